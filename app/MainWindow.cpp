@@ -1,0 +1,117 @@
+#include "app/MainWindow.h"
+
+#include "app/Clock.h"
+#include "platform/Resources.h"
+#include "ui_MainWindow.h"
+
+#include <QCloseEvent>
+#include <QTabBar>
+#include <QTimer>
+
+MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::make_unique<Ui::MainWindow>())
+{
+    ensureResources();
+    m_ui->setupUi(this);
+    setWindowIcon(QIcon(QStringLiteral(":/voicedesk/voicedesk.png")));
+    m_log.setBox(m_ui->操作记录编辑框1);
+
+    // Only 系统维护 belongs to the menu bar; the other menus are popped up by code.
+    for (QMenu* popupOnly : {m_ui->菜单, m_ui->保存照片, m_ui->高表1删除, m_ui->关闭1})
+        popupOnly->menuAction()->setVisible(false);
+
+    connect(m_ui->高级选择夹1, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
+    connect(m_ui->关闭, &QAction::triggered, this, [this] { showPage(FrontPage); });
+    connect(m_ui->位图按钮1退出, &QAbstractButton::clicked, this, [this] {
+        showPage(FrontPage);
+        m_log.append(QStringLiteral("\r\n返回主窗口"));
+    });
+    connect(m_ui->查询超级按钮1, &QAbstractButton::clicked, this, [this] {
+        showPage(QueryPage);
+        m_log.append(QStringLiteral("\r\n录音查询窗口"));
+    });
+    connect(m_ui->退出, &QAction::triggered, this, &MainWindow::quitFromTrayChosen);
+
+    m_clock = new QTimer(this);
+    m_clock->setObjectName(QStringLiteral("时钟1"));
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &MainWindow::tickClock);
+    m_clock->start();
+    tickClock();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::putUpTrayIcon()
+{
+    if (m_tray)
+        return;
+    m_tray = new QSystemTrayIcon(windowIcon(), this);
+    m_tray->setToolTip(QStringLiteral("我在这儿呢!"));
+    m_tray->setContextMenu(m_ui->关闭1);
+    connect(m_tray, &QSystemTrayIcon::activated, this, &MainWindow::handleTrayActivation);
+    m_tray->show();
+}
+
+int MainWindow::currentPage() const
+{
+    return m_ui->高级选择夹1->currentIndex();
+}
+
+void MainWindow::showPage(int page)
+{
+    m_ui->高级选择夹1->setCurrentIndex(page);
+}
+
+void MainWindow::setPageRestricted(int page, bool restricted)
+{
+    m_ui->高级选择夹1->setTabEnabled(page, !restricted);
+}
+
+void MainWindow::tickClock()
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    m_ui->日期标签32->setText(Clock::dateText(now));
+    m_ui->时间标签2->setText(Clock::timeText(now));
+    const QString weekday = Clock::weekdayText(now.date());
+    if (!weekday.isEmpty())
+        m_ui->星期标签1->setText(weekday);
+    m_clock->setInterval(1000);
+}
+
+void MainWindow::handleTrayActivation(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        restoreFromTray();
+        break;
+    case QSystemTrayIcon::Context:
+        // The tray's own context menu (关闭1) is shown by Qt.
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindow::restoreFromTray()
+{
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    // Without a system tray a hidden window could never be brought back, so it only minimises then.
+    if (m_tray && QSystemTrayIcon::isSystemTrayAvailable())
+        QTimer::singleShot(0, this, &QWidget::hide);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    emit closing();
+    QMainWindow::closeEvent(event);
+}

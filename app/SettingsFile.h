@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/IniFile.h"
+
+#include <QString>
+
+// The program's settings file ovtq.ini in the program directory, section 录音盒配置. Every reader and
+// writer of a setting goes through this class, so the path is the same everywhere.
+class SettingsFile
+{
+public:
+    SettingsFile();                           // ovtq.ini in the program directory
+    explicit SettingsFile(const QString& path);
+
+    static QString defaultPath();
+    static QString section() { return QStringLiteral("录音盒配置"); }
+    // The built-in content of a new settings file, as GBK bytes.
+    static QByteArray defaultContent();
+
+    const QString& path() const { return m_ini.path(); }
+    bool exists() const { return m_ini.exists(); }
+    QString read(const QString& key) const { return m_ini.read(section(), key); }
+    bool write(const QString& key, const QString& value) { return m_ini.write(section(), key, value); }
+    bool writeDefaultContent() { return m_ini.writeBytes(defaultContent()); }
+
+    // A yes/no setting is on only for exactly "是".
+    static bool isYes(const QString& value) { return value == QStringLiteral("是"); }
+
+private:
+    IniFile m_ini;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/Prompt.h"
+
+#include <QList>
+#include <QStringList>
+
+// Installed for its lifetime in place of the message boxes: records every request and answers with
+// the queued answers (then with `defaultAnswer`).
+class PromptRecorder final : public Prompt
+{
+public:
+    PromptRecorder() { m_previous = Prompt::install(this); }
+    ~PromptRecorder() override { Prompt::install(m_previous); }
+
+    Answer ask(const Request& request, QWidget*) override
+    {
+        requests.append(request);
+        if (!answers.isEmpty())
+            return answers.takeFirst();
+        return defaultAnswer;
+    }
+
+    QStringList texts() const
+    {
+        QStringList list;
+        for (const Request& r : requests)
+            list.append(r.text);
+        return list;
+    }
+    void clear() { requests.clear(); }
+
+    QList<Request> requests;
+    QList<Answer> answers;
+    Answer defaultAnswer = Answer::Ok;
+
+private:
+    Prompt* m_previous = nullptr;
+};
