@@ -1,0 +1,117 @@
+#include "app/Clock.h"
+#include "app/MainWindow.h"
+
+#include <QAbstractButton>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+
+class TestMainWindowFrame : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void weekday_data();
+    void weekday();
+    void pageButtons_data();
+    void pageButtons();
+    void settingTheShownPageRaisesNothing();
+    void logAppendsWithoutLosingText();
+    void trayMenuOffersOnlyQuit();
+};
+
+void TestMainWindowFrame::weekday_data()
+{
+    QTest::addColumn<QDate>("date");
+    QTest::addColumn<int>("number");
+    QTest::addColumn<QString>("text");
+
+    // 2026-12-20 is a Sunday.
+    QTest::newRow("Sunday") << QDate(2026, 12, 20) << 1 << "星期日";
+    QTest::newRow("Monday") << QDate(2026, 12, 21) << 2 << "星期一";
+    QTest::newRow("Wednesday") << QDate(2026, 12, 23) << 4 << "星期三";
+    QTest::newRow("Friday") << QDate(2026, 12, 25) << 6 << "星期五";
+    QTest::newRow("Saturday") << QDate(2026, 12, 26) << 7 << "星期六";
+}
+
+void TestMainWindowFrame::weekday()
+{
+    QFETCH(QDate, date);
+    QFETCH(int, number);
+    QFETCH(QString, text);
+    QCOMPARE(Clock::weekdayNumber(date), number);
+    QCOMPARE(Clock::weekdayText(date), text);
+}
+
+void TestMainWindowFrame::pageButtons_data()
+{
+    QTest::addColumn<int>("startPage");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("logLine");
+
+    QTest::newRow("查询 on the front page") << 0 << "查询超级按钮1" << 2 << "\r\n录音查询窗口";
+    QTest::newRow("退出 on the query page") << 2 << "位图按钮1退出" << 0 << "\r\n返回主窗口";
+    QTest::newRow("menu 关闭") << 1 << "关闭" << 0 << "";
+}
+
+void TestMainWindowFrame::pageButtons()
+{
+    QFETCH(int, startPage);
+    QFETCH(QString, button);
+    QFETCH(int, page);
+    QFETCH(QString, logLine);
+
+    MainWindow window;
+    window.showPage(startPage);
+    window.log().append("\r\n----电话机摘机");
+    QSignalSpy pageChanges(&window, &MainWindow::pageChanged);
+
+    if (auto* pushButton = window.findChild<QAbstractButton*>(button))
+        pushButton->click();
+    else
+        window.findChild<QAction*>(button)->trigger();
+
+    QCOMPARE(window.currentPage(), page);
+    QCOMPARE(pageChanges.count(), 1);
+    QCOMPARE(window.log().text(), "\r\n----电话机摘机" + logLine);
+}
+
+void TestMainWindowFrame::settingTheShownPageRaisesNothing()
+{
+    MainWindow window;
+    QSignalSpy pageChanges(&window, &MainWindow::pageChanged);
+    window.showPage(MainWindow::FrontPage);
+    QCOMPARE(pageChanges.count(), 0);
+}
+
+void TestMainWindowFrame::logAppendsWithoutLosingText()
+{
+    MainWindow window;
+    auto* box = window.findChild<QPlainTextEdit*>("操作记录编辑框1");
+    QVERIFY(box);
+    window.log().append("\r\n----电话机摘机");
+    window.log().append("\r\n----检测到拨号音");
+    QCOMPARE(window.log().text(), QStringLiteral("\r\n----电话机摘机\r\n----检测到拨号音"));
+    QCOMPARE(box->toPlainText(), QStringLiteral("\n----电话机摘机\n----检测到拨号音"));
+}
+
+void TestMainWindowFrame::trayMenuOffersOnlyQuit()
+{
+    MainWindow window;
+    window.putUpTrayIcon();
+    QVERIFY(window.trayIcon());
+    QCOMPARE(window.trayIcon()->toolTip(), QStringLiteral("我在这儿呢!"));
+    QMenu* menu = window.trayIcon()->contextMenu();
+    QVERIFY(menu);
+    QStringList visible;
+    for (QAction* action : menu->actions())
+        if (action->isVisible())
+            visible << action->text();
+    QCOMPARE(visible, QStringList{"退出"});
+}
+
+QTEST_MAIN(TestMainWindowFrame)
+#include "tst_mainwindowframe.moc"

@@ -1,0 +1,175 @@
+#include "ExitRecorder.h"
+#include "PromptRecorder.h"
+#include "TempProgramDir.h"
+
+#include "app/Desk.h"
+#include "app/SettingsFile.h"
+#include "platform/Gbk.h"
+#include "platform/IniFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const char* const kDefaultContent = "[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\nwzpz=44\r\nbfpz1=3\r\nwzpz1=3\r\n"
+                                    "ldpmqh=是\r\nsjpmqh=是\r\nyppmqh=3\r\nbcpmqh=否\r\npfpmqh=E:\\\r\n";
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaultContentIsTheBuiltInBytes();
+    void firstStartWritesDefaultsAndVersion();
+    void caption_data();
+    void caption();
+    void settingsCopiesAreReadOnce();
+    void emptyRecordingDriveMeansProgramDirectory();
+    void otherWorkingDirectoryStillUsesProgramDirectory();
+    void exitRoads_data();
+    void exitRoads();
+};
+
+void TestStartup::defaultContentIsTheBuiltInBytes()
+{
+    const QByteArray bytes = SettingsFile::defaultContent();
+    QCOMPARE(bytes.size(), 117);
+    QCOMPARE(bytes, Gbk::encode(QString::fromUtf8(kDefaultContent)));
+}
+
+void TestStartup::firstStartWritesDefaultsAndVersion()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    Desk desk;
+    desk.startApplication();
+
+    const QByteArray expected = Gbk::encode(QString::fromUtf8(kDefaultContent) + "ver=1.2\r\n");
+    QCOMPARE(readFile(home.file("ovtq.ini")), expected);
+    QCOMPARE(desk.startupSettings().installedVersion, QStringLiteral("1.2"));
+    QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 V20151120"));
+}
+
+void TestStartup::caption_data()
+{
+    QTest::addColumn<QString>("storedVersion");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("versionAfter");
+
+    QTest::newRow("empty ver") << "" << "翎川语音通讯 V20151120" << "V20151120";
+    QTest::newRow("other ver") << "x" << "翎川语音通讯 x" << "x";
+    QTest::newRow("after an update") << "1.3" << "翎川语音通讯 1.3" << "1.3";
+}
+
+void TestStartup::caption()
+{
+    QFETCH(QString, storedVersion);
+    QFETCH(QString, caption);
+    QFETCH(QString, versionAfter);
+
+    TempProgramDir home;
+    PromptRecorder prompts;
+    IniFile ini(home.file("ovtq.ini"));
+    QVERIFY(ini.write("录音盒配置", "ver", storedVersion));
+
+    Desk desk;
+    desk.startApplication();
+    QCOMPARE(desk.mainWindow().windowTitle(), caption);
+    QCOMPARE(ini.read("录音盒配置", "ver"), versionAfter);
+    QCOMPARE(desk.startupSettings().installedVersion, versionAfter);
+}
+
+void TestStartup::settingsCopiesAreReadOnce()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    IniFile ini(home.file("ovtq.ini"));
+    ini.write("录音盒配置", "ver", "1.2");
+    ini.write("录音盒配置", "pmqh", "是 ");
+    ini.write("录音盒配置", "ldpmqh", "否");
+    ini.write("录音盒配置", "bcpmqh", "是");
+    ini.write("录音盒配置", "yppmqh", "否");
+    ini.write("录音盒配置", "pfpmqh", "/media/录音盘/");
+
+    Desk desk;
+    desk.startApplication();
+    const StartupSettings& s = desk.startupSettings();
+    QCOMPARE(s.screenPickup, QStringLiteral("是 "));
+    QVERIFY(!SettingsFile::isYes(s.screenPickup)); // a trailing blank counts as off
+    QCOMPARE(desk.pickupHotKeyId(), 0);
+    QCOMPARE(s.incomingPopup, QStringLiteral("否"));
+    QCOMPARE(s.offHookDialPanel, QString()); // missing key reads empty
+    QCOMPARE(s.storeAudio, QStringLiteral("是"));
+    QCOMPARE(s.recordingDriveIndex, QStringLiteral("否"));
+    QCOMPARE(s.recordingBaseDir, QStringLiteral("/media/录音盘/"));
+
+    ini.write("录音盒配置", "bcpmqh", "否");
+    QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("是"));
+}
+
+void TestStartup::emptyRecordingDriveMeansProgramDirectory()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    IniFile ini(home.file("ovtq.ini"));
+    ini.write("录音盒配置", "ver", "1.2");
+    ini.write("录音盒配置", "pfpmqh", "");
+
+    Desk desk;
+    desk.startApplication();
+    QCOMPARE(desk.startupSettings().recordingBaseDir, QDir(home.path()).absolutePath() + "/");
+}
+
+void TestStartup::otherWorkingDirectoryStillUsesProgramDirectory()
+{
+    TempProgramDir home;
+    QTemporaryDir elsewhere;
+    PromptRecorder prompts;
+    const QString previous = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(elsewhere.path()));
+
+    {
+        Desk desk;
+        desk.startApplication();
+    }
+    QDir::setCurrent(previous);
+
+    QVERIFY(QFile::exists(home.file("ovtq.ini")));
+    QVERIFY(!QFile::exists(elsewhere.filePath("ovtq.ini")));
+}
+
+void TestStartup::exitRoads_data()
+{
+    QTest::addColumn<QString>("road");
+    QTest::newRow("contacts page 退出") << "exitProgram";
+    QTest::newRow("tray menu 退出") << "tray";
+}
+
+void TestStartup::exitRoads()
+{
+    QFETCH(QString, road);
+
+    TempProgramDir home;
+    PromptRecorder prompts;
+    ExitRecorder exits;
+    Desk desk;
+    desk.startApplication();
+    if (road == "exitProgram")
+        desk.exitProgram();
+    else
+        desk.mainWindow().findChild<QAction*>("退出")->trigger();
+    QCOMPARE(exits.codes, QList<int>{0});
+}
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"
