@@ -1,0 +1,228 @@
+#include "CallTablesDatabase.h"
+#include "FakePhoneBox.h"
+#include "PromptRecorder.h"
+#include "TempProgramDir.h"
+
+#include "app/OperationsLog.h"
+#include "app/StartupSettings.h"
+#include "records/CallRecordWriter.h"
+#include "telephony/BoxFacts.h"
+#include "telephony/CallFinisher.h"
+#include "telephony/CallState.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+const QByteArray
+    kWave("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\0\0\0\0", 44);
+
+} // namespace
+
+class TestCallFinisher : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void finishing_data();
+    void finishing();
+    void pauseAndResume_data();
+    void pauseAndResume();
+};
+
+void TestCallFinisher::finishing_data()
+{
+    QTest::addColumn<QString>("callKind");
+    QTest::addColumn<QString>("storeAudio");
+    QTest::addColumn<QString>("seconds"); // the box's reply
+    QTest::addColumn<bool>("fileExists");
+    QTest::addColumn<int>("handle");
+    QTest::addColumn<QString>("logLabel");
+    QTest::addColumn<QString>("logSeconds");
+    QTest::addColumn<QString>("stored"); // "path", "wave" or "empty"
+    QTest::addColumn<QString>("recorded");
+    QTest::addColumn<QString>("duration");
+
+    QTest::newRow("incoming, audio stored") << "来电"
+                                            << "否"
+                                            << "35" << true << 4 << "\r\n来电停止文件路径:时长="
+                                            << "35"
+                                            << "wave"
+                                            << "是"
+                                            << "35";
+    QTest::newRow("incoming, path stored") << "来电"
+                                           << "是"
+                                           << "35" << true << 4 << "\r\n来电停止文件路径:时长="
+                                           << "35"
+                                           << "path"
+                                           << "是"
+                                           << "35";
+    QTest::newRow("setting empty stores audio") << "来电"
+                                                << ""
+                                                << "35" << true << 4 << "\r\n来电停止文件路径:时长="
+                                                << "35"
+                                                << "wave"
+                                                << "是"
+                                                << "35";
+    QTest::newRow("setting not exactly 是") << "去电"
+                                            << "是 "
+                                            << "12" << true << 7 << "\r\n录音停止文件路径:时长="
+                                            << "12"
+                                            << "wave"
+                                            << "是"
+                                            << "12";
+    QTest::newRow("outgoing") << "去电"
+                              << "否"
+                              << "12.7" << true << 7 << "\r\n录音停止文件路径:时长="
+                              << "12.7"
+                              << "wave"
+                              << "是"
+                              << "12";
+    QTest::newRow("missed, 0 seconds") << "未接"
+                                       << "否"
+                                       << "0" << true << 9 << "\r\n未接停止文件路径:时长="
+                                       << "0"
+                                       << "wave"
+                                       << "否"
+                                       << "0";
+    QTest::newRow("seconds not a number") << "未接"
+                                          << "否"
+                                          << "--" << true << 9 << "\r\n未接停止文件路径:时长="
+                                          << "0"
+                                          << "wave"
+                                          << "否"
+                                          << "0";
+    QTest::newRow("file missing") << "来电"
+                                  << "否"
+                                  << "3" << false << 4 << "\r\n来电停止文件路径:时长="
+                                  << "3"
+                                  << "empty"
+                                  << "是"
+                                  << "3";
+}
+
+void TestCallFinisher::finishing()
+{
+    QFETCH(QString, callKind);
+    QFETCH(QString, storeAudio);
+    QFETCH(QString, seconds);
+    QFETCH(bool, fileExists);
+    QFETCH(int, handle);
+    QFETCH(QString, logLabel);
+    QFETCH(QString, logSeconds);
+    QFETCH(QString, stored);
+    QFETCH(QString, recorded);
+    QFETCH(QString, duration);
+
+    TempProgramDir home;
+    CallTablesDatabase db(home.file(QStringLiteral("pkdrm.sj")));
+    PromptRecorder prompts;
+    QDir(home.path()).mkpath(QStringLiteral("wave"));
+    const QString path = home.file(QStringLiteral("wave/S12 1号 2015-11-20  09-05-07 来电 888 2.wav"));
+    if (fileExists) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(kWave);
+    }
+
+    BoxFacts facts;
+    facts.deviceSerial = QStringLiteral("S12");
+    facts.usbModuleId = 1;
+    StartupSettings settings;
+    settings.storeAudio = storeAudio;
+    OperationsLog log;
+    FakePhoneBox box;
+    box.answer(QStringLiteral("7/8"), path);
+    box.answer(QStringLiteral("7/5"), seconds);
+
+    CallState state;
+    state.callKind = callKind;
+    state.currentLinkNumber = QStringLiteral("1511200001");
+    state.callerNumber = QStringLiteral("888");
+    state.remoteNumber = QStringLiteral("888");
+    state.localNumber = QStringLiteral("666");
+    state.incomingRecordingHandle = BoxReply(QStringLiteral("4"));
+    state.outgoingRecordingHandle = BoxReply(QStringLiteral("7"));
+    state.missedRecordingHandle = BoxReply(QStringLiteral("9.0"));
+
+    CallRecordWriter writer(db.handle(), state, facts);
+    int refreshes = 0;
+    int rowsAtRefresh = -1;
+    CallFinisher finisher(state, settings, log, box, writer, [&] {
+        ++refreshes;
+        rowsAtRefresh = db.rows(QStringLiteral("select count(*) from 电话通道表"))[0][0].toInt();
+    });
+    if (callKind == QStringLiteral("来电"))
+        finisher.finishIncomingCall();
+    else if (callKind == QStringLiteral("去电"))
+        finisher.finishOutgoingCall();
+    else
+        finisher.finishMissedCall();
+
+    const QString h = QString::number(handle);
+    QCOMPARE(box.calls, QStringList({"7(0,8," + h + ",260,)", "7(0,5," + h + ",0,)", "7(0,9," + h + ",0,)"}));
+    QCOMPARE(log.text(), logLabel + logSeconds + QStringLiteral("秒 路径=") + path);
+
+    const QList<QVariantList> calls = db.rows(QStringLiteral("select 是否录音,时长 from 电话通道表"));
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0][0].toString(), recorded);
+    QCOMPARE(calls[0][1].toString(), duration);
+    const QList<QVariantList> recordings = db.rows(QStringLiteral("select 录音文件 from 电话录音表"));
+    QCOMPARE(recordings.size(), 1);
+    const QByteArray expected = stored == QStringLiteral("path")   ? path.toUtf8()
+                                : stored == QStringLiteral("wave") ? kWave
+                                                                   : QByteArray();
+    QCOMPARE(recordings[0][0].toByteArray(), expected);
+    QVERIFY(prompts.requests.isEmpty());
+
+    QCOMPARE(refreshes, 1);
+    QCOMPARE(rowsAtRefresh, 1);
+    QCOMPARE(state.recordedSeconds, 0);
+    QVERIFY(state.recordingDataToStore.isEmpty());
+    QVERIFY(state.callerNumber.isEmpty());
+    QVERIFY(state.callKind.isEmpty());
+    // The numbers of the stored call do not follow the next call into its row.
+    QVERIFY(state.remoteNumber.isEmpty());
+    QVERIFY(state.localNumber.isEmpty());
+    QVERIFY(QFile::exists(path) == fileExists); // the file stays where the box wrote it
+}
+
+void TestCallFinisher::pauseAndResume_data()
+{
+    QTest::addColumn<QString>("recordingKind");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("incoming") << "来电" << QStringList{"7(0,2,4,0,)", "7(0,3,4,0,)"};
+    QTest::newRow("outgoing") << "拔号" << QStringList{"7(0,2,7,0,)", "7(0,3,7,0,)"};
+    QTest::newRow("missed") << "未接" << QStringList{"7(0,2,9,0,)", "7(0,3,9,0,)"};
+    QTest::newRow("none started") << "" << QStringList();
+    QTest::newRow("call kind is not a recording kind") << "去电" << QStringList();
+}
+
+void TestCallFinisher::pauseAndResume()
+{
+    QFETCH(QString, recordingKind);
+    QFETCH(QStringList, expected);
+
+    CallState state;
+    state.recordingKind = recordingKind;
+    state.incomingRecordingHandle = BoxReply(QStringLiteral("4"));
+    state.outgoingRecordingHandle = BoxReply(QStringLiteral("7"));
+    state.missedRecordingHandle = BoxReply(QStringLiteral("9"));
+    const BoxFacts facts;
+    const StartupSettings settings;
+    OperationsLog log;
+    FakePhoneBox box;
+    CallRecordWriter writer(QSqlDatabase(), state, facts);
+    CallFinisher finisher(state, settings, log, box, writer, {});
+
+    finisher.pauseRecording();
+    finisher.resumeRecording();
+    QCOMPARE(box.calls, expected);
+    QVERIFY(log.text().isEmpty());
+}
+
+QTEST_MAIN(TestCallFinisher)
+#include "tst_callfinisher.moc"

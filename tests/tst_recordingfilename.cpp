@@ -1,0 +1,134 @@
+#include "TempProgramDir.h"
+
+#include "telephony/RecordingFileName.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+class TestRecordingFileName : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void names_data();
+    void names();
+    void safePart_data();
+    void safePart();
+    void missingWaveDirectoryIsCreated();
+};
+
+void TestRecordingFileName::names_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("serial");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("ring"); // null: an outgoing name
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("incoming") << "/mnt/e/"
+                              << "S12"
+                              << "来电"
+                              << "888"
+                              << "2"
+                              << "/mnt/e/wave/S12 1号 2015-11-20  09-05-07 来电 888 2.wav";
+    QTest::newRow("missed") << "/mnt/e/"
+                            << "S12"
+                            << "未接"
+                            << "13800138000"
+                            << "0"
+                            << "/mnt/e/wave/S12 1号 2015-11-20  09-05-07 未接 13800138000 0.wav";
+    QTest::newRow("missed, no number") << "/mnt/e/"
+                                       << "S12"
+                                       << "未接"
+                                       << ""
+                                       << ""
+                                       << "/mnt/e/wave/S12 1号 2015-11-20  09-05-07 未接  .wav";
+    QTest::newRow("outgoing") << "/mnt/e/"
+                              << "S12"
+                              << "去电"
+                              << "888" << QString()
+                              << "/mnt/e/wave/S12 1号 2015-11-20  09-05-07 去电 888.wav";
+    QTest::newRow("base without slash")
+        << "/home/desk"
+        << "S12"
+        << "去电"
+        << "888" << QString() << "/home/desk/wave/S12 1号 2015-11-20  09-05-07 去电 888.wav";
+    QTest::newRow("number climbing out")
+        << "/mnt/e/"
+        << "S12"
+        << "来电"
+        << "../../etc/passwd"
+        << "2"
+        << "/mnt/e/wave/S12 1号 2015-11-20  09-05-07 来电 ____etc_passwd 2.wav";
+    QTest::newRow("serial with slash")
+        << "/mnt/e/"
+        << "S/12"
+        << "去电"
+        << "888" << QString() << "/mnt/e/wave/S_12 1号 2015-11-20  09-05-07 去电 888.wav";
+}
+
+void TestRecordingFileName::names()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, serial);
+    QFETCH(QString, kind);
+    QFETCH(QString, number);
+    QFETCH(QString, ring);
+    QFETCH(QString, expected);
+
+    BoxFacts facts;
+    facts.deviceSerial = serial;
+    facts.usbModuleText = QStringLiteral("1号");
+    const QString stamp = QStringLiteral("2015-11-20  09-05-07");
+    const QString name = ring.isNull()
+                             ? RecordingFileName::forOutgoing(base, facts, stamp, kind, number)
+                             : RecordingFileName::forIncoming(base, facts, stamp, kind, number, ring);
+    QCOMPARE(name, expected);
+    // Whatever the numbers hold, the file lands directly in wave/.
+    QCOMPARE(QFileInfo(name).path() + QLatin1Char('/'), RecordingFileName::waveDirectory(base));
+}
+
+void TestRecordingFileName::safePart_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("mobile number") << "13800138000"
+                                   << "13800138000";
+    QTest::newRow("short number") << "888"
+                                  << "888";
+    QTest::newRow("keypad signs") << "*86#"
+                                  << "*86#";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("one dot stays") << "1.5"
+                                   << "1.5";
+    QTest::newRow("dots") << ".."
+                          << "_";
+    QTest::newRow("separators") << "a/b\\c"
+                                << "a_b_c";
+    QTest::newRow("control characters") << QStringLiteral("88\n8\t\x01") << "88_8__";
+    QTest::newRow("too long") << QString(100, u'9') << QString(RecordingFileName::MaxPartLength, u'9');
+}
+
+void TestRecordingFileName::safePart()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(RecordingFileName::safePart(text), expected);
+}
+
+void TestRecordingFileName::missingWaveDirectoryIsCreated()
+{
+    TempProgramDir home;
+    const QString base = home.path() + QStringLiteral("/drive/");
+    QVERIFY(!QFileInfo::exists(base + QStringLiteral("wave")));
+    QVERIFY(RecordingFileName::ensureWaveDirectory(base));
+    QVERIFY(QFileInfo(base + QStringLiteral("wave")).isDir());
+    QVERIFY(RecordingFileName::ensureWaveDirectory(base)); // already there
+}
+
+QTEST_MAIN(TestRecordingFileName)
+#include "tst_recordingfilename.moc"
