@@ -3,12 +3,15 @@
 #include <QStringList>
 
 // The tables of pkdrm.sj, in the column order the program and its stored files rely on. `id` is the last
-// column of every table but zhmm; 关联编号 is the key of a call and of its recording.
+// column of every table but zhmm; 关联编号 is the key of a call and of its recording. Texts are never NULL
+// (an empty text is ''); dates are texts 'yyyy-MM-dd HH:mm:ss'.
 namespace Schema {
 
 // zhmm, 单位 and 人员信息: made with a new database file.
 QStringList accountAndContactTables();
 // 电话通道表 and 电话录音表: made after the first login.
 QStringList callTables();
+QString callTable();      // 电话通道表
+QString recordingTable(); // 电话录音表
 
 } // namespace Schema

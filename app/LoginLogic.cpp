@@ -1,0 +1,135 @@
+#include "app/LoginLogic.h"
+
+#include "platform/Exit.h"
+#include "platform/PasswordDigest.h"
+#include "platform/Prompt.h"
+#include "records/CallTables.h"
+
+#include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QVariant>
+
+namespace {
+
+const QString kWrongPassword = QStringLiteral("密码错误！");
+const QString kPasswordsDiffer = QStringLiteral("两次的密码 不一致！请重新输入新密码！");
+const QString kEmptyUserName = QStringLiteral("用户名不能为空！");
+const QString kChangeStored = QStringLiteral("用户名、密码修改成功，请重新运行软件！");
+const QString kChangeFailed = QStringLiteral("用户名、密码修改失败！");
+const QString kNoAccountRow = QStringLiteral("没有找到要修改的帐号。");
+const QString kNoDigest = QStringLiteral("无法生成密码摘要。");
+const QString kAccountCaption = QStringLiteral("用户名、密码修改");
+
+constexpr int kLoginPage = 0;
+constexpr int kAccountPage = 1;
+
+void refuse(const QString& text, QLineEdit* box, bool empty)
+{
+    Prompt::show(text);
+    if (empty)
+        box->clear();
+    box->setFocus();
+}
+
+} // namespace
+
+LoginLogic::LoginLogic(const LoginWidgets& widgets, QSqlDatabase database, Hooks hooks)
+    : m_widgets(widgets), m_database(std::move(database)), m_hooks(std::move(hooks))
+{
+}
+
+void LoginLogic::initLoginWindow()
+{
+    m_widgets.tabs->setCurrentIndex(kLoginPage);
+    // Without a row (or a database) the previous values stay: no password matches an empty digest.
+    QSqlQuery query(m_database);
+    if (m_database.isOpen() &&
+        query.exec(QStringLiteral("select 用户名, 密码 from zhmm order by rowid limit 1")) && query.next()) {
+        m_storedUserName = query.value(0).toString();
+        m_storedDigest = query.value(1).toString();
+    }
+    m_widgets.userName->setText(m_storedUserName);
+    m_widgets.password->setFocus();
+}
+
+bool LoginLogic::passwordMatches(const QString& password) const
+{
+    return PasswordDigest::verify(password, m_storedDigest);
+}
+
+void LoginLogic::login()
+{
+    if (!passwordMatches(m_widgets.password->text())) {
+        refuse(kWrongPassword, m_widgets.password, true);
+        return;
+    }
+    if (m_hooks.showMainWindow)
+        m_hooks.showMainWindow();
+    CallTables::ensure(m_database);
+    if (m_hooks.closeWindow)
+        m_hooks.closeWindow();
+}
+
+void LoginLogic::openAccountChange()
+{
+    if (!passwordMatches(m_widgets.password->text())) {
+        refuse(kWrongPassword, m_widgets.password, true);
+        return;
+    }
+    m_widgets.tabs->setCurrentIndex(kAccountPage);
+    m_widgets.window->setWindowTitle(kAccountCaption);
+    m_widgets.oldUserName->setText(m_storedUserName);
+}
+
+void LoginLogic::storeAccountChange()
+{
+    if (!passwordMatches(m_widgets.oldPassword->text())) {
+        refuse(kWrongPassword, m_widgets.oldPassword, false);
+        return;
+    }
+    if (m_widgets.newPassword->text() != m_widgets.newPasswordAgain->text()) {
+        m_widgets.newPasswordAgain->clear();
+        refuse(kPasswordsDiffer, m_widgets.newPassword, true);
+        return;
+    }
+    if (m_widgets.newUserName->text().isEmpty()) {
+        refuse(kEmptyUserName, m_widgets.newUserName, false);
+        return;
+    }
+
+    // A change that was not stored must not send the operator away believing it was: the old account
+    // still holds, and the window stays for another try or "退出".
+    const QString digest = PasswordDigest::make(m_widgets.newPassword->text());
+    QString reason;
+    QSqlQuery query(m_database);
+    if (digest.isEmpty()) {
+        reason = kNoDigest;
+    } else {
+        query.prepare(QStringLiteral("update zhmm set 用户名 = ?, 密码 = ? where 用户名 = ?"));
+        query.addBindValue(m_widgets.newUserName->text());
+        query.addBindValue(digest);
+        query.addBindValue(m_widgets.oldUserName->text());
+        if (!query.exec())
+            reason = query.lastError().text();
+        else if (query.numRowsAffected() < 1)
+            reason = kNoAccountRow;
+    }
+    if (!reason.isEmpty()) {
+        Prompt::show(kChangeFailed + QLatin1Char('\n') + reason);
+        return;
+    }
+    Prompt::show(kChangeStored);
+    Exit::now(0);
+}
+
+void LoginLogic::cancelAccountChange()
+{
+    m_widgets.tabs->setCurrentIndex(kLoginPage);
+}
+
+void LoginLogic::quitFromLogin()
+{
+    Exit::now(0);
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class QLineEdit;
+class QTabWidget;
+class QWidget;
+
+// The login window's controls the logic reads and writes.
+struct LoginWidgets
+{
+    QWidget* window = nullptr;             // its caption changes on the account page
+    QTabWidget* tabs = nullptr;            // 选择夹1
+    QLineEdit* userName = nullptr;         // 编辑框1
+    QLineEdit* password = nullptr;         // 编辑框2
+    QLineEdit* oldUserName = nullptr;      // 编辑框3
+    QLineEdit* oldPassword = nullptr;      // 编辑框4
+    QLineEdit* newUserName = nullptr;      // 编辑框5
+    QLineEdit* newPassword = nullptr;      // 编辑框6
+    QLineEdit* newPasswordAgain = nullptr; // 编辑框7
+};
+
+// Everything the login window does: the login against the first account of zhmm, the change of user
+// name and password, and the roads out, which end the program.
+class LoginLogic
+{
+public:
+    struct Hooks
+    {
+        std::function<void()> showMainWindow; // a correct login shows the main window
+        std::function<void()> closeWindow;    // ...and then closes the login window as accepted
+    };
+
+    LoginLogic(const LoginWidgets& widgets, QSqlDatabase database, Hooks hooks);
+
+    // Reads the first account (first row stored) and shows the login page with the focus on 编辑框2.
+    void initLoginWindow();
+    // 按钮1 and Enter in 编辑框2.
+    void login();
+    // 按钮3: the account page, after the password has been checked.
+    void openAccountChange();
+    // 按钮4.
+    void storeAccountChange();
+    // 按钮5.
+    void cancelAccountChange();
+    // 按钮2, the close box and Escape.
+    void quitFromLogin();
+
+    QString storedUserName() const { return m_storedUserName; }
+
+private:
+    bool passwordMatches(const QString& password) const;
+
+    LoginWidgets m_widgets;
+    QSqlDatabase m_database;
+    Hooks m_hooks;
+    QString m_storedUserName;
+    QString m_storedDigest;
+};
