@@ -1,0 +1,161 @@
+// Refreshing the front page's call log (read, fill, colour, fit) against a plain read of the same
+// statement into memory, on a log of 100 000 calls.
+#include "records/CallLogGrid.h"
+#include "records/CallLogGridBinding.h"
+#include "records/Schema.h"
+#include "records/Selection.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int CallCount = 100000;
+constexpr int Runs = 5;
+const QString Statement = QStringLiteral("select * from 电话通道表 order by 时间 desc, id desc");
+
+bool fillLog(QSqlDatabase& db)
+{
+    for (const QString& create : Schema::callTables()) {
+        QSqlQuery q(db);
+        if (!q.exec(create)) {
+            std::fprintf(stderr, "create failed: %s\n", qPrintable(q.lastError().text()));
+            return false;
+        }
+    }
+    // Empty texts are stored as '', never NULL.
+    const QString empty = QStringLiteral("");
+    const QStringList notes = {empty,
+                               empty,
+                               QStringLiteral("预约复诊"),
+                               QStringLiteral("咨询挂号时间"),
+                               QStringLiteral("投诉：候诊时间过长，已转门诊部主任处理"),
+                               QStringLiteral("取消预约")};
+    QRandomGenerator random(20240501);
+    QDateTime when(QDate(2024, 5, 1), QTime(8, 0, 0));
+    db.transaction();
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral(
+        "insert into 电话通道表(设备序列号,通道号,本地电话,对方号码,呼叫,挂断,响铃,类型,时长,时间,记录情况,"
+        "操作人,是否录音,关联编号) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+    for (int i = 0; i < CallCount; ++i) {
+        const int kind = i % 3; // 0 recorded incoming, 1 outgoing, 2 missed
+        const QString number =
+            QStringLiteral("1%1").arg(3800000000ll + random.bounded(199999999), 10, 10, QLatin1Char('0'));
+        const int seconds = kind == 2 ? 0 : 5 + int(random.bounded(900));
+        // Some calls share a second, as calls on several lines do.
+        if (random.bounded(4) != 0)
+            when = when.addSecs(1 + random.bounded(300));
+        insert.addBindValue(QStringLiteral("VD0A21C83F"));
+        insert.addBindValue(1);
+        insert.addBindValue(kind == 1 ? number : empty);
+        insert.addBindValue(kind == 1 ? empty : number);
+        insert.addBindValue(kind == 0   ? QStringLiteral("呼入")
+                            : kind == 1 ? QStringLiteral("呼出")
+                                        : QStringLiteral("未接"));
+        insert.addBindValue(QStringLiteral("空闲"));
+        insert.addBindValue(empty);
+        insert.addBindValue(empty);
+        insert.addBindValue(QString::number(seconds));
+        insert.addBindValue(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+        insert.addBindValue(notes[random.bounded(int(notes.size()))]);
+        insert.addBindValue(empty);
+        insert.addBindValue(kind == 0 ? QStringLiteral("是") : QStringLiteral("否"));
+        insert.addBindValue(QStringLiteral("%1").arg(2405010000ll + i, 10, 10, QLatin1Char('0')));
+        if (!insert.exec()) {
+            std::fprintf(stderr, "insert failed: %s\n", qPrintable(insert.lastError().text()));
+            return false;
+        }
+    }
+    return db.commit();
+}
+
+qint64 plainRead(QSqlDatabase& db, size_t& values)
+{
+    QElapsedTimer timer;
+    timer.start();
+    QSqlQuery q(db);
+    q.setForwardOnly(true);
+    q.exec(Statement);
+    const int fields = q.record().count();
+    std::vector<QString> texts;
+    texts.reserve(size_t(CallCount) * size_t(fields));
+    while (q.next()) {
+        for (int i = 0; i < fields; ++i)
+            texts.push_back(q.value(i).toString());
+    }
+    values = texts.size();
+    return timer.nsecsElapsed();
+}
+
+double median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return double(v[v.size() / 2]) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    QTemporaryDir dir;
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+    db.setDatabaseName(dir.filePath(QStringLiteral("pkdrm.sj")));
+    if (!db.open() || !fillLog(db))
+        return 1;
+
+    Selection selection;
+    CallLogGrid log(db, selection);
+    QTableView view;
+    QMenu menu;
+    QAction* deleteAction = menu.addAction(QStringLiteral("删除"));
+    new CallLogGridBinding(log, &view, &menu, deleteAction);
+    view.resize(1000, 600);
+
+    std::vector<qint64> plain;
+    std::vector<qint64> refresh;
+    size_t values = 0;
+    plainRead(db, values); // warm the page cache for both
+    for (int run = 0; run < Runs; ++run) {
+        plain.push_back(plainRead(db, values));
+        QElapsedTimer timer;
+        timer.start();
+        if (!log.refresh()) {
+            std::fprintf(stderr, "refresh failed\n");
+            return 1;
+        }
+        refresh.push_back(timer.nsecsElapsed());
+    }
+
+    const double plainMs = median(plain);
+    const double refreshMs = median(refresh);
+    std::printf("calls: %d (%zu values read), runs: %d\n", CallCount, values, Runs);
+    std::printf("plain read into memory: median %.1f ms (min %.1f)\n", plainMs,
+                double(*std::min_element(plain.begin(), plain.end())) / 1e6);
+    std::printf("RefreshCallLogGrid:     median %.1f ms (min %.1f)\n", refreshMs,
+                double(*std::min_element(refresh.begin(), refresh.end())) / 1e6);
+    std::printf("ratio refresh / plain read: %.2f\n", refreshMs / plainMs);
+    std::printf("grid: %d rows x %d columns, %lld text characters, %.1f MB of cells\n", log.grid().rows(),
+                log.grid().columns(), static_cast<long long>(log.grid().cells().textChars()),
+                double(log.grid().cells().memoryBytes()) / 1e6);
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+class Grid;
+class QSqlQuery;
+
+// Fills a result grid from one statement: a header row of the result's column names, a column of row
+// numbers from 1, and every value as a text cell (NULL reads as empty). The result is read into new cells
+// and put in place at once, so the grid is sized once and a view relays out once; a statement that fails,
+// to run or while it is read, leaves the grid exactly as it was.
+class GridLoader
+{
+public:
+    // Runs `query`, which the caller has prepared with its values bound, and writes the result into
+    // `grid`. With the header row, row 0 holds the bare column names and becomes the grid's fixed row;
+    // with row numbers, column 0 numbers the result rows. Returns false when the statement failed.
+    bool fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers);
+
+    // The grid's row count (header included) and column count (row numbers included) after the last
+    // successful fill; 0 before any. A failed fill keeps them.
+    int filledRows() const { return m_filledRows; }
+    int filledColumns() const { return m_filledColumns; }
+    // Why the last fill failed.
+    QString lastError() const { return m_lastError; }
+
+private:
+    int m_filledRows = 0;
+    int m_filledColumns = 0;
+    QString m_lastError;
+};
