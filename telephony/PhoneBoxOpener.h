@@ -1,0 +1,11 @@
+#pragma once
+
+class OperationsLog;
+class PhoneBox;
+struct BoxFacts;
+
+// Opens the telephone box once at start-up and reads what the rest of the program needs to know about
+// it into facts, logging what the box answered at each step. The questions, how often each is asked and
+// which reply is kept follow the box's habits exactly; nothing but the wording of the first log line
+// depends on whether the box opened.
+void openPhoneBox(PhoneBox& box, BoxFacts& facts, OperationsLog& log);
