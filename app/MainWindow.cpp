@@ -12,6 +12,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::make_un
 {
     ensureResources();
     m_ui->setupUi(this);
+    move(50, 50);
     setWindowIcon(QIcon(QStringLiteral(":/voicedesk/voicedesk.png")));
     m_log.setBox(m_ui->操作记录编辑框1);
 
@@ -94,6 +95,8 @@ void MainWindow::handleTrayActivation(QSystemTrayIcon::ActivationReason reason)
 
 void MainWindow::restoreFromTray()
 {
+    if (!m_trayRestoreAllowed)
+        return;
     setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
     show();
     raise();

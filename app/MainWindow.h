@@ -41,6 +41,8 @@ public:
     void tickClock();
     void handleTrayActivation(QSystemTrayIcon::ActivationReason reason);
     void restoreFromTray();
+    // While the login window waits, a click on the tray icon must not show the main window.
+    void setTrayRestoreAllowed(bool allowed) { m_trayRestoreAllowed = allowed; }
 
 signals:
     void pageChanged(int page);
@@ -56,4 +58,5 @@ private:
     OperationsLog m_log;
     QSystemTrayIcon* m_tray = nullptr;
     QTimer* m_clock = nullptr;
+    bool m_trayRestoreAllowed = true;
 };

@@ -3,11 +3,16 @@
 #include "TempProgramDir.h"
 
 #include "app/Desk.h"
+#include "app/LoginLogic.h"
+#include "app/LoginWindow.h"
 #include "app/SettingsFile.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "telephony/SimulatedPhoneBox.h"
+#include "ui_MainWindow.h"
 
 #include <QDir>
+#include <QSqlQuery>
 #include <QFile>
 #include <QTest>
 
@@ -22,6 +27,16 @@ QByteArray readFile(const QString& path)
 const char* const kDefaultContent = "[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\nwzpz=44\r\nbfpz1=3\r\nwzpz1=3\r\n"
                                     "ldpmqh=是\r\nsjpmqh=是\r\nyppmqh=3\r\nbcpmqh=否\r\npfpmqh=E:\\\r\n";
 
+// Logs in with the empty password of a new database instead of waiting in the login window's loop.
+void logInAtOnce(Desk& desk)
+{
+    desk.runModal = [](QDialog& dialog) {
+        auto& login = static_cast<LoginWindow&>(dialog);
+        login.logic().login();
+        return login.result();
+    };
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -31,10 +46,13 @@ class TestStartup : public QObject
 private slots:
     void defaultContentIsTheBuiltInBytes();
     void firstStartWritesDefaultsAndVersion();
+    void firstStartMakesDatabaseAndTiles();
+    void noDeviceStopsAfterTheTiles();
     void caption_data();
     void caption();
     void settingsCopiesAreReadOnce();
-    void emptyRecordingDriveMeansProgramDirectory();
+    void recordingBaseDir_data();
+    void recordingBaseDir();
     void otherWorkingDirectoryStillUsesProgramDirectory();
     void exitRoads_data();
     void exitRoads();
@@ -52,12 +70,56 @@ void TestStartup::firstStartWritesDefaultsAndVersion()
     TempProgramDir home;
     PromptRecorder prompts;
     Desk desk;
+    logInAtOnce(desk);
     desk.startApplication();
 
     const QByteArray expected = Gbk::encode(QString::fromUtf8(kDefaultContent) + "ver=1.2\r\n");
     QCOMPARE(readFile(home.file("ovtq.ini")), expected);
     QCOMPARE(desk.startupSettings().installedVersion, QStringLiteral("1.2"));
     QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 V20151120"));
+}
+
+void TestStartup::firstStartMakesDatabaseAndTiles()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+
+    QCOMPARE(prompts.texts(), QStringList{"初始建表成功"});
+    QVERIFY(QFile::exists(home.file("pkdrm.sj")));
+    QSqlQuery tables(desk.database().connection());
+    QVERIFY(tables.exec("select count(*) from sqlite_master where type = 'table' and name not like 'sqlite_%'"));
+    QVERIFY(tables.next());
+    QCOMPARE(tables.value(0).toInt(), 5);
+    QVERIFY(desk.mainWindow().isVisible());
+    QCOMPARE(desk.channelTable().tileCount(), 1);
+    QCOMPARE(desk.mainWindow().ui().编辑框_房间块总数->text(), QStringLiteral("1"));
+    QCOMPARE(desk.boxFacts().deviceSerial.isEmpty(), false);
+    // The empty call log: header and totals.
+    QCOMPARE(desk.callLog().grid().rows(), 2);
+    QCOMPARE(desk.callLog().grid().text(1, 0), QStringLiteral("合  计"));
+}
+
+void TestStartup::noDeviceStopsAfterTheTiles()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    Desk desk;
+    logInAtOnce(desk);
+    desk.phoneBox().runCommand({"unplug"});
+    desk.startApplication();
+
+    QCOMPARE(prompts.texts(), (QStringList{"初始建表成功", "软件已启动！不能重复打开，谢谢！",
+                                           "未连接到语音设备！请插入硬件后再试吧！！"}));
+    QCOMPARE(desk.channelTable().tileCount(), 0);
+    QCOMPARE(desk.callLog().grid().rows(), 0); // left as designed
+
+    // Every page change now only repeats the device message.
+    prompts.clear();
+    desk.mainWindow().showPage(MainWindow::QueryPage);
+    QCOMPARE(prompts.texts(), QStringList{"未连接到语音设备！请插入硬件后再试吧！！"});
 }
 
 void TestStartup::caption_data()
@@ -83,6 +145,7 @@ void TestStartup::caption()
     QVERIFY(ini.write("录音盒配置", "ver", storedVersion));
 
     Desk desk;
+    logInAtOnce(desk);
     desk.startApplication();
     QCOMPARE(desk.mainWindow().windowTitle(), caption);
     QCOMPARE(ini.read("录音盒配置", "ver"), versionAfter);
@@ -99,9 +162,10 @@ void TestStartup::settingsCopiesAreReadOnce()
     ini.write("录音盒配置", "ldpmqh", "否");
     ini.write("录音盒配置", "bcpmqh", "是");
     ini.write("录音盒配置", "yppmqh", "否");
-    ini.write("录音盒配置", "pfpmqh", "/media/录音盘/");
+    ini.write("录音盒配置", "pfpmqh", home.path() + "/");
 
     Desk desk;
+    logInAtOnce(desk);
     desk.startApplication();
     const StartupSettings& s = desk.startupSettings();
     QCOMPARE(s.screenPickup, QStringLiteral("是 "));
@@ -111,23 +175,44 @@ void TestStartup::settingsCopiesAreReadOnce()
     QCOMPARE(s.offHookDialPanel, QString()); // missing key reads empty
     QCOMPARE(s.storeAudio, QStringLiteral("是"));
     QCOMPARE(s.recordingDriveIndex, QStringLiteral("否"));
-    QCOMPARE(s.recordingBaseDir, QStringLiteral("/media/录音盘/"));
+    QCOMPARE(s.recordingBaseDir, home.path() + "/");
 
     ini.write("录音盒配置", "bcpmqh", "否");
     QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("是"));
 }
 
-void TestStartup::emptyRecordingDriveMeansProgramDirectory()
+void TestStartup::recordingBaseDir_data()
 {
+    QTest::addColumn<QString>("setting"); // "<drive>" stands for an existing directory
+    QTest::addColumn<QString>("expected"); // "<home>" the program directory, "<drive>" that directory
+
+    QTest::newRow("empty") << "" << "<home>/";
+    QTest::newRow("the default file's Windows drive") << "E:\\" << "<home>/";
+    QTest::newRow("a disk that is not mounted") << "/media/没有这个盘/" << "<home>/";
+    QTest::newRow("relative path") << "wave" << "<home>/";
+    QTest::newRow("mounted drive") << "<drive>/" << "<drive>/";
+    QTest::newRow("mounted drive without final slash") << "<drive>" << "<drive>/";
+}
+
+void TestStartup::recordingBaseDir()
+{
+    QFETCH(QString, setting);
+    QFETCH(QString, expected);
+
     TempProgramDir home;
+    QTemporaryDir drive;
     PromptRecorder prompts;
+    const QString homePath = QDir(home.path()).absolutePath();
+    setting.replace("<drive>", drive.path());
+    expected.replace("<drive>", drive.path()).replace("<home>", homePath);
     IniFile ini(home.file("ovtq.ini"));
     ini.write("录音盒配置", "ver", "1.2");
-    ini.write("录音盒配置", "pfpmqh", "");
+    ini.write("录音盒配置", "pfpmqh", setting);
 
     Desk desk;
+    logInAtOnce(desk);
     desk.startApplication();
-    QCOMPARE(desk.startupSettings().recordingBaseDir, QDir(home.path()).absolutePath() + "/");
+    QCOMPARE(desk.startupSettings().recordingBaseDir, expected);
 }
 
 void TestStartup::otherWorkingDirectoryStillUsesProgramDirectory()
@@ -140,6 +225,7 @@ void TestStartup::otherWorkingDirectoryStillUsesProgramDirectory()
 
     {
         Desk desk;
+        logInAtOnce(desk);
         desk.startApplication();
     }
     QDir::setCurrent(previous);
@@ -163,6 +249,7 @@ void TestStartup::exitRoads()
     PromptRecorder prompts;
     ExitRecorder exits;
     Desk desk;
+    logInAtOnce(desk);
     desk.startApplication();
     if (road == "exitProgram")
         desk.exitProgram();
