@@ -63,6 +63,9 @@ Desk::Desk()
       m_dispatcherPort(m_mainWindow)
 {
     Ui::MainWindow& ui = m_mainWindow.ui();
+    // VOICEDESK_BOX_UNPLUGGED, _CHANNELS, _SERIAL and _SAMPLE let a person start the desk with another box.
+    for (const QString& problem : m_box->applyEnvironment())
+        qWarning("%s", qPrintable(problem));
 
     m_tileBoard = std::make_unique<TileBoard>(tileWidgetsOf(ui), m_channelTable,
                                               [this] { return m_mainWindow.currentPage(); },
@@ -201,7 +204,8 @@ void Desk::openPhoneBox()
     // The simulated box listens for voicedesk-box from now on, so calls can be played on the line.
     if (!m_boxServer) {
         m_boxServer = std::make_unique<BoxControlServer>(*m_box);
-        m_boxServer->start();
+        if (!m_boxServer->start())
+            qWarning("voicedesk-box cannot reach this desk: %s", qPrintable(m_boxServer->errorString()));
     }
     ::openPhoneBox(*m_box, m_boxFacts, m_mainWindow.log());
 }

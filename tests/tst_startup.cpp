@@ -44,6 +44,7 @@ class TestStartup : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void defaultContentIsTheBuiltInBytes();
     void firstStartWritesDefaultsAndVersion();
     void firstStartMakesDatabaseAndTiles();
@@ -57,6 +58,12 @@ private slots:
     void exitRoads_data();
     void exitRoads();
 };
+
+void TestStartup::initTestCase()
+{
+    // Keep the desks of this test off the user's own box socket.
+    qputenv("VOICEDESK_BOX_SOCKET", "voicedesk-box-tst-startup-" + QByteArray::number(QCoreApplication::applicationPid()));
+}
 
 void TestStartup::defaultContentIsTheBuiltInBytes()
 {
