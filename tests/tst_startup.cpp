@@ -11,7 +11,9 @@
 #include "telephony/SimulatedPhoneBox.h"
 #include "ui_MainWindow.h"
 
+#include <QAbstractButton>
 #include <QDir>
+#include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QFile>
 #include <QTest>
@@ -244,13 +246,19 @@ void TestStartup::otherWorkingDirectoryStillUsesProgramDirectory()
 void TestStartup::exitRoads_data()
 {
     QTest::addColumn<QString>("road");
-    QTest::newRow("contacts page 退出") << "exitProgram";
-    QTest::newRow("tray menu 退出") << "tray";
+    QTest::addColumn<QList<int>>("exitCodes"); // none: the message loop ends and main returns 0
+    QTest::addColumn<bool>("scratchTableDropped");
+
+    QTest::newRow("closing the main window") << "close" << QList<int>{} << true;
+    QTest::newRow("contacts page 退出") << "按钮退出" << QList<int>{0} << true;
+    QTest::newRow("tray menu 退出") << "退出" << QList<int>{0} << false;
 }
 
 void TestStartup::exitRoads()
 {
     QFETCH(QString, road);
+    QFETCH(QList<int>, exitCodes);
+    QFETCH(bool, scratchTableDropped);
 
     TempProgramDir home;
     PromptRecorder prompts;
@@ -258,11 +266,28 @@ void TestStartup::exitRoads()
     Desk desk;
     logInAtOnce(desk);
     desk.startApplication();
-    if (road == "exitProgram")
-        desk.exitProgram();
+    QSqlQuery scratch(desk.database().connection());
+    QVERIFY(scratch.exec("create table ls(目录 VARCHAR)"));
+    scratch.finish();
+
+    if (road == "close")
+        desk.mainWindow().close();
+    else if (auto* button = desk.mainWindow().findChild<QAbstractButton*>(road))
+        button->click();
     else
-        desk.mainWindow().findChild<QAction*>("退出")->trigger();
-    QCOMPARE(exits.codes, QList<int>{0});
+        desk.mainWindow().findChild<QAction*>(road)->trigger();
+    QCOMPARE(exits.codes, exitCodes);
+
+    {
+        QSqlDatabase check = QSqlDatabase::addDatabase("QSQLITE", "exit-road-check");
+        check.setDatabaseName(home.file("pkdrm.sj"));
+        QVERIFY(check.open());
+        QSqlQuery tables(check);
+        QVERIFY(tables.exec("select count(*) from sqlite_master where name = 'ls'"));
+        QVERIFY(tables.next());
+        QCOMPARE(tables.value(0).toInt() == 0, scratchTableDropped);
+    }
+    QSqlDatabase::removeDatabase("exit-road-check");
 }
 
 QTEST_MAIN(TestStartup)
