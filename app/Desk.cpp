@@ -54,22 +54,19 @@ QString usableRecordingBaseDir(QString setting)
 } // namespace
 
 Desk::Desk()
-    : runModal([](QDialog& dialog) { return dialog.exec(); }),
-      m_box(std::make_unique<SimulatedPhoneBox>()),
+    : runModal([](QDialog& dialog) { return dialog.exec(); }), m_box(std::make_unique<SimulatedPhoneBox>()),
       m_channelTable([this] { return m_mainWindow.currentPage(); }),
-      m_callLog(m_database.connection(), m_selection),
-      m_linkNumbers(m_database.connection(), m_callState),
-      m_recordWriter(m_database.connection(), m_callState, m_boxFacts),
-      m_dispatcherPort(m_mainWindow)
+      m_callLog(m_database.connection(), m_selection), m_linkNumbers(m_database.connection(), m_callState),
+      m_recordWriter(m_database.connection(), m_callState, m_boxFacts), m_dispatcherPort(m_mainWindow)
 {
     Ui::MainWindow& ui = m_mainWindow.ui();
     // VOICEDESK_BOX_UNPLUGGED, _CHANNELS, _SERIAL and _SAMPLE let a person start the desk with another box.
     for (const QString& problem : m_box->applyEnvironment())
         qWarning("%s", qPrintable(problem));
 
-    m_tileBoard = std::make_unique<TileBoard>(tileWidgetsOf(ui), m_channelTable,
-                                              [this] { return m_mainWindow.currentPage(); },
-                                              [this] { refreshCallLogGrid(); });
+    m_tileBoard = std::make_unique<TileBoard>(
+        tileWidgetsOf(ui), m_channelTable, [this] { return m_mainWindow.currentPage(); },
+        [this] { refreshCallLogGrid(); });
 
     m_callLog.setMeasuringView(ui.高级表格1);
     new CallLogGridBinding(m_callLog, ui.高级表格1, ui.高表1删除, ui.删除);
@@ -79,11 +76,12 @@ Desk::Desk()
     DeviceEventDispatcher::Callbacks frame;
     frame.rebuildChannelTable = [this] { m_channelTable.rebuild(lineTexts()); };
     frame.rebuildStatusTiles = [this] { m_tileBoard->rebuildStatusTiles(lineTexts()); };
-    m_dispatcher = std::make_unique<DeviceEventDispatcher>(m_callState, m_boxFacts, m_settings, m_mainWindow.log(),
-                                                           *m_box, m_dispatcherPort, m_linkNumbers, *m_finisher,
-                                                           frame);
-    connect(m_box.get(), &PhoneBox::deviceEvent, this,
-            [this](int type, int result, const QString& text) { m_dispatcher->dispatch(type, result, text); });
+    m_dispatcher =
+        std::make_unique<DeviceEventDispatcher>(m_callState, m_boxFacts, m_settings, m_mainWindow.log(),
+                                                *m_box, m_dispatcherPort, m_linkNumbers, *m_finisher, frame);
+    connect(m_box.get(), &PhoneBox::deviceEvent, this, [this](int type, int result, const QString& text) {
+        m_dispatcher->dispatch(type, result, text);
+    });
 
     connect(ui.暂停录音超级按钮1, &QAbstractButton::clicked, this, [this] { m_finisher->pauseRecording(); });
     connect(ui.录音超级按钮1, &QAbstractButton::clicked, this, [this] { m_finisher->resumeRecording(); });
@@ -232,7 +230,7 @@ void Desk::refreshCallLogGrid()
 
 LineTexts Desk::lineTexts() const
 {
-    return {m_callState.lineStatus, m_callState.callDirection, m_boxFacts.usbModuleText,
+    return {m_callState.lineStatus,   m_callState.callDirection,  m_boxFacts.usbModuleText,
             m_callState.tileTimeText, m_callState.tileNumberText, m_boxFacts.channelCount};
 }
 

@@ -20,7 +20,13 @@ class MainWindow : public QMainWindow
     Q_OBJECT
 
 public:
-    enum Page { FrontPage = 0, ContactsPage = 1, QueryPage = 2, SettingsPage = 3 };
+    enum Page
+    {
+        FrontPage = 0,
+        ContactsPage = 1,
+        QueryPage = 2,
+        SettingsPage = 3
+    };
 
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;

@@ -9,7 +9,7 @@
 class SettingsFile
 {
 public:
-    SettingsFile();                           // ovtq.ini in the program directory
+    SettingsFile(); // ovtq.ini in the program directory
     explicit SettingsFile(const QString& path);
 
     static QString defaultPath();

@@ -7,7 +7,7 @@
 // environment variable VOICEDESK_HOME names another (tests and read-only installs).
 namespace ProgramDir {
 
-QString path();                         // without a final slash
-QString file(const QString& name);      // path() + "/" + name
+QString path();                    // without a final slash
+QString file(const QString& name); // path() + "/" + name
 
 } // namespace ProgramDir

@@ -10,9 +10,27 @@ class QWidget;
 class Prompt
 {
 public:
-    enum class Buttons { Ok, OkCancel, YesNo };
-    enum class Icon { None, Information, Warning, Error, Question };
-    enum class Answer { Ok, Cancel, Yes, No };
+    enum class Buttons
+    {
+        Ok,
+        OkCancel,
+        YesNo
+    };
+    enum class Icon
+    {
+        None,
+        Information,
+        Warning,
+        Error,
+        Question
+    };
+    enum class Answer
+    {
+        Ok,
+        Cancel,
+        Yes,
+        No
+    };
 
     struct Request
     {

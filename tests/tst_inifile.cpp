@@ -49,16 +49,36 @@ void TestIniFile::read_data()
     QTest::addColumn<QString>("expected");
 
     const QByteArray file = gbk("[录音盒配置]\r\npmqh=是\r\nldpmqh=是 \r\nempty=\r\n[其他]\r\nver=9\r\n");
-    QTest::newRow("missing file") << QByteArray() << "录音盒配置" << "pmqh" << "";
-    QTest::newRow("missing section") << file << "别的" << "pmqh" << "";
-    QTest::newRow("missing key") << file << "录音盒配置" << "ver" << "";
-    QTest::newRow("plain value") << file << "录音盒配置" << "pmqh" << "是";
-    QTest::newRow("trailing blank kept") << file << "录音盒配置" << "ldpmqh" << "是 ";
-    QTest::newRow("empty value") << file << "录音盒配置" << "empty" << "";
-    QTest::newRow("key of other section") << file << "其他" << "ver" << "9";
-    QTest::newRow("names ignore case") << gbk("[Box]\r\nKey=v\r\n") << "box" << "KEY" << "v";
-    QTest::newRow("LF only file") << gbk("[录音盒配置]\npfpmqh=E:\\\n") << "录音盒配置" << "pfpmqh" << "E:\\";
-    QTest::newRow("last line without end") << gbk("[录音盒配置]\r\nver=1.2") << "录音盒配置" << "ver" << "1.2";
+    QTest::newRow("missing file") << QByteArray() << "录音盒配置"
+                                  << "pmqh"
+                                  << "";
+    QTest::newRow("missing section") << file << "别的"
+                                     << "pmqh"
+                                     << "";
+    QTest::newRow("missing key") << file << "录音盒配置"
+                                 << "ver"
+                                 << "";
+    QTest::newRow("plain value") << file << "录音盒配置"
+                                 << "pmqh"
+                                 << "是";
+    QTest::newRow("trailing blank kept") << file << "录音盒配置"
+                                         << "ldpmqh"
+                                         << "是 ";
+    QTest::newRow("empty value") << file << "录音盒配置"
+                                 << "empty"
+                                 << "";
+    QTest::newRow("key of other section") << file << "其他"
+                                          << "ver"
+                                          << "9";
+    QTest::newRow("names ignore case") << gbk("[Box]\r\nKey=v\r\n") << "box"
+                                       << "KEY"
+                                       << "v";
+    QTest::newRow("LF only file") << gbk("[录音盒配置]\npfpmqh=E:\\\n") << "录音盒配置"
+                                  << "pfpmqh"
+                                  << "E:\\";
+    QTest::newRow("last line without end") << gbk("[录音盒配置]\r\nver=1.2") << "录音盒配置"
+                                           << "ver"
+                                           << "1.2";
 }
 
 void TestIniFile::read()
@@ -84,23 +104,26 @@ void TestIniFile::write_data()
     QTest::addColumn<QByteArray>("after");
 
     QTest::newRow("replace in place keeps other lines")
-        << gbk("[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\n") << "录音盒配置" << "pmqh" << "否"
-        << gbk("[录音盒配置]\r\npmqh=否\r\nbfpz=36699\r\n");
+        << gbk("[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\n") << "录音盒配置"
+        << "pmqh"
+        << "否" << gbk("[录音盒配置]\r\npmqh=否\r\nbfpz=36699\r\n");
     QTest::newRow("new key at the end of the file's only section")
-        << gbk("[录音盒配置]\r\npmqh=是\r\n") << "录音盒配置" << "ver" << "1.2"
-        << gbk("[录音盒配置]\r\npmqh=是\r\nver=1.2\r\n");
+        << gbk("[录音盒配置]\r\npmqh=是\r\n") << "录音盒配置"
+        << "ver"
+        << "1.2" << gbk("[录音盒配置]\r\npmqh=是\r\nver=1.2\r\n");
     QTest::newRow("new key lands in its own section when another follows")
-        << gbk("[录音盒配置]\r\npmqh=是\r\n\r\n[高级表格打印]\r\n标题=x\r\n") << "录音盒配置" << "ver" << "1.2"
-        << gbk("[录音盒配置]\r\npmqh=是\r\nver=1.2\r\n\r\n[高级表格打印]\r\n标题=x\r\n");
-    QTest::newRow("missing section appended")
-        << gbk("[其他]\r\na=1\r\n") << "录音盒配置" << "ver" << "1.2"
-        << gbk("[其他]\r\na=1\r\n[录音盒配置]\r\nver=1.2\r\n");
-    QTest::newRow("file without final line end")
-        << gbk("[录音盒配置]\r\npmqh=是") << "录音盒配置" << "ver" << "1.2"
-        << gbk("[录音盒配置]\r\npmqh=是\r\nver=1.2\r\n");
-    QTest::newRow("LF lines elsewhere stay LF")
-        << gbk("[录音盒配置]\npmqh=是\n") << "录音盒配置" << "pmqh" << "否"
-        << gbk("[录音盒配置]\npmqh=否\n");
+        << gbk("[录音盒配置]\r\npmqh=是\r\n\r\n[高级表格打印]\r\n标题=x\r\n") << "录音盒配置"
+        << "ver"
+        << "1.2" << gbk("[录音盒配置]\r\npmqh=是\r\nver=1.2\r\n\r\n[高级表格打印]\r\n标题=x\r\n");
+    QTest::newRow("missing section appended") << gbk("[其他]\r\na=1\r\n") << "录音盒配置"
+                                              << "ver"
+                                              << "1.2" << gbk("[其他]\r\na=1\r\n[录音盒配置]\r\nver=1.2\r\n");
+    QTest::newRow("file without final line end") << gbk("[录音盒配置]\r\npmqh=是") << "录音盒配置"
+                                                 << "ver"
+                                                 << "1.2" << gbk("[录音盒配置]\r\npmqh=是\r\nver=1.2\r\n");
+    QTest::newRow("LF lines elsewhere stay LF") << gbk("[录音盒配置]\npmqh=是\n") << "录音盒配置"
+                                                << "pmqh"
+                                                << "否" << gbk("[录音盒配置]\npmqh=否\n");
 }
 
 void TestIniFile::write()

@@ -13,9 +13,9 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QFile>
 #include <QTest>
 
 namespace {
@@ -26,8 +26,9 @@ QByteArray readFile(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-const char* const kDefaultContent = "[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\nwzpz=44\r\nbfpz1=3\r\nwzpz1=3\r\n"
-                                    "ldpmqh=是\r\nsjpmqh=是\r\nyppmqh=3\r\nbcpmqh=否\r\npfpmqh=E:\\\r\n";
+const char* const kDefaultContent =
+    "[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\nwzpz=44\r\nbfpz1=3\r\nwzpz1=3\r\n"
+    "ldpmqh=是\r\nsjpmqh=是\r\nyppmqh=3\r\nbcpmqh=否\r\npfpmqh=E:\\\r\n";
 
 // Logs in with the empty password of a new database instead of waiting in the login window's loop.
 void logInAtOnce(Desk& desk)
@@ -64,7 +65,8 @@ private slots:
 void TestStartup::initTestCase()
 {
     // Keep the desks of this test off the user's own box socket.
-    qputenv("VOICEDESK_BOX_SOCKET", "voicedesk-box-tst-startup-" + QByteArray::number(QCoreApplication::applicationPid()));
+    qputenv("VOICEDESK_BOX_SOCKET",
+            "voicedesk-box-tst-startup-" + QByteArray::number(QCoreApplication::applicationPid()));
 }
 
 void TestStartup::defaultContentIsTheBuiltInBytes()
@@ -99,7 +101,8 @@ void TestStartup::firstStartMakesDatabaseAndTiles()
     QCOMPARE(prompts.texts(), QStringList{"初始建表成功"});
     QVERIFY(QFile::exists(home.file("pkdrm.sj")));
     QSqlQuery tables(desk.database().connection());
-    QVERIFY(tables.exec("select count(*) from sqlite_master where type = 'table' and name not like 'sqlite_%'"));
+    QVERIFY(
+        tables.exec("select count(*) from sqlite_master where type = 'table' and name not like 'sqlite_%'"));
     QVERIFY(tables.next());
     QCOMPARE(tables.value(0).toInt(), 5);
     QVERIFY(desk.mainWindow().isVisible());
@@ -137,9 +140,15 @@ void TestStartup::caption_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("versionAfter");
 
-    QTest::newRow("empty ver") << "" << "翎川语音通讯 V20151120" << "V20151120";
-    QTest::newRow("other ver") << "x" << "翎川语音通讯 x" << "x";
-    QTest::newRow("after an update") << "1.3" << "翎川语音通讯 1.3" << "1.3";
+    QTest::newRow("empty ver") << ""
+                               << "翎川语音通讯 V20151120"
+                               << "V20151120";
+    QTest::newRow("other ver") << "x"
+                               << "翎川语音通讯 x"
+                               << "x";
+    QTest::newRow("after an update") << "1.3"
+                                     << "翎川语音通讯 1.3"
+                                     << "1.3";
 }
 
 void TestStartup::caption()
@@ -192,15 +201,21 @@ void TestStartup::settingsCopiesAreReadOnce()
 
 void TestStartup::recordingBaseDir_data()
 {
-    QTest::addColumn<QString>("setting"); // "<drive>" stands for an existing directory
+    QTest::addColumn<QString>("setting");  // "<drive>" stands for an existing directory
     QTest::addColumn<QString>("expected"); // "<home>" the program directory, "<drive>" that directory
 
-    QTest::newRow("empty") << "" << "<home>/";
-    QTest::newRow("the default file's Windows drive") << "E:\\" << "<home>/";
-    QTest::newRow("a disk that is not mounted") << "/media/没有这个盘/" << "<home>/";
-    QTest::newRow("relative path") << "wave" << "<home>/";
-    QTest::newRow("mounted drive") << "<drive>/" << "<drive>/";
-    QTest::newRow("mounted drive without final slash") << "<drive>" << "<drive>/";
+    QTest::newRow("empty") << ""
+                           << "<home>/";
+    QTest::newRow("the default file's Windows drive") << "E:\\"
+                                                      << "<home>/";
+    QTest::newRow("a disk that is not mounted") << "/media/没有这个盘/"
+                                                << "<home>/";
+    QTest::newRow("relative path") << "wave"
+                                   << "<home>/";
+    QTest::newRow("mounted drive") << "<drive>/"
+                                   << "<drive>/";
+    QTest::newRow("mounted drive without final slash") << "<drive>"
+                                                       << "<drive>/";
 }
 
 void TestStartup::recordingBaseDir()
