@@ -58,6 +58,7 @@ private slots:
     void recordingBaseDir_data();
     void recordingBaseDir();
     void otherWorkingDirectoryStillUsesProgramDirectory();
+    void reopenedLoginHidesTheMainWindowUntilALogin();
     void exitRoads_data();
     void exitRoads();
 };
@@ -256,6 +257,27 @@ void TestStartup::otherWorkingDirectoryStillUsesProgramDirectory()
 
     QVERIFY(QFile::exists(home.file("ovtq.ini")));
     QVERIFY(!QFile::exists(elsewhere.filePath("ovtq.ini")));
+}
+
+void TestStartup::reopenedLoginHidesTheMainWindowUntilALogin()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QVERIFY(desk.mainWindow().isVisible());
+
+    bool hiddenWhileWaiting = false;
+    desk.runModal = [&](QDialog& dialog) {
+        hiddenWhileWaiting = !desk.mainWindow().isVisible();
+        auto& login = static_cast<LoginWindow&>(dialog);
+        login.logic().login();
+        return login.result();
+    };
+    desk.mainWindow().findChild<QAction*>("修改用户名和密码")->trigger();
+    QVERIFY(hiddenWhileWaiting);
+    QVERIFY(desk.mainWindow().isVisible());
 }
 
 void TestStartup::exitRoads_data()
