@@ -8,8 +8,24 @@ ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 export VOICEDESK_HOME="${VOICEDESK_HOME:-$ROOT/desk-home}"
 mkdir -p "$VOICEDESK_HOME"
 echo "Program directory: $VOICEDESK_HOME"
+echo "Drive the line with: $ROOT/build/tools/voicedesk-box/voicedesk-box ring 13800138000 | answer | hangup | miss | dial 888 | status"
+
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-    echo "No display: starting the desk under a virtual display."
-    exec xvfb-run -a -s "-screen 0 1280x800x24" "$ROOT/build/voicedesk" "$@"
+    # No display: a virtual one, local only, reached with a cookie kept in the program directory.
+    number=99
+    while [[ -e "/tmp/.X${number}-lock" || -e "/tmp/.X11-unix/X${number}" ]]; do
+        number=$((number + 1))
+    done
+    export XAUTHORITY="$VOICEDESK_HOME/.Xauthority"
+    xauth -q -f "$XAUTHORITY" add ":${number}" . "$(mcookie)"
+    Xvfb ":${number}" -screen 0 1280x1024x24 -nolisten tcp -auth "$XAUTHORITY" >/dev/null 2>&1 &
+    xvfb_pid=$!
+    trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
+    for _ in $(seq 50); do
+        [[ -e "/tmp/.X11-unix/X${number}" ]] && break
+        sleep 0.1
+    done
+    export DISPLAY=":${number}"
+    echo "No display: the desk runs on the virtual display $DISPLAY (screenshot: DISPLAY=$DISPLAY XAUTHORITY=$XAUTHORITY import -window root desk.png)"
 fi
-exec "$ROOT/build/voicedesk" "$@"
+"$ROOT/build/voicedesk" "$@"
