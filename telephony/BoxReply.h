@@ -15,10 +15,8 @@ public:
     const QString& text() const { return m_text; }
     bool isEmpty() const { return m_text.isEmpty(); }
 
-    // The text read as a number, as the platform's text-to-number conversion does: leading blanks are
-    // skipped, the longest numeric prefix counts, anything else gives 0.
+    // The text read as a number (see TextNumber), and its whole-number part.
     double toNumber() const;
-    // The whole-number part of toNumber().
     int toInt() const;
 
 private:

@@ -7,6 +7,7 @@
 #include "telephony/CallFinisher.h"
 #include "telephony/CallState.h"
 #include "telephony/DispatcherPort.h"
+#include "platform/TextNumber.h"
 #include "telephony/PhoneBox.h"
 #include "telephony/RecordingFileName.h"
 
@@ -101,7 +102,7 @@ void DeviceEventDispatcher::offHook()
 
     if (m_windows.isDialPanelLoaded()) {
         m_state.dialPanelUserOpened = kOne;
-    } else if (m_settings.offHookDialPanel == kYes && BoxReply(m_state.ringValueText).toInt() < 1) {
+    } else if (m_settings.offHookDialPanel == kYes && TextNumber::toInt(m_state.ringValueText) < 1) {
         // Lifted without a ring: the operator is about to dial.
         m_windows.minimiseMainWindow();
         m_windows.loadDialPanel();

@@ -2,18 +2,16 @@
 
 #include "platform/Prompt.h"
 #include "platform/Resources.h"
+#include "platform/TextNumber.h"
 
 #include <QApplication>
 #include <QFrame>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 #include <utility>
 
 namespace {
@@ -137,22 +135,6 @@ QString TileBoard::numberLabel(int index)
     return index >= 0 && index < 10 ? QStringLiteral("0") + QString::number(index) : QString::number(index);
 }
 
-// The boxes hold plain decimal numbers; like a text-to-number conversion this takes the leading number
-// ("12px" is 12, "abc" is 0) and drops the fraction.
-int TileBoard::textToInt(const QString& text)
-{
-    static const QRegularExpression leadingNumber(
-        QStringLiteral(R"(^\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?)"));
-    const QRegularExpressionMatch match = leadingNumber.match(text);
-    if (!match.hasMatch())
-        return 0;
-    const double value = std::trunc(match.captured(0).trimmed().toDouble());
-    if (!std::isfinite(value))
-        return 0;
-    return int(
-        std::clamp(value, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
-}
-
 bool TileBoard::pointInRect(int x, int y, int left, int top, int width, int height)
 {
     return left <= x && x <= left + width && top <= y && y <= top + height;
@@ -172,10 +154,10 @@ StatusTile* TileBoard::tile(int index) const
 
 void TileBoard::readGeometryAndWriteCount()
 {
-    m_geometry.width = textToInt(m_w.widthBox->text());
-    m_geometry.height = textToInt(m_w.heightBox->text());
-    m_geometry.gap = textToInt(m_w.gapBox->text());
-    m_geometry.perRow = textToInt(m_w.perRowBox->text());
+    m_geometry.width = TextNumber::toInt(m_w.widthBox->text());
+    m_geometry.height = TextNumber::toInt(m_w.heightBox->text());
+    m_geometry.gap = TextNumber::toInt(m_w.gapBox->text());
+    m_geometry.perRow = TextNumber::toInt(m_w.perRowBox->text());
     m_w.countBox->setText(QString::number(tileCount()));
 }
 
@@ -211,7 +193,7 @@ void TileBoard::rebuildStatusTiles(const LineTexts& line)
     for (int i = 1; i <= m_tiles.size(); ++i)
         destroyTile(i);
 
-    const int n = std::max(0, textToInt(countText));
+    const int n = std::max(0, TextNumber::toInt(countText));
     m_tiles = QList<QPointer<StatusTile>>(n);
     m_hoveredTileIndex = 1;
     m_selectedTileIndex = 1;
@@ -323,7 +305,7 @@ void TileBoard::hoverTile(const StatusTile& raiser)
     if (tileCount() == 0)
         return;
     paintTile(m_hoveredTileIndex, idleColour());
-    m_hoveredTileIndex = textToInt(raiser.tag());
+    m_hoveredTileIndex = TextNumber::toInt(raiser.tag());
     paintTile(m_hoveredTileIndex, hoverColour());
     StatusTile* selected = tile(m_selectedTileIndex);
     if (selected && selected->tileFrameStyle() == StatusTile::SelectedFrame)
@@ -353,7 +335,7 @@ void TileBoard::selectTile(const StatusTile& raiser)
     if (StatusTile* previous = tile(m_selectedTileIndex))
         previous->setTileFrameStyle(StatusTile::Unframed);
     paintTile(m_selectedTileIndex, idleColour());
-    m_selectedTileIndex = textToInt(raiser.tag());
+    m_selectedTileIndex = TextNumber::toInt(raiser.tag());
     // The newly framed tile keeps the colour it has (the hover colour, the mouse being on it).
     if (StatusTile* selected = tile(m_selectedTileIndex)) {
         selected->setTileFrameStyle(StatusTile::SelectedFrame);

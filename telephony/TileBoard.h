@@ -97,7 +97,6 @@ public:
     static TilePicture pictureFor(const QString& lineStatus, const QString& callDirection);
     static QString picturePath(TilePicture picture);
     static QString numberLabel(int index);
-    static int textToInt(const QString& text);
 
     static QColor idleColour() { return QColor(0xEC, 0xEC, 0xEC); }
     static QColor hoverColour() { return QColor(0x80, 0x80, 0x80); }

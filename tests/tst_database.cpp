@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "platform/PasswordDigest.h"
 #include "records/CallTables.h"
 #include "records/Database.h"
@@ -54,18 +55,6 @@ bool exec(const QSqlDatabase& db, const QString& statement, const QVariantList& 
     for (const QVariant& value : values)
         query.addBindValue(value);
     return query.exec();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A new database after the first login, with one stored call and its recording.
@@ -304,7 +293,7 @@ void TestDatabase::failedCreationLeavesNoFile()
     TempProgramDir base;
     PromptRecorder prompts;
     if (!blocker.isEmpty())
-        QVERIFY(writeFile(base.file(blocker), "x"));
+        QVERIFY(writeFileBytes(base.file(blocker), "x"));
     qputenv("VOICEDESK_HOME", base.file(home).toUtf8());
 
     QVERIFY(!DatabaseCreator::create());
@@ -324,9 +313,9 @@ void TestDatabase::existingFileIsNeverRecreated()
     TempProgramDir dir;
     PromptRecorder prompts;
     const QByteArray bytes("not a database at all");
-    QVERIFY(writeFile(Database::path(), bytes));
+    QVERIFY(writeFileBytes(Database::path(), bytes));
     QVERIFY(!DatabaseCreator::create());
-    QCOMPARE(readAll(Database::path()), bytes);
+    QCOMPARE(readFileBytes(Database::path()), bytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("pkdrm.sj")});
 }
 
@@ -344,13 +333,13 @@ void TestDatabase::fileThatIsNoDatabase()
     QFETCH(QByteArray, bytes);
     TempProgramDir dir;
     PromptRecorder prompts;
-    QVERIFY(writeFile(Database::path(), bytes));
+    QVERIFY(writeFileBytes(Database::path(), bytes));
 
     Database database;
     QVERIFY(!database.open());
     QCOMPARE(prompts.requests.size(), 1);
     QVERIFY(prompts.texts().constFirst().contains(Database::path()));
-    QCOMPARE(readAll(Database::path()), bytes);
+    QCOMPARE(readFileBytes(Database::path()), bytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("pkdrm.sj")});
 }
 

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 
@@ -10,19 +11,6 @@ namespace {
 QByteArray gbk(const char* utf8)
 {
     return Gbk::encode(QString::fromUtf8(utf8));
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace
@@ -91,7 +79,7 @@ void TestIniFile::read()
     QTemporaryDir dir;
     const QString path = dir.filePath("ovtq.ini");
     if (!content.isEmpty())
-        writeFile(path, content);
+        QVERIFY(writeFileBytes(path, content));
     QCOMPARE(IniFile(path).read(section, key), expected);
 }
 
@@ -136,10 +124,10 @@ void TestIniFile::write()
 
     QTemporaryDir dir;
     const QString path = dir.filePath("ovtq.ini");
-    writeFile(path, before);
+    QVERIFY(writeFileBytes(path, before));
     IniFile ini(path);
     QVERIFY(ini.write(section, key, value));
-    QCOMPARE(readFile(path), after);
+    QCOMPARE(readFileBytes(path), after);
     QCOMPARE(ini.read(section, key), value);
 }
 
@@ -150,7 +138,7 @@ void TestIniFile::writeCreatesMissingFile()
     IniFile ini(path);
     QVERIFY(!ini.exists());
     QVERIFY(ini.write("录音盒配置", "ver", "1.2"));
-    QCOMPARE(readFile(path), gbk("[录音盒配置]\r\nver=1.2\r\n"));
+    QCOMPARE(readFileBytes(path), gbk("[录音盒配置]\r\nver=1.2\r\n"));
 }
 
 void TestIniFile::gbkRoundTrip()
@@ -161,8 +149,8 @@ void TestIniFile::gbkRoundTrip()
     IniFile ini(path);
     QVERIFY(ini.write("录音盒配置", "pfpmqh", value));
     // The file holds GBK bytes, not UTF-8: 翎 is F4 E1 in GBK.
-    QVERIFY(readFile(path).contains(QByteArray::fromHex("f4e1")));
-    QVERIFY(!readFile(path).contains(QString("翎").toUtf8()));
+    QVERIFY(readFileBytes(path).contains(QByteArray::fromHex("f4e1")));
+    QVERIFY(!readFileBytes(path).contains(QString("翎").toUtf8()));
     QCOMPARE(ini.read("录音盒配置", "pfpmqh"), value);
 }
 

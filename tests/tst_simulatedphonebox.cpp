@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "telephony/PcmWaveFile.h"
 #include "telephony/SimulatedPhoneBox.h"
 
@@ -146,12 +147,6 @@ struct ManualClock
     }
 };
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 quint32 u32At(const QByteArray& bytes, int at)
 {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
@@ -165,7 +160,7 @@ quint16 u16At(const QByteArray& bytes, int at)
 // A complete canonical 8 kHz 16-bit mono file whose sizes agree with its length; its data size.
 qint64 checkedWaveDataBytes(const QString& path)
 {
-    const QByteArray bytes = readAll(path);
+    const QByteArray bytes = readFileBytes(path);
     if (bytes.size() < PcmWaveFile::kHeaderBytes || !bytes.startsWith("RIFF") ||
         bytes.mid(8, 8) != "WAVEfmt " || bytes.mid(36, 4) != "data")
         return -1;
@@ -485,7 +480,7 @@ void TestSimulatedPhoneBox::recordingFromSampleFile()
     box.recording(0, 9, handle, 0, QString());
 
     QCOMPARE(checkedWaveDataBytes(path), qint64(2500 * 16));
-    const QByteArray recorded = readAll(path).mid(PcmWaveFile::kHeaderBytes);
+    const QByteArray recorded = readFileBytes(path).mid(PcmWaveFile::kHeaderBytes);
     for (int n : {0, 1, 4321, 7999, 8000, 19999}) {
         const qint16 expected = static_cast<qint16>((n % 8000) * 3 % 20000);
         QCOMPARE(qFromLittleEndian<qint16>(recorded.constData() + 2 * n), expected);

@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -19,12 +20,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const char* const kDefaultContent =
     "[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\nwzpz=44\r\nbfpz1=3\r\nwzpz1=3\r\n"
@@ -86,7 +81,7 @@ void TestStartup::firstStartWritesDefaultsAndVersion()
     desk.startApplication();
 
     const QByteArray expected = Gbk::encode(QString::fromUtf8(kDefaultContent) + "ver=1.2\r\n");
-    QCOMPARE(readFile(home.file("ovtq.ini")), expected);
+    QCOMPARE(readFileBytes(home.file("ovtq.ini")), expected);
     QCOMPARE(desk.startupSettings().installedVersion, QStringLiteral("1.2"));
     QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 V20151120"));
 }

@@ -1,0 +1,65 @@
+#include "platform/TextNumber.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+bool isAsciiDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
+
+} // namespace
+
+namespace TextNumber {
+
+double value(QStringView text)
+{
+    qsizetype i = 0;
+    const qsizetype size = text.size();
+    while (i < size && text[i].isSpace())
+        ++i;
+    const qsizetype start = i;
+    if (i < size && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype digits = 0;
+    while (i < size && isAsciiDigit(text[i])) {
+        ++i;
+        ++digits;
+    }
+    if (i < size && text[i] == u'.') {
+        ++i;
+        while (i < size && isAsciiDigit(text[i])) {
+            ++i;
+            ++digits;
+        }
+    }
+    if (digits == 0)
+        return 0;
+    if (i < size && (text[i] == u'e' || text[i] == u'E')) {
+        qsizetype j = i + 1;
+        if (j < size && (text[j] == u'+' || text[j] == u'-'))
+            ++j;
+        const qsizetype exponentStart = j;
+        while (j < size && isAsciiDigit(text[j]))
+            ++j;
+        if (j > exponentStart)
+            i = j;
+    }
+    bool ok = false;
+    const double number = QLocale::c().toDouble(text.mid(start, i - start), &ok);
+    return ok && std::isfinite(number) ? number : 0;
+}
+
+int toInt(QStringView text)
+{
+    const double whole = std::trunc(value(text));
+    return int(
+        std::clamp(whole, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
+
+} // namespace TextNumber
