@@ -1,8 +1,7 @@
 #include "app/DeskDispatcherPort.h"
 
 #include "app/MainWindow.h"
-
-#include <QLabel>
+#include "ui_MainWindow.h"
 
 namespace {
 constexpr int kLastPage = MainWindow::SettingsPage;
@@ -12,8 +11,7 @@ DeskDispatcherPort::DeskDispatcherPort(MainWindow& mainWindow) : m_mainWindow(ma
 
 void DeskDispatcherPort::focusTemplateTile()
 {
-    if (auto* tile = m_mainWindow.findChild<QWidget*>(QStringLiteral("房间块2")))
-        tile->setFocus();
+    m_mainWindow.ui().房间块2->setFocus();
 }
 
 int DeskDispatcherPort::currentPage() const
@@ -34,14 +32,12 @@ void DeskDispatcherPort::setOtherPagesRestricted(bool restricted)
 
 void DeskDispatcherPort::setContactLinkLabel(const QString& text)
 {
-    if (auto* label = m_mainWindow.findChild<QLabel*>(QStringLiteral("关联编号标签43")))
-        label->setText(text);
+    m_mainWindow.ui().关联编号标签43->setText(text);
 }
 
 void DeskDispatcherPort::enableContactAddButton()
 {
-    if (auto* button = m_mainWindow.findChild<QWidget*>(QStringLiteral("按钮添加")))
-        button->setEnabled(true);
+    m_mainWindow.ui().按钮添加->setEnabled(true);
 }
 
 void DeskDispatcherPort::minimiseMainWindow()
