@@ -1,14 +1,14 @@
 #include "app/Desk.h"
 
 #include "app/LoginWindow.h"
+#include "box/BoxControlServer.h"
+#include "box/PhoneBoxOpener.h"
+#include "box/SimulatedPhoneBox.h"
+#include "database/DatabaseCreator.h"
+#include "frontpage/CallLogGridBinding.h"
 #include "platform/Exit.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
-#include "records/CallLogGridBinding.h"
-#include "records/DatabaseCreator.h"
-#include "telephony/BoxControlServer.h"
-#include "telephony/PhoneBoxOpener.h"
-#include "telephony/SimulatedPhoneBox.h"
 #include "ui_MainWindow.h"
 
 #include <QApplication>
@@ -205,7 +205,7 @@ void Desk::openPhoneBox()
         if (!m_boxServer->start())
             qWarning("voicedesk-box cannot reach this desk: %s", qPrintable(m_boxServer->errorString()));
     }
-    ::openPhoneBox(*m_box, m_boxFacts, m_mainWindow.log());
+    ::openPhoneBox(*m_box, m_boxFacts, [this](const QString& text) { m_mainWindow.log().append(text); });
 }
 
 bool Desk::buildTiles()

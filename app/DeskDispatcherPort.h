@@ -1,6 +1,6 @@
 #pragma once
 
-#include "telephony/DispatcherPort.h"
+#include "calls/DispatcherPort.h"
 
 class MainWindow;
 

@@ -1,9 +1,9 @@
 #include "app/LoginLogic.h"
 
+#include "database/CallTables.h"
 #include "platform/Exit.h"
 #include "platform/PasswordDigest.h"
 #include "platform/Prompt.h"
-#include "records/CallTables.h"
 
 #include <QLineEdit>
 #include <QSqlError>

@@ -1,6 +1,7 @@
 #include "app/MainWindow.h"
 
 #include "app/Clock.h"
+#include "app/OperationsLogBox.h"
 #include "platform/Resources.h"
 #include "ui_MainWindow.h"
 
@@ -14,7 +15,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::make_un
     m_ui->setupUi(this);
     move(50, 50);
     setWindowIcon(QIcon(QStringLiteral(":/voicedesk/voicedesk.png")));
-    m_log.setBox(m_ui->操作记录编辑框1);
+    new OperationsLogBox(m_log, *m_ui->操作记录编辑框1);
 
     // Only 系统维护 belongs to the menu bar; the other menus are popped up by code.
     for (QMenu* popupOnly : {m_ui->菜单, m_ui->保存照片, m_ui->高表1删除, m_ui->关闭1})

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OperationsLog.h"
+#include "core/OperationsLog.h"
 
 #include <QMainWindow>
 #include <QSystemTrayIcon>

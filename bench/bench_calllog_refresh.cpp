@@ -1,9 +1,9 @@
 // Refreshing the front page's call log (read, fill, colour, fit) against a plain read of the same
 // statement into memory, on a log of 100 000 calls.
-#include "records/CallLogGrid.h"
-#include "records/CallLogGridBinding.h"
-#include "records/Schema.h"
-#include "records/Selection.h"
+#include "core/Selection.h"
+#include "database/Schema.h"
+#include "frontpage/CallLogGrid.h"
+#include "frontpage/CallLogGridBinding.h"
 
 #include <QAction>
 #include <QApplication>

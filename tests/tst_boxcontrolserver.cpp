@@ -1,6 +1,6 @@
-#include "telephony/BoxControlClient.h"
-#include "telephony/BoxControlServer.h"
-#include "telephony/SimulatedPhoneBox.h"
+#include "box/BoxControlClient.h"
+#include "box/BoxControlServer.h"
+#include "box/SimulatedPhoneBox.h"
 
 #include <QCoreApplication>
 #include <QLocalSocket>

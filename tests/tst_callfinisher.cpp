@@ -3,12 +3,12 @@
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
-#include "app/OperationsLog.h"
-#include "app/StartupSettings.h"
-#include "records/CallRecordWriter.h"
-#include "telephony/BoxFacts.h"
-#include "telephony/CallFinisher.h"
-#include "telephony/CallState.h"
+#include "box/BoxFacts.h"
+#include "calls/CallFinisher.h"
+#include "calls/CallRecordWriter.h"
+#include "core/CallState.h"
+#include "core/OperationsLog.h"
+#include "core/StartupSettings.h"
 
 #include <QDir>
 #include <QFile>

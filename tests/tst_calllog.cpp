@@ -1,7 +1,7 @@
-#include "records/CallLogGrid.h"
-#include "records/CallLogGridBinding.h"
-#include "records/Schema.h"
-#include "records/Selection.h"
+#include "core/Selection.h"
+#include "database/Schema.h"
+#include "frontpage/CallLogGrid.h"
+#include "frontpage/CallLogGridBinding.h"
 #include "support/PromptRecorder.h"
 
 #include <QAction>

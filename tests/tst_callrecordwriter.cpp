@@ -2,9 +2,9 @@
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
-#include "records/CallRecordWriter.h"
-#include "telephony/BoxFacts.h"
-#include "telephony/CallState.h"
+#include "box/BoxFacts.h"
+#include "calls/CallRecordWriter.h"
+#include "core/CallState.h"
 
 #include <QTest>
 

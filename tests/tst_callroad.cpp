@@ -2,16 +2,16 @@
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
-#include "app/OperationsLog.h"
-#include "app/StartupSettings.h"
-#include "records/CallRecordWriter.h"
-#include "records/LinkNumbers.h"
-#include "telephony/BoxFacts.h"
-#include "telephony/CallFinisher.h"
-#include "telephony/CallState.h"
-#include "telephony/DeviceEventDispatcher.h"
-#include "telephony/DispatcherPort.h"
-#include "telephony/SimulatedPhoneBox.h"
+#include "box/BoxFacts.h"
+#include "box/SimulatedPhoneBox.h"
+#include "calls/CallFinisher.h"
+#include "calls/CallRecordWriter.h"
+#include "calls/DeviceEventDispatcher.h"
+#include "calls/DispatcherPort.h"
+#include "calls/LinkNumbers.h"
+#include "core/CallState.h"
+#include "core/OperationsLog.h"
+#include "core/StartupSettings.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "telephony/ChannelTable.h"
+#include "frontpage/ChannelTable.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 #include "TestFiles.h"
+#include "database/CallTables.h"
+#include "database/Database.h"
+#include "database/DatabaseCreator.h"
 #include "platform/PasswordDigest.h"
-#include "records/CallTables.h"
-#include "records/Database.h"
-#include "records/DatabaseCreator.h"
 
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"

@@ -1,6 +1,6 @@
+#include "database/GridLoader.h"
+#include "database/Schema.h"
 #include "platform/Grid.h"
-#include "records/GridLoader.h"
-#include "records/Schema.h"
 
 #include <QSignalSpy>
 #include <QSqlDatabase>

@@ -2,8 +2,8 @@
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
-#include "records/LinkNumbers.h"
-#include "telephony/CallState.h"
+#include "calls/LinkNumbers.h"
+#include "core/CallState.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #include "app/LoginWindow.h"
+#include "database/Database.h"
+#include "database/DatabaseCreator.h"
 #include "platform/PasswordDigest.h"
-#include "records/Database.h"
-#include "records/DatabaseCreator.h"
 
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"

@@ -1,11 +1,20 @@
 #include "FakePhoneBox.h"
 
-#include "app/OperationsLog.h"
-#include "telephony/BoxFacts.h"
-#include "telephony/PhoneBoxOpener.h"
-#include "telephony/SimulatedPhoneBox.h"
+#include "box/BoxFacts.h"
+#include "box/PhoneBoxOpener.h"
+#include "box/SimulatedPhoneBox.h"
+#include "core/OperationsLog.h"
 
 #include <QtTest>
+
+namespace {
+
+LogSink appendTo(OperationsLog& log)
+{
+    return [&log](const QString& text) { log.append(text); };
+}
+
+} // namespace
 
 class TestPhoneBoxOpener : public QObject
 {
@@ -27,7 +36,7 @@ void TestPhoneBoxOpener::questionsInOrder()
     FakePhoneBox box;
     OperationsLog log;
     BoxFacts facts;
-    openPhoneBox(box, facts, log);
+    openPhoneBox(box, facts, appendTo(log));
 
     const QStringList expected = {
         "0(0,0,0)", "0(0,0,0)", "0(0,0,0)", "14(0,3)", "14(0,3)", "14(0,4)", "14(0,4)", "14(0,7)",
@@ -55,7 +64,7 @@ void TestPhoneBoxOpener::eachReplyUsedAsAsked()
     OperationsLog log;
     log.append(QStringLiteral("\r\nbefore"));
     BoxFacts facts;
-    openPhoneBox(box, facts, log);
+    openPhoneBox(box, facts, appendTo(log));
 
     QCOMPARE(log.text(), QStringLiteral("\r\nbefore"
                                         "\r\nopened  打开录音设备成功"
@@ -91,7 +100,7 @@ void TestPhoneBoxOpener::openOutcome()
         box.answerOnce("0", BoxReply(reply));
     OperationsLog log;
     BoxFacts facts;
-    openPhoneBox(box, facts, log);
+    openPhoneBox(box, facts, appendTo(log));
 
     QVERIFY2(log.text().startsWith(firstLine + QStringLiteral("\r\n")), qPrintable(log.text()));
     // The information questions and the parameter follow whatever the open answered.
@@ -122,7 +131,7 @@ void TestPhoneBoxOpener::channelCount()
     OperationsLog log;
     BoxFacts facts;
     facts.channelCount = 99;
-    openPhoneBox(box, facts, log);
+    openPhoneBox(box, facts, appendTo(log));
     QCOMPARE(facts.channelCount, count);
     QVERIFY(log.text().contains(QStringLiteral("\r\n") + reply + QStringLiteral("    获取通道数量\r\n")));
 }
@@ -164,7 +173,7 @@ void TestPhoneBoxOpener::simulatedBox()
     box.setPlugged(plugged);
     OperationsLog operations;
     BoxFacts facts;
-    openPhoneBox(box, facts, operations);
+    openPhoneBox(box, facts, appendTo(operations));
 
     QCOMPARE(operations.text(), log);
     QCOMPARE(facts.channelCount, channelCount);

@@ -1,6 +1,6 @@
 #include "TempProgramDir.h"
 
-#include "telephony/RecordingFileName.h"
+#include "calls/RecordingFileName.h"
 
 #include <QDir>
 #include <QFileInfo>

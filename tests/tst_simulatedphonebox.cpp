@@ -1,6 +1,6 @@
 #include "TestFiles.h"
-#include "telephony/PcmWaveFile.h"
-#include "telephony/SimulatedPhoneBox.h"
+#include "box/PcmWaveFile.h"
+#include "box/SimulatedPhoneBox.h"
 
 #include <QCoreApplication>
 #include <QFile>

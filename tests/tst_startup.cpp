@@ -1,15 +1,15 @@
-#include "TestFiles.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
+#include "TestFiles.h"
 
 #include "app/Desk.h"
 #include "app/LoginLogic.h"
 #include "app/LoginWindow.h"
-#include "app/SettingsFile.h"
+#include "box/SimulatedPhoneBox.h"
+#include "core/SettingsFile.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
-#include "telephony/SimulatedPhoneBox.h"
 #include "ui_MainWindow.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/Schema.h"
+#include "database/Schema.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

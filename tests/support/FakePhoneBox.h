@@ -1,6 +1,6 @@
 #pragma once
 
-#include "telephony/PhoneBox.h"
+#include "box/PhoneBox.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "telephony/ChannelTable.h"
-#include "telephony/TileBoard.h"
+#include "frontpage/ChannelTable.h"
+#include "frontpage/TileBoard.h"
 
 #include <QFrame>
 #include <QGroupBox>

@@ -3,7 +3,7 @@
 // Prints the desk's answer. Exit status: 0 done, 1 no desk or no answer, 2 refused by the box, 64 usage.
 // Messages are in English: this is a developer's tool.
 
-#include "telephony/BoxControlClient.h"
+#include "box/BoxControlClient.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

@@ -1,0 +1,266 @@
+#include "calls/DeviceEventDispatcher.h"
+
+#include "box/BoxFacts.h"
+#include "box/PhoneBox.h"
+#include "calls/CallFinisher.h"
+#include "calls/DispatcherPort.h"
+#include "calls/LinkNumbers.h"
+#include "calls/RecordingFileName.h"
+#include "core/CallState.h"
+#include "core/OperationsLog.h"
+#include "core/StartupSettings.h"
+#include "platform/TextNumber.h"
+
+namespace {
+
+const QString kOffHookLine = QStringLiteral("\r\n----电话机摘机");
+const QString kOnHookLine = QStringLiteral("\r\n----电话机挂机");
+const QString kDialToneLine = QStringLiteral("\r\n----检测到拨号音");
+const QString kIdleLine = QStringLiteral("\r\n----空闲状态");
+const QString kDialToneBalloon = QStringLiteral("接收到拨号音，请提起话筒接听！");
+const QString kYes = QStringLiteral("是");
+const QString kOne = QStringLiteral("1");
+
+constexpr int kChannel = 0;
+constexpr int kDialToneNoticeResult = 203;
+constexpr int kRingValueId = 32;
+constexpr int kRecordingStart = 1;
+constexpr int kRecordingFormat = 3;
+constexpr int kDialledDigitsOp = 52;
+constexpr int kCallerNumberSize = 256;
+
+} // namespace
+
+DeviceEventDispatcher::DeviceEventDispatcher(CallState& state, const BoxFacts& facts,
+                                             const StartupSettings& settings, OperationsLog& log,
+                                             PhoneBox& box, DispatcherPort& windows, LinkNumbers& linkNumbers,
+                                             CallFinisher& finisher, Callbacks callbacks,
+                                             std::function<QDateTime()> clock)
+    : m_state(state), m_facts(facts), m_settings(settings), m_log(log), m_box(box), m_windows(windows),
+      m_linkNumbers(linkNumbers), m_finisher(finisher), m_callbacks(std::move(callbacks)),
+      m_clock(std::move(clock))
+{
+}
+
+void DeviceEventDispatcher::dispatch(int type, int result, const QString& text)
+{
+    m_windows.focusTemplateTile();
+    if (m_callbacks.rebuildChannelTable)
+        m_callbacks.rebuildChannelTable();
+    m_state.stampEventTime(m_clock());
+
+    // Independent tests in a fixed order: every one that holds runs, so 27 is an on-hook and idle.
+    if (type == DialToneNotice && result == kDialToneNoticeResult)
+        dialToneNotice();
+    if (type == OffHook)
+        offHook();
+    if (type == OnHook || type == Idle)
+        onHook();
+    if (type == DialTone)
+        m_log.append(kDialToneLine);
+    if (type == RecordingEnded)
+        recordingEnded();
+    if (type == Idle)
+        idle();
+    if (type == Ring)
+        ring();
+    if (type == CallerId)
+        callerId(text);
+    if (type == Unanswered)
+        unanswered();
+    if (type == TalkTimerStop && result == 0 && m_windows.isPopupLoaded())
+        m_windows.stopPopupTimer();
+    if (type == SoftHook && result == 0)
+        m_state.lineStatus = CallState::SoftOffHook;
+    if (type == SoftHook && result == 1)
+        softDial();
+    if (type == DialledDigits)
+        dialledDigits();
+    if (type == OutgoingBegins && result == 0)
+        outgoingBegins();
+
+    holdFrontPage();
+    if (m_callbacks.rebuildStatusTiles)
+        m_callbacks.rebuildStatusTiles();
+}
+
+void DeviceEventDispatcher::dialToneNotice()
+{
+    if (m_windows.isDialPanelLoaded())
+        m_windows.showDialPanelBalloon(kDialToneBalloon);
+}
+
+void DeviceEventDispatcher::offHook()
+{
+    m_log.append(kOffHookLine);
+    m_state.lineStatus = CallState::OffHook;
+    m_state.callDirection.clear();
+    m_state.tileTimeText.clear();
+    m_state.tileNumberText.clear();
+    m_windows.setContactLinkLabel(QString());
+    m_windows.enableContactAddButton();
+
+    if (m_windows.isDialPanelLoaded()) {
+        m_state.dialPanelUserOpened = kOne;
+    } else if (m_settings.offHookDialPanel == kYes && TextNumber::toInt(m_state.ringValueText) < 1) {
+        // Lifted without a ring: the operator is about to dial.
+        m_windows.minimiseMainWindow();
+        m_windows.loadDialPanel();
+        m_windows.activateDialPanel();
+        m_state.dialPanelUserOpened.clear();
+    }
+
+    if (m_state.callKind == CallState::Incoming) {
+        makeLinkNumber();
+        m_state.callKind = CallState::Incoming;
+        m_state.callDirection = CallState::Inbound;
+        m_state.lineStatus = CallState::Incoming;
+        m_state.recordingKind = CallState::Incoming;
+        m_state.incomingRecordingHandle = startRecording(
+            RecordingFileName::forIncoming(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
+                                           m_state.callKind, m_state.callerNumber, m_state.ringValue.text()));
+    }
+}
+
+void DeviceEventDispatcher::onHook()
+{
+    m_log.append(kOnHookLine);
+    m_state.lineStatus = CallState::Idle;
+    if (m_windows.isPopupLoaded())
+        m_windows.showPopupLinkNumber(m_state.currentLinkNumber);
+    m_windows.setOtherPagesRestricted(false);
+    if (m_windows.isDialPanelLoaded()) {
+        m_windows.hangUpFromPanel();
+        if (m_state.dialPanelUserOpened != kOne) {
+            m_windows.destroyDialPanel();
+            m_windows.activateMainWindow();
+            m_windows.setMainWindowNormal();
+        }
+    }
+    m_state.popupActiveFlag.clear();
+}
+
+void DeviceEventDispatcher::recordingEnded()
+{
+    // Each finishing routine has the writer empty the call kind, so at most one of them runs.
+    if (m_state.callKind == CallState::Incoming)
+        m_finisher.finishIncomingCall();
+    if (m_state.callKind == CallState::Outgoing)
+        m_finisher.finishOutgoingCall();
+    if (m_state.callKind == CallState::Missed)
+        m_finisher.finishMissedCall();
+}
+
+void DeviceEventDispatcher::idle()
+{
+    m_log.append(kIdleLine);
+    m_state.popupActiveFlag.clear();
+}
+
+void DeviceEventDispatcher::ring()
+{
+    m_state.callKind = CallState::Incoming;
+    m_state.callDirection = CallState::Inbound;
+    m_state.lineStatus = CallState::Incoming;
+    m_state.tileTimeText = m_state.shortTimeText;
+    m_state.ringValue = m_box.channelValue(kChannel, kRingValueId);
+    m_state.ringValueText = m_state.ringValue.text();
+}
+
+void DeviceEventDispatcher::callerId(const QString& number)
+{
+    m_state.callerNumber = number;
+    m_state.tileNumberText = m_state.callerNumber;
+    m_state.remoteNumber = m_state.tileNumberText;
+    m_state.callDirection = CallState::Inbound;
+    if (m_settings.incomingPopup == kYes) {
+        m_windows.loadPopup();
+        if (m_windows.isPopupLoaded()) {
+            m_state.popupActiveFlag = kOne;
+            m_state.popupElapsedMs = 0;
+            m_state.popupTalkStart = 0;
+            m_windows.resetPopupForCall(m_state.eventTimeText);
+            m_windows.startPopupTalkTimer();
+        }
+    }
+    m_state.lineStatus = CallState::Incoming;
+    m_state.localNumber.clear();
+}
+
+void DeviceEventDispatcher::unanswered()
+{
+    m_state.callKind = CallState::Missed;
+    m_state.callDirection = CallState::Missed;
+    m_state.lineStatus = CallState::Idle;
+    m_state.tileTimeText = m_state.shortTimeText;
+    m_state.callerIdValue = m_box.callerNumber(kChannel, 0, QString(), kCallerNumberSize);
+    m_state.tileNumberText = m_state.callerNumber;
+    if (m_state.callerNumber.isEmpty())
+        m_state.callerNumber = m_state.callerIdValue.text();
+    // Without a caller-ID event the stored 对方号码 is the number the box reported, not the last caller's.
+    m_state.remoteNumber = m_state.callerNumber;
+    makeLinkNumber();
+    m_state.recordingKind = CallState::Missed;
+    m_state.missedRecordingHandle = startRecording(
+        RecordingFileName::forIncoming(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
+                                       m_state.callKind, m_state.callerNumber, m_state.ringValue.text()));
+}
+
+void DeviceEventDispatcher::softDial()
+{
+    m_state.callKind = CallState::Outgoing;
+    m_state.callDirection = CallState::Outbound;
+    m_state.lineStatus = CallState::Outgoing;
+    m_state.tileTimeText = m_state.shortTimeText;
+    if (m_windows.isDialPanelLoaded()) {
+        m_state.localNumber = m_windows.dialPanelNumber();
+        m_state.tileNumberText = m_state.localNumber;
+    }
+}
+
+void DeviceEventDispatcher::dialledDigits()
+{
+    m_state.dialledDigitsValue = m_box.callControl(kChannel, kDialledDigitsOp, 0, QString());
+    m_state.callKind = CallState::Outgoing;
+    m_state.callDirection = CallState::Outbound;
+    m_state.lineStatus = CallState::Outgoing;
+    m_state.tileTimeText = m_state.shortTimeText;
+    m_state.tileNumberText = m_state.dialledDigitsValue.text();
+    m_state.localNumber = m_state.tileNumberText;
+    if (m_windows.isDialPanelLoaded())
+        m_windows.setDialPanelNumber(m_state.localNumber);
+}
+
+void DeviceEventDispatcher::outgoingBegins()
+{
+    makeLinkNumber();
+    m_state.recordingKind = CallState::DialledKind;
+    // Named by the number the call row stores: the handset's digits, or the panel's number for a call
+    // dialled from the panel, which brings no digits of its own.
+    m_state.outgoingRecordingHandle = startRecording(RecordingFileName::forOutgoing(
+        m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp, m_state.callKind, m_state.localNumber));
+    m_state.remoteNumber.clear();
+}
+
+void DeviceEventDispatcher::holdFrontPage()
+{
+    if (m_state.lineStatus == CallState::OffHook) {
+        m_windows.showFrontPage();
+        m_windows.setOtherPagesRestricted(true);
+    } else if (m_state.callKind == CallState::Incoming || m_state.callKind == CallState::Outgoing) {
+        m_windows.showFrontPage();
+        m_windows.setOtherPagesRestricted(false);
+    }
+}
+
+void DeviceEventDispatcher::makeLinkNumber()
+{
+    m_linkNumbers.newLinkNumber();
+    m_windows.setContactLinkLabel(m_state.currentLinkNumber);
+}
+
+BoxReply DeviceEventDispatcher::startRecording(const QString& path)
+{
+    RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
+    return m_box.recording(kChannel, kRecordingStart, kRecordingFormat, 0, path);
+}

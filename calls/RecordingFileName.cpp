@@ -1,0 +1,69 @@
+#include "calls/RecordingFileName.h"
+
+#include <QDir>
+
+namespace RecordingFileName {
+
+namespace {
+
+QString head(const QString& recordingBaseDir, const BoxFacts& facts, const QString& fileTimeStamp,
+             const QString& callKind)
+{
+    return waveDirectory(recordingBaseDir) + safePart(facts.deviceSerial) + u' ' +
+           safePart(facts.usbModuleText) + u' ' + fileTimeStamp + u' ' + callKind + u' ';
+}
+
+} // namespace
+
+QString safePart(const QString& text)
+{
+    QString safe;
+    safe.reserve(text.size());
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool unsafe = u < 0x20 || u == 0x7f || u == u'/' || u == u'\\' ||
+                            c.category() == QChar::Other_Control || c.category() == QChar::Other_Format ||
+                            c.isSurrogate();
+        safe.append(unsafe ? QChar(u'_') : c);
+    }
+    // ".." could climb out of wave/ on a system that treats the name as a path; a lone dot is harmless.
+    for (qsizetype at = safe.indexOf(QStringLiteral("..")); at >= 0;
+         at = safe.indexOf(QStringLiteral(".."), at)) {
+        qsizetype end = at;
+        while (end < safe.size() && safe[end] == u'.')
+            ++end;
+        safe.replace(at, end - at, QStringLiteral("_"));
+    }
+    if (safe.size() > MaxPartLength)
+        safe.truncate(MaxPartLength);
+    return safe;
+}
+
+QString waveDirectory(const QString& recordingBaseDir)
+{
+    QString base = recordingBaseDir;
+    if (!base.isEmpty() && !base.endsWith(u'/'))
+        base += u'/';
+    return base + QStringLiteral("wave/");
+}
+
+bool ensureWaveDirectory(const QString& recordingBaseDir)
+{
+    return QDir().mkpath(waveDirectory(recordingBaseDir));
+}
+
+QString forIncoming(const QString& recordingBaseDir, const BoxFacts& facts, const QString& fileTimeStamp,
+                    const QString& callKind, const QString& callerNumber, const QString& ringValueText)
+{
+    return head(recordingBaseDir, facts, fileTimeStamp, callKind) + safePart(callerNumber) + u' ' +
+           safePart(ringValueText) + QStringLiteral(".wav");
+}
+
+QString forOutgoing(const QString& recordingBaseDir, const BoxFacts& facts, const QString& fileTimeStamp,
+                    const QString& callKind, const QString& dialledNumber)
+{
+    return head(recordingBaseDir, facts, fileTimeStamp, callKind) + safePart(dialledNumber) +
+           QStringLiteral(".wav");
+}
+
+} // namespace RecordingFileName

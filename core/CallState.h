@@ -1,0 +1,70 @@
+#pragma once
+
+#include "box/BoxReply.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+// Everything the device event dispatcher keeps about the line and the current call. One instance, owned
+// by the desk; the dispatcher sets it, the call-record writer and the finishing routines empty what they
+// own, start-up sets the line status, starting playback empties the call kind.
+struct CallState
+{
+    // Line status, call kind, recording kind and direction take these texts; they are stored in the
+    // call rows and compared across the program.
+    static inline const QString Idle = QStringLiteral("空闲");
+    static inline const QString OffHook = QStringLiteral("摘机");
+    static inline const QString Incoming = QStringLiteral("来电"); // line status, call and recording kind
+    static inline const QString Outgoing = QStringLiteral("去电"); // line status and call kind
+    static inline const QString SoftOffHook = QStringLiteral("软摘机");
+    static inline const QString Missed = QStringLiteral("未接");      // call and recording kind, direction
+    static inline const QString DialledKind = QStringLiteral("拔号"); // recording kind of an outgoing call
+    static inline const QString Inbound = QStringLiteral("呼入");
+    static inline const QString Outbound = QStringLiteral("呼出");
+
+    QString lineStatus;    // "空闲", "摘机", "来电", "去电", "软摘机"
+    QString callKind;      // "来电", "去电", "未接"; empty while no call is open
+    QString recordingKind; // "来电", "拔号", "未接": the recording pause and resume address
+    QString callDirection; // "呼入", "呼出", "未接"; empty after an off-hook
+
+    QString currentLinkNumber; // made when a recording starts; never emptied by a call's end
+    QString callerNumber;      // caller of the current incoming call
+    QString remoteNumber;      // column 对方号码
+    QString localNumber;       // column 本地电话: the number dialled out
+    QString tileNumberText;    // tile line "号码:"
+    QString tileTimeText;      // tile line "时间:", in the form of shortTimeText
+
+    BoxReply ringValue; // read at the ring; its text ends incoming and missed recording names
+    QString ringValueText;
+    BoxReply dialledDigitsValue; // read at the dialled-digits event
+    BoxReply callerIdValue;      // the box's caller number, read at an unanswered call
+
+    QString eventTimeText; // "YYYY-MM-DD HH:MM:SS" of the current event; column 时间
+    QString fileTimeStamp; // "YYYY-MM-DD  HH-MM-SS" (two blanks): part of recording file names
+    QString shortTimeText; // "MM-DD HH:MM:SS"
+
+    BoxReply incomingRecordingHandle;
+    BoxReply outgoingRecordingHandle;
+    BoxReply missedRecordingHandle;
+
+    QString popupActiveFlag;     // "1" while the pop-up belongs to the call in progress
+    QString dialPanelUserOpened; // "1" when the dial panel was already open at the off-hook
+    qint32 popupElapsedMs = 0;
+    qint32 popupTalkStart = 0;
+
+    int recordedSeconds = 0;         // set by a finishing routine for the writer, 0 again after
+    QByteArray recordingDataToStore; // column 录音文件 of the recording row, empty again after
+
+    // The three time texts of an event, from the local date and time it arrived at.
+    void stampEventTime(const QDateTime& now);
+
+    // What the call-record writer empties when it stores a call: the call is closed from here on.
+    void clearAfterStore();
+    // What a finishing routine resets once the writer has run.
+    void clearRecordingData();
+
+    bool isCallOpen() const { return !callKind.isEmpty(); }
+    // The handle of the recording started last (by recordingKind); nullptr while none has started.
+    const BoxReply* handleOfRecordingKind() const;
+};

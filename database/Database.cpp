@@ -1,0 +1,117 @@
+#include "database/Database.h"
+
+#include "platform/ProgramDir.h"
+#include "platform/Prompt.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+
+namespace {
+
+const QString kFileName = QStringLiteral("pkdrm.sj");
+const QString kNotADatabase = QStringLiteral("数据库文件不是有效的数据库，程序没有改动它：\n%1");
+const QString kCannotOpen = QStringLiteral("无法打开数据库文件：\n%1\n%2");
+const QString kMissing = QStringLiteral("数据库文件不存在：%1");
+
+// Every SQLite 3 database file starts with these 16 bytes; an empty file would be taken by SQLite for a
+// new, empty database and silently turned into one at the first write.
+const QByteArray kHeader("SQLite format 3\0", 16);
+
+bool hasDatabaseHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true; // unreadable: let the open itself report why
+    return file.read(kHeader.size()) == kHeader;
+}
+
+} // namespace
+
+const QString Database::kConnectionName = QStringLiteral("pkdrm");
+
+Database::Database(const QString& connectionName) : m_connectionName(connectionName)
+{
+    // Made at once, so that the copies handed out before the open share the connection once it is open.
+    m_db = QSqlDatabase::contains(m_connectionName)
+               ? QSqlDatabase::database(m_connectionName, false)
+               : QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_connectionName);
+}
+
+Database::~Database()
+{
+    close();
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_connectionName))
+        QSqlDatabase::removeDatabase(m_connectionName);
+}
+
+QString Database::path()
+{
+    return ProgramDir::file(kFileName);
+}
+
+bool Database::fileExists()
+{
+    return QFileInfo(path()).isFile();
+}
+
+bool Database::open()
+{
+    if (isOpen())
+        return true;
+    const QString file = path();
+    if (!QFileInfo::exists(file))
+        return fail(kMissing.arg(file), false);
+    if (!QFileInfo(file).isFile() || !hasDatabaseHeader(file))
+        return fail(kNotADatabase.arg(file), true);
+
+    // mode=rw: SQLite opens the file read-write and refuses to create it, so a file removed after the
+    // check above is not silently replaced by an empty one.
+    QUrl url = QUrl::fromLocalFile(file);
+    url.setQuery(QStringLiteral("mode=rw"));
+    m_db.setDatabaseName(url.toString(QUrl::FullyEncoded));
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    if (!m_db.open())
+        return fail(kCannotOpen.arg(file, m_db.lastError().text()), true);
+
+    // SQLite reads the file only at the first statement: a damaged file shows itself here.
+    QSqlQuery probe(m_db);
+    if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
+        const QString error = probe.lastError().text();
+        probe = QSqlQuery();
+        m_db.close();
+        return fail(kCannotOpen.arg(file, error), true);
+    }
+    m_lastError.clear();
+    return true;
+}
+
+bool Database::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+void Database::close()
+{
+    if (m_db.isValid())
+        m_db.close();
+}
+
+void Database::dropScratchTable()
+{
+    if (!isOpen())
+        return;
+    QSqlQuery query(m_db);
+    query.exec(QStringLiteral("drop table if exists ls"));
+}
+
+bool Database::fail(const QString& text, bool report)
+{
+    m_lastError = text;
+    if (report)
+        Prompt::show(text);
+    return false;
+}
