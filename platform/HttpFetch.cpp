@@ -1,0 +1,117 @@
+#include "platform/HttpFetch.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+HttpFetch::HttpFetch(QNetworkAccessManager& network, QObject* parent)
+    : QObject(parent), m_network(network)
+{
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(false, QStringLiteral("time-out")); });
+}
+
+HttpFetch::~HttpFetch()
+{
+    abort();
+}
+
+void HttpFetch::start(const QUrl& url, Limits limits)
+{
+    abort();
+    m_limits = limits;
+    m_body.clear();
+    if (!url.isValid() || url.host().isEmpty()) {
+        // Answer on the next turn of the loop, as a network answer would.
+        QMetaObject::invokeMethod(
+            this, [this] { finish(false, QStringLiteral("invalid address")); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(3);
+    m_reply = m_network.get(request);
+    connect(m_reply, &QNetworkReply::readyRead, this, &HttpFetch::onReadyRead);
+    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpFetch::progress);
+    connect(m_reply, &QNetworkReply::finished, this, [this] {
+        if (!m_reply)
+            return;
+        onReadyRead();
+        if (!m_reply)
+            return;
+        const int status = m_reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (m_reply->error() != QNetworkReply::NoError)
+            finish(false, m_reply->errorString());
+        else if (status != 200)
+            finish(false, QStringLiteral("HTTP status %1").arg(status));
+        else
+            finish(true, {});
+    });
+    m_deadline.start(m_limits.timeoutMs);
+}
+
+void HttpFetch::abort()
+{
+    m_deadline.stop();
+    if (QNetworkReply* reply = m_reply) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void HttpFetch::onReadyRead()
+{
+    if (!m_reply)
+        return;
+    const qint64 room = m_limits.maxBytes - m_body.size();
+    const QByteArray chunk = m_reply->read(room + 1);
+    if (chunk.size() > room) {
+        finish(false, QStringLiteral("body over %1 bytes").arg(m_limits.maxBytes));
+        return;
+    }
+    m_body += chunk;
+}
+
+void HttpFetch::finish(bool ok, const QString& error)
+{
+    abort();
+    Result result;
+    result.ok = ok;
+    result.error = error;
+    if (ok)
+        result.body = std::exchange(m_body, {});
+    m_body.clear();
+    emit finished(result);
+}
+
+HttpFetch::Result HttpFetch::getAndWait(QNetworkAccessManager& network, const QUrl& url, Limits limits)
+{
+    HttpFetch fetch(network);
+    Result result;
+    QEventLoop loop;
+    connect(&fetch, &HttpFetch::finished, &loop, [&](const Result& answer) {
+        result = answer;
+        loop.quit();
+    });
+    fetch.start(url, limits);
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return result;
+}
+
+QUrl HttpFetch::urlForHost(const QString& hostSetting, int defaultPort, const QString& path)
+{
+    const QString setting = hostSetting.trimmed();
+    if (setting.isEmpty())
+        return {};
+    QUrl url(QStringLiteral("http://") + setting);
+    if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || url.hasQuery()
+        || !url.userInfo().isEmpty())
+        return {};
+    if (url.port() == -1)
+        url.setPort(defaultPort);
+    url.setPath(path);
+    return url;
+}
