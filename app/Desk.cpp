@@ -1,6 +1,8 @@
 #include "app/Desk.h"
 
 #include "app/LoginWindow.h"
+#include "app/SettingsPage.h"
+#include "app/UpdateCheck.h"
 #include "box/BoxControlServer.h"
 #include "box/PhoneBoxOpener.h"
 #include "box/SimulatedPhoneBox.h"
@@ -12,6 +14,7 @@
 #include "ui_MainWindow.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
@@ -88,6 +91,7 @@ Desk::Desk()
     connect(ui.按钮退出, &QAbstractButton::clicked, this, &Desk::exitProgram);
     connect(ui.修改用户名和密码, &QAction::triggered, this, &Desk::reopenLogin);
 
+    wirePagesAndSettings();
     connect(&m_mainWindow, &MainWindow::pageChanged, this, &Desk::onMainTabPageChanged);
     connect(&m_mainWindow, &MainWindow::closing, this, &Desk::shutdownCleanup);
     connect(&m_mainWindow, &MainWindow::quitFromTrayChosen, this, &Desk::quitFromTray);
@@ -110,7 +114,9 @@ void Desk::startApplication()
     // 4. Line status.
     m_callState.lineStatus = QStringLiteral("空闲");
 
-    // 5. Version check: waits for the update subsystem.
+    // 5. Version check: an offered update ends the process here.
+    if (!checkForUpdate())
+        return;
 
     // 6. Database connection: a file that cannot be opened is reported; the login then finds no account.
     m_database.open();
@@ -241,16 +247,59 @@ void Desk::showNoDeviceMessage()
 
 void Desk::onMainTabPageChanged(int page)
 {
-    // Without a channel every page change only says so; the other pages' own preparation comes with
-    // the contacts, query and settings subsystems.
-    if (m_channelTable.tileCount() == 0) {
-        showNoDeviceMessage();
-        return;
-    }
-    if (page == MainWindow::FrontPage) {
-        m_tileBoard->layoutTileScrollBars();
-        refreshCallLogGrid();
-    }
+    m_pageChanges->onPageChanged(page);
+}
+
+void Desk::wirePagesAndSettings()
+{
+    Ui::MainWindow& ui = m_mainWindow.ui();
+    updatePublicKey = UpdateCheck::shippedPublicKey();
+
+    SettingsPageWidgets widgets;
+    widgets.autoStart = ui.选择框1;
+    widgets.incomingPopup = ui.选择框2;
+    widgets.offHookDialPanel = ui.选择框3;
+    widgets.screenPickup = ui.选择框4;
+    widgets.storeAudio = ui.选择框6;
+    widgets.driveList = ui.硬盘标签43;
+    widgets.driveSpace = ui.硬盘空间标签43;
+    widgets.driveTemplate = ui.选择框7;
+    m_settingsPage = std::make_unique<SettingsPage>(widgets, m_settingsFile, m_settings, *m_box,
+                                                    QCoreApplication::applicationFilePath());
+
+    // The contacts page (clearContactForm, showAllContacts) and the query page (writeQueryGridHeader,
+    // runRecordingQuery) fill their hooks when they are wired.
+    PageChanges::Steps steps;
+    steps.hasChannel = [this] { return m_channelTable.tileCount() != 0; };
+    steps.showNoDeviceMessage = [this] { showNoDeviceMessage(); };
+    steps.layoutTileScrollBars = [this] { m_tileBoard->layoutTileScrollBars(); };
+    steps.refreshCallLogGrid = [this] { refreshCallLogGrid(); };
+    steps.enableAddButton = [&ui] { ui.按钮添加->setEnabled(true); };
+    steps.noteCurrentCall = [this, &ui] {
+        if (!m_selection.linkNumber.isEmpty())
+            return;
+        ui.关联编号标签43->setText(m_callState.currentLinkNumber);
+        m_autoLoadContactFlag.clear();
+    };
+    steps.setDateBoxFormat = [&ui] {
+        for (QDateTimeEdit* box : {ui.日期框1, ui.日期框2})
+            box->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm dddd"));
+    };
+    steps.showSettingsPage = [this] { m_settingsPage->show(); };
+    steps.tickSavedDrive = [this] { m_settingsPage->tickSavedDrive(); };
+    m_pageChanges = std::make_unique<PageChanges>(std::move(steps));
+}
+
+bool Desk::checkForUpdate()
+{
+    Ui::MainWindow& ui = m_mainWindow.ui();
+    UpdateCheck check(m_network, m_settingsFile, updatePublicKey,
+                      QFileInfo(QCoreApplication::applicationFilePath()).fileName(), runModal);
+    if (check.run(m_settings.installedVersion, {ui.更新标签2, ui.更新标签4, ui.更新标签5}))
+        return true;
+    m_mainWindow.hide();
+    Exit::now(0);
+    return false;
 }
 
 void Desk::shutdownCleanup()

@@ -2,6 +2,7 @@
 
 #include "app/DeskDispatcherPort.h"
 #include "app/MainWindow.h"
+#include "app/PageChanges.h"
 #include "box/BoxFacts.h"
 #include "calls/CallFinisher.h"
 #include "calls/CallRecordWriter.h"
@@ -16,6 +17,7 @@
 #include "frontpage/ChannelTable.h"
 #include "frontpage/TileBoard.h"
 
+#include <QNetworkAccessManager>
 #include <QObject>
 
 #include <functional>
@@ -24,6 +26,7 @@
 class BoxControlServer;
 class PhoneBox;
 class QDialog;
+class SettingsPage;
 class SimulatedPhoneBox;
 
 // The program's composition root: it owns the main window, the settings, the state structs and the
@@ -51,6 +54,8 @@ public:
 
     // Runs a modal window; tests replace it so that nothing blocks in a dialog's loop.
     std::function<int(QDialog&)> runModal;
+    // The release key a downloaded update must be signed with; tests put their own in place.
+    QByteArray updatePublicKey;
 
     MainWindow& mainWindow() { return m_mainWindow; }
     SettingsFile& settingsFile() { return m_settingsFile; }
@@ -65,6 +70,9 @@ public:
     CallLogGrid& callLog() { return m_callLog; }
     CallFinisher& callFinisher() { return *m_finisher; }
     int pickupHotKeyId() const { return m_pickupHotKeyId; }
+    // The pages' preparation; the contacts and query pages fill their hooks here.
+    PageChanges& pageChanges() { return *m_pageChanges; }
+    SettingsPage& settingsPage() { return *m_settingsPage; }
 
 private:
     void prepareSettingsFile();
@@ -75,6 +83,8 @@ private:
     void refreshCallLogGrid();
     LineTexts lineTexts() const;
     void showNoDeviceMessage();
+    void wirePagesAndSettings();
+    bool checkForUpdate();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
@@ -96,4 +106,9 @@ private:
     QString m_autoLoadContactFlag;
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
+
+    // Page changes, settings page and version check
+    QNetworkAccessManager m_network;
+    std::unique_ptr<SettingsPage> m_settingsPage;
+    std::unique_ptr<PageChanges> m_pageChanges;
 };

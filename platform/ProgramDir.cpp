@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace ProgramDir {
 
@@ -17,6 +18,13 @@ QString path()
 QString file(const QString& name)
 {
     return path() + QLatin1Char('/') + name;
+}
+
+QStringList launchEnvironment(const QString& program)
+{
+    if (QFileInfo(program).absolutePath() == path())
+        return {};
+    return {QStringLiteral("VOICEDESK_HOME=") + path()};
 }
 
 } // namespace ProgramDir

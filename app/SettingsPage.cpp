@@ -1,0 +1,188 @@
+#include "app/SettingsPage.h"
+
+#include "box/PhoneBox.h"
+#include "core/SettingsFile.h"
+#include "core/StartupSettings.h"
+#include "platform/ProgramDir.h"
+#include "platform/Prompt.h"
+#include "platform/StartAtLogin.h"
+#include "platform/TextNumber.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QTemporaryFile>
+
+#include <cmath>
+
+namespace {
+
+enum DiskTool
+{
+    FreeMegabytes = 4,
+    TotalMegabytes = 5,
+    DriveList = 6
+};
+
+const char* const kDriveRoot = "driveRoot";
+
+QString driveRoot(const QString& drive)
+{
+    return drive.endsWith(QLatin1Char('/')) ? drive : drive + QLatin1Char('/');
+}
+
+// The wave directory must exist and take a file; otherwise every later recording would fail.
+bool canHoldRecordings(const QString& root)
+{
+    const QString wave = root + QStringLiteral("wave");
+    if (!QDir().mkpath(wave))
+        return false;
+    QTemporaryFile probe(wave + QStringLiteral("/.probe-XXXXXX"));
+    return probe.open();
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(const SettingsPageWidgets& widgets, SettingsFile& settings, const StartupSettings& startup,
+                           PhoneBox& box, QString runningExecutable, QObject* parent)
+    : QObject(parent), m_widgets(widgets), m_settings(settings), m_startup(startup), m_box(box),
+      m_runningExecutable(std::move(runningExecutable))
+{
+    connect(m_widgets.autoStart, &QCheckBox::clicked, this, &SettingsPage::setAutoStartOption);
+    connect(m_widgets.incomingPopup, &QCheckBox::clicked, this, &SettingsPage::setIncomingPopupOption);
+    connect(m_widgets.offHookDialPanel, &QCheckBox::clicked, this, &SettingsPage::setOffHookDialPanelOption);
+    connect(m_widgets.screenPickup, &QCheckBox::clicked, this, &SettingsPage::setScreenPickupOption);
+    connect(m_widgets.storeAudio, &QCheckBox::clicked, this, &SettingsPage::setStoreAudioOption);
+}
+
+QString SettingsPage::gigabytesText(double megabytes)
+{
+    QString text = QString::number(std::round(megabytes / 1024 * 100) / 100, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+void SettingsPage::show()
+{
+    m_widgets.autoStart->setChecked(SettingsFile::isYes(m_startup.autoStart));
+    m_widgets.incomingPopup->setChecked(SettingsFile::isYes(m_startup.incomingPopup));
+    m_widgets.offHookDialPanel->setChecked(SettingsFile::isYes(m_startup.offHookDialPanel));
+    m_widgets.screenPickup->setChecked(SettingsFile::isYes(m_settings.read(QStringLiteral("pmqh"))));
+    // The box says what its caption says: ticked, the audio goes into the database, which the call
+    // writer does for any bcpmqh but "是" (with "是" it stores the file's path only).
+    m_widgets.storeAudio->setChecked(!SettingsFile::isYes(m_startup.storeAudio));
+
+    const QString list = m_box.diskTool(DriveList, 0, {}, {}, {}, 128).text();
+    m_widgets.driveList->setText(QStringLiteral("共有硬盘分区：  ") + list);
+
+    qDeleteAll(m_driveBoxes);
+    m_driveBoxes.clear();
+    m_widgets.driveSpace->clear();
+    const QStringList drives = list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
+    QString lines;
+    for (const QString& drive : drives) {
+        const QString free = gigabytesText(m_box.diskTool(FreeMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
+        const QString total =
+            gigabytesText(m_box.diskTool(TotalMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
+        lines += drive + QStringLiteral(" 盘：") + total + QStringLiteral("G    ") + QStringLiteral(" 剩余空间：") + free
+                 + QStringLiteral("G   ") + QStringLiteral("\r\n");
+    }
+    m_widgets.driveSpace->setText(lines);
+    makeDriveBoxes(drives);
+}
+
+void SettingsPage::makeDriveBoxes(const QStringList& drives)
+{
+    const QCheckBox* pattern = m_widgets.driveTemplate;
+    for (int i = 1; i <= drives.size(); ++i) {
+        auto* box = new QCheckBox(pattern->parentWidget());
+        box->setObjectName(pattern->objectName() + QLatin1Char('_') + QString::number(i));
+        box->setFont(pattern->font());
+        box->setGeometry(pattern->x(), pattern->y() + i * pattern->height(), pattern->width(), pattern->height());
+        const QString root = driveRoot(drives.at(i - 1));
+        box->setText(root + driveCaptionTail());
+        box->setToolTip(root);
+        box->setProperty("tag", QString::number(i));
+        box->setProperty(kDriveRoot, root);
+        connect(box, &QCheckBox::clicked, this, [this, i] { selectRecordingDrive(i); });
+        box->show();
+        m_driveBoxes.append(box);
+    }
+}
+
+void SettingsPage::tickSavedDrive()
+{
+    const QString saved = m_startup.recordingDriveIndex;
+    if (saved.isEmpty() || saved == QStringLiteral("否"))
+        return;
+    const int index = TextNumber::toInt(saved);
+    if (index >= 1 && index <= m_driveBoxes.size())
+        m_driveBoxes.at(index - 1)->setChecked(true);
+}
+
+void SettingsPage::selectRecordingDrive(int index)
+{
+    if (index < 1 || index > m_driveBoxes.size())
+        return;
+    m_selectedDriveIndex = index;
+    QCheckBox* box = m_driveBoxes.at(index - 1);
+    if (!box->isChecked()) {
+        m_settings.write(QStringLiteral("yppmqh"), QStringLiteral("否"));
+        return;
+    }
+    const QString root = box->property(kDriveRoot).toString();
+    if (!canHoldRecordings(root)) {
+        box->setChecked(false); // the previous choice stands, in the file and on the page
+        Prompt::show(unusableDriveMessage(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning);
+        return;
+    }
+    m_settings.write(QStringLiteral("yppmqh"), QString::number(index));
+    m_settings.write(QStringLiteral("pfpmqh"), root);
+    for (QCheckBox* other : m_driveBoxes)
+        if (other != box)
+            other->setChecked(false);
+}
+
+void SettingsPage::writeYesNo(const QString& key, bool yes)
+{
+    m_settings.write(key, yes ? QStringLiteral("是") : QStringLiteral("否"));
+}
+
+void SettingsPage::setAutoStartOption()
+{
+    const bool on = m_widgets.autoStart->isChecked();
+    const bool done = on ? StartAtLogin::add(autoStartEntryName(), m_runningExecutable, ProgramDir::path(),
+                                             ProgramDir::launchEnvironment(m_runningExecutable))
+                         : StartAtLogin::remove(autoStartEntryName());
+    if (!done) {
+        // The key and the box keep saying what the login will really do.
+        m_widgets.autoStart->setChecked(!on);
+        Prompt::show(autoStartFailedMessage(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning);
+        return;
+    }
+    writeYesNo(QStringLiteral("kjpmqh"), on);
+}
+
+void SettingsPage::setIncomingPopupOption()
+{
+    writeYesNo(QStringLiteral("ldpmqh"), m_widgets.incomingPopup->isChecked());
+}
+
+void SettingsPage::setOffHookDialPanelOption()
+{
+    writeYesNo(QStringLiteral("sjpmqh"), m_widgets.offHookDialPanel->isChecked());
+}
+
+void SettingsPage::setScreenPickupOption()
+{
+    writeYesNo(QStringLiteral("pmqh"), m_widgets.screenPickup->isChecked());
+}
+
+void SettingsPage::setStoreAudioOption()
+{
+    // Ticked: the audio into the database (bcpmqh "否"); unticked: only the path, the file stays on disk.
+    writeYesNo(QStringLiteral("bcpmqh"), !m_widgets.storeAudio->isChecked());
+}

@@ -1,0 +1,71 @@
+#include "app/UpdateCheck.h"
+
+#include "app/UpdateDownload.h"
+#include "app/UpdateInstaller.h"
+#include "app/UpdateWindow.h"
+#include "core/SettingsFile.h"
+#include "platform/HttpFetch.h"
+#include "platform/ProgramDir.h"
+#include "platform/Prompt.h"
+#include "platform/Resources.h"
+
+#include <QFile>
+#include <QLabel>
+
+UpdateCheck::UpdateCheck(QNetworkAccessManager& network, SettingsFile& settings, QByteArray publicKeyPem,
+                         QString runningExeName, std::function<int(QDialog&)> runModal)
+    : m_network(network), m_settings(settings), m_publicKeyPem(std::move(publicKeyPem)),
+      m_runningExeName(std::move(runningExeName)), m_runModal(std::move(runModal))
+{
+}
+
+QByteArray UpdateCheck::shippedPublicKey()
+{
+    ensureResources();
+    QFile file(QStringLiteral(":/voicedesk/update-public-key.pem"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QUrl UpdateCheck::versionFileUrl() const
+{
+    return HttpFetch::urlForHost(m_settings.read(hostKey()), 80, QStringLiteral("/qndw.txt"));
+}
+
+bool UpdateCheck::offersUpdate(const QString& installedVersion, const QString& latestVersion)
+{
+    return !latestVersion.trimmed().isEmpty() && installedVersion.trimmed() != latestVersion.trimmed();
+}
+
+bool UpdateCheck::run(const QString& installedVersion, const Labels& labels)
+{
+    const QUrl url = versionFileUrl();
+    m_published = {};
+    if (url.isValid()) {
+        const HttpFetch::Result answer = HttpFetch::getAndWait(m_network, url, {versionFileTimeoutMs, 64 * 1024});
+        if (answer.ok)
+            m_published = VersionFile::parse(answer.body);
+    }
+    labels.installed->setText(installedVersion);
+    labels.date->setText(m_published.updateDate);
+    labels.latest->setText(m_published.latestVersion);
+
+    if (!offersUpdate(labels.installed->text(), labels.latest->text())) {
+        removePreviousExecutable();
+        return true;
+    }
+    m_settings.write(QStringLiteral("wjm"), m_runningExeName);
+    Prompt::show(QStringLiteral("版本已更新,自动跳转到最新版下载地址?"));
+    UpdateInstaller installer(m_settings, m_publicKeyPem, m_runningExeName);
+    UpdateDownload download(m_network, url, installer, labels.latest->text().trimmed());
+    UpdateWindow window(download, installedVersion);
+    m_runModal(window);
+    return false;
+}
+
+void UpdateCheck::removePreviousExecutable()
+{
+    // Only the other of the two program names: a path, "..", or any other name deletes nothing.
+    const QString previous = m_settings.read(QStringLiteral("wjm"));
+    if (previous != m_runningExeName && UpdateInstaller::isExeName(previous))
+        QFile::remove(ProgramDir::file(previous));
+}

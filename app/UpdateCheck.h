@@ -1,0 +1,57 @@
+#pragma once
+
+#include "app/VersionFile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+class QDialog;
+class QLabel;
+class QNetworkAccessManager;
+class SettingsFile;
+
+// The version check of start-up. The update server is the setting 更新服务器 ("host" or "host:port");
+// while it is empty no request is made. When the published version differs from the installed one the
+// update is offered and downloaded in the update window; otherwise the previous executable named by
+// wjm is deleted.
+class UpdateCheck
+{
+public:
+    struct Labels
+    {
+        QLabel* installed = nullptr; // 更新标签2
+        QLabel* latest = nullptr;    // 更新标签4
+        QLabel* date = nullptr;      // 更新标签5
+    };
+
+    UpdateCheck(QNetworkAccessManager& network, SettingsFile& settings, QByteArray publicKeyPem,
+                QString runningExeName, std::function<int(QDialog&)> runModal);
+
+    // The release key shipped with the program (resources/update-public-key.pem).
+    static QByteArray shippedPublicKey();
+    static QString hostKey() { return QStringLiteral("更新服务器"); }
+    static constexpr int versionFileTimeoutMs = 5000;
+
+    // http://<更新服务器>/qndw.txt; invalid while the setting is empty or malformed.
+    QUrl versionFileUrl() const;
+    // Any difference after trimming blanks counts, an older published version too.
+    static bool offersUpdate(const QString& installedVersion, const QString& latestVersion);
+
+    // Fills the labels; returns false when an update was offered (the caller then ends the process).
+    bool run(const QString& installedVersion, const Labels& labels);
+
+    const VersionFile& published() const { return m_published; }
+
+private:
+    void removePreviousExecutable();
+
+    QNetworkAccessManager& m_network;
+    SettingsFile& m_settings;
+    QByteArray m_publicKeyPem;
+    QString m_runningExeName;
+    std::function<int(QDialog&)> m_runModal;
+    VersionFile m_published;
+};

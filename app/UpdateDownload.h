@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/HttpFetch.h"
+
+#include <QObject>
+#include <QTimer>
+#include <QUrl>
+
+class QNetworkAccessManager;
+class UpdateInstaller;
+
+// What the update window runs: it fetches the version file again for the download address, downloads
+// the new executable and its signature and hands both to the installer. The download is abandoned when
+// no byte arrives for stallTimeoutMs; the window then says so and the operator closes it.
+class UpdateDownload : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Limits
+    {
+        int versionFileTimeoutMs = 5000;
+        int stallTimeoutMs = 30000;
+        int wholeDownloadTimeoutMs = 60 * 60 * 1000;
+        qint64 maxDownloadBytes = 512LL * 1024 * 1024;
+    };
+
+    UpdateDownload(QNetworkAccessManager& network, QUrl versionFileUrl, UpdateInstaller& installer,
+                   QString newVersion, Limits limits);
+    UpdateDownload(QNetworkAccessManager& network, QUrl versionFileUrl, UpdateInstaller& installer,
+                   QString newVersion);
+
+    static QString gettingAddressText() { return QStringLiteral("正在获取下载地址"); }
+    static QString downloadingText() { return QStringLiteral("正在下载"); }
+    static QString noAddressText() { return QStringLiteral("未取得下载地址，请关闭窗口"); }
+    static QString stalledText() { return QStringLiteral("下载超时，已停止下载，请关闭窗口"); }
+
+    // Fetches the address (status gettingAddressText()); returns it, empty when there is none.
+    QString fetchDownloadUrl();
+    // Starts the download from the address fetched (status downloadingText()), or says there is none.
+    void startDownload();
+
+    // 0 while the total size is not known.
+    double percent() const;
+    const QString& status() const { return m_status; }
+    const QString& downloadUrl() const { return m_downloadUrl; }
+
+signals:
+    void statusChanged(const QString& text);
+    // The download has been installed or refused: the window closes.
+    void finished(bool installed);
+
+private:
+    void setStatus(const QString& text);
+    void onFetched(const HttpFetch::Result& result);
+
+    QNetworkAccessManager& m_network;
+    QUrl m_versionFileUrl;
+    UpdateInstaller& m_installer;
+    QString m_newVersion;
+    Limits m_limits;
+    HttpFetch m_fetch;
+    QTimer m_stall;
+    QString m_status;
+    QString m_downloadUrl;
+    qint64 m_received = 0;
+    qint64 m_total = -1;
+};

@@ -1,0 +1,92 @@
+#include "app/UpdateInstaller.h"
+
+#include "core/SettingsFile.h"
+#include "platform/ProgramDir.h"
+#include "platform/ProgramStart.h"
+#include "platform/Prompt.h"
+#include "platform/Shortcut.h"
+#include "platform/SignatureCheck.h"
+#include "platform/StartAtLogin.h"
+
+#include <QFile>
+#include <QSaveFile>
+
+namespace {
+const QString kSoftwareName = QStringLiteral("翎川电话录音软件");
+const QString kSystemName = QStringLiteral("翎川电话录音系统");
+const QString kDownloadedMessage = QStringLiteral("新版本已经下载完毕，已删除旧版！");
+const QString kRefusedMessage = QStringLiteral("更新文件校验失败，已取消更新！");
+
+constexpr QFile::Permissions kExecutable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+
+bool save(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(bytes);
+    return file.commit();
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+UpdateInstaller::UpdateInstaller(SettingsFile& settings, QByteArray publicKeyPem, QString runningExeName)
+    : m_settings(settings), m_publicKeyPem(std::move(publicKeyPem)), m_runningExeName(std::move(runningExeName))
+{
+}
+
+QString UpdateInstaller::nextExeName(const QString& runningExeName)
+{
+    return runningExeName == kSoftwareName ? kSystemName : kSoftwareName;
+}
+
+bool UpdateInstaller::isExeName(const QString& name)
+{
+    return name == kSoftwareName || name == kSystemName;
+}
+
+void UpdateInstaller::refuse()
+{
+    QFile::remove(ProgramDir::file(downloadName()));
+    Prompt::show(kRefusedMessage, QStringLiteral("失败"), Prompt::Buttons::Ok, Prompt::Icon::Error);
+}
+
+bool UpdateInstaller::install(const QByteArray& download, const QByteArray& signature, const QString& newVersion)
+{
+    const QString dir = ProgramDir::path();
+    const QString downloaded = ProgramDir::file(downloadName());
+    // The check reads the saved file back, so what is checked is what would be started.
+    if (!save(downloaded, download) || !SignatureCheck::verify(readAll(downloaded), signature, m_publicKeyPem)) {
+        refuse();
+        return false;
+    }
+    Prompt::show(kDownloadedMessage);
+
+    const QString newName = nextExeName(m_runningExeName);
+    const QString target = ProgramDir::file(newName);
+    // The other name is the previous version, left when its deletion failed; the running file is never it.
+    if (newName != m_runningExeName && QFile::exists(target))
+        QFile::remove(target);
+    const bool inPlace = QFile::rename(downloaded, target);
+    const QString program = inPlace ? target : downloaded;
+    QFile::setPermissions(program, kExecutable);
+
+    if (m_settings.exists())
+        m_settings.write(QStringLiteral("ver"), newVersion.trimmed());
+    const bool started = ProgramStart::detached(program, dir);
+    if (inPlace) {
+        const QStringList environment = ProgramDir::launchEnvironment(program);
+        // Start at login follows the settings page's box; the old entry would name the old file.
+        if (SettingsFile::isYes(m_settings.read(QStringLiteral("kjpmqh"))))
+            StartAtLogin::add(entryName(), program, dir, environment);
+        Shortcut::create(entryName(), program, dir, entryName(), environment);
+    }
+    return started;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+class SettingsFile;
+
+// Puts a downloaded new version in place. The download is saved as "kmtq" in the program directory and
+// checked against its detached signature and the release key before anything else happens: a download
+// that fails the check is removed and nothing else moves, since this is where a forged or broken file
+// would otherwise be started. A verified one gets the executable name the running program does not
+// have, is made executable and started.
+class UpdateInstaller
+{
+public:
+    UpdateInstaller(SettingsFile& settings, QByteArray publicKeyPem, QString runningExeName);
+
+    static QString downloadName() { return QStringLiteral("kmtq"); }
+    static QString entryName() { return QStringLiteral("zovovuvi"); }
+    // The two names alternate: the one the running program does not have ("翎川电话录音软件" otherwise).
+    static QString nextExeName(const QString& runningExeName);
+    // Only these two names are ever deleted or replaced in the program directory.
+    static bool isExeName(const QString& name);
+
+    // Saves, checks and on success puts in place, writes ver = newVersion and starts the new program.
+    // Tells the operator either way; true when the new program was put in place and started.
+    bool install(const QByteArray& download, const QByteArray& signature, const QString& newVersion);
+    // A download that could not be completed: nothing is put in place, the operator is told.
+    void refuse();
+
+private:
+    SettingsFile& m_settings;
+    QByteArray m_publicKeyPem;
+    QString m_runningExeName;
+};
