@@ -53,7 +53,6 @@ bool UpdateCheck::run(const QString& installedVersion, const Labels& labels)
         removePreviousExecutable();
         return true;
     }
-    m_settings.write(QStringLiteral("wjm"), m_runningExeName);
     Prompt::show(QStringLiteral("版本已更新,自动跳转到最新版下载地址?"));
     UpdateInstaller installer(m_settings, m_publicKeyPem, m_runningExeName);
     UpdateDownload download(m_network, url, installer, labels.latest->text().trimmed());

@@ -78,8 +78,11 @@ bool UpdateInstaller::install(const QByteArray& download, const QByteArray& sign
     const QString program = inPlace ? target : downloaded;
     QFile::setPermissions(program, kExecutable);
 
-    if (m_settings.exists())
+    // The new program deletes this one at its start (wjm), and finds its version (ver).
+    if (m_settings.exists()) {
+        m_settings.write(QStringLiteral("wjm"), m_runningExeName);
         m_settings.write(QStringLiteral("ver"), newVersion.trimmed());
+    }
     const bool started = ProgramStart::detached(program, dir);
     if (inPlace) {
         const QStringList environment = ProgramDir::launchEnvironment(program);

@@ -22,7 +22,8 @@ public:
     // Only these two names are ever deleted or replaced in the program directory.
     static bool isExeName(const QString& name);
 
-    // Saves, checks and on success puts in place, writes ver = newVersion and starts the new program.
+    // Saves, checks and on success puts in place, writes wjm (this program's name) and ver = newVersion
+    // and starts the new program.
     // Tells the operator either way; true when the new program was put in place and started.
     bool install(const QByteArray& download, const QByteArray& signature, const QString& newVersion);
     // A download that could not be completed: nothing is put in place, the operator is told.

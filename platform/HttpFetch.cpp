@@ -33,7 +33,6 @@ void HttpFetch::start(const QUrl& url, Limits limits)
     request.setMaximumRedirectsAllowed(3);
     m_reply = m_network.get(request);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpFetch::onReadyRead);
-    connect(m_reply, &QNetworkReply::downloadProgress, this, &HttpFetch::progress);
     connect(m_reply, &QNetworkReply::finished, this, [this] {
         if (!m_reply)
             return;
@@ -73,6 +72,12 @@ void HttpFetch::onReadyRead()
         return;
     }
     m_body += chunk;
+    // Told from the bytes read, not from the reply's own progress signal, which Qt holds back for a
+    // while after the start: a short answer or the last bytes before a stall would go unreported.
+    if (!chunk.isEmpty()) {
+        const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        emit progress(m_body.size(), length.isValid() ? length.toLongLong() : -1);
+    }
 }
 
 void HttpFetch::finish(bool ok, const QString& error)

@@ -1,0 +1,324 @@
+#include "FakePhoneBox.h"
+#include "PromptRecorder.h"
+#include "TempProgramDir.h"
+#include "TestFiles.h"
+
+#include "app/Desk.h"
+#include "app/LoginWindow.h"
+#include "app/MainWindow.h"
+#include "app/SettingsPage.h"
+#include "box/SimulatedPhoneBox.h"
+#include "core/SettingsFile.h"
+#include "core/StartupSettings.h"
+#include "platform/StartAtLogin.h"
+#include "ui_MainWindow.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QtTest>
+
+namespace {
+
+// The settings page of a main window that is never shown, over a scripted box whose drives are
+// folders of a temporary directory.
+struct PageFixture
+{
+    PageFixture(int driveCount)
+    {
+        for (int i = 1; i <= driveCount; ++i) {
+            const QString drive = home.file(QStringLiteral("drive%1").arg(i));
+            QDir().mkpath(drive);
+            drives.append(drive);
+        }
+        box.answer("13/6", drives.join(','));
+        box.answer("13/5", "10240");
+        box.answer("13/4", "1536");
+        settings.writeDefaultContent();
+        Ui::MainWindow& ui = window.ui();
+        widgets = {ui.选择框1, ui.选择框2, ui.选择框3, ui.选择框4, ui.选择框6, ui.硬盘标签43, ui.硬盘空间标签43, ui.选择框7};
+        page = std::make_unique<SettingsPage>(widgets, settings, startup, box, home.file("voicedesk"));
+    }
+
+    QCheckBox* driveBox(int index) const { return page->driveBoxes().at(index - 1); }
+    QStringList spaceLines() const
+    {
+        return widgets.driveSpace->text().split("\r\n", Qt::SkipEmptyParts);
+    }
+
+    TempProgramDir home;
+    FakePhoneBox box;
+    SettingsFile settings;
+    StartupSettings startup;
+    MainWindow window;
+    SettingsPageWidgets widgets;
+    QStringList drives;
+    std::unique_ptr<SettingsPage> page;
+};
+
+// Keeps start-at-login entries of the tests in a temporary folder.
+struct TempXdgConfig
+{
+    TempXdgConfig() : previous(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
+    ~TempXdgConfig() { qputenv("XDG_CONFIG_HOME", previous); }
+    QTemporaryDir dir;
+    QByteArray previous;
+};
+
+} // namespace
+
+class TestSettingsPage : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void driveBoxesAreMadeAfreshAtEachShowing();
+    void savedDrive_data();
+    void savedDrive();
+    void tickingADriveChoosesItAndUntickingForgetsTheIndex();
+    void aDriveThatCannotHoldRecordingsIsRefused();
+    void gigabytes_data();
+    void gigabytes();
+    void optionBoxesWriteTheirKeys_data();
+    void optionBoxesWriteTheirKeys();
+    void optionBoxesShowStartupValues();
+    void startWithTheComputer();
+    void startWithTheComputerThatCannotBeRegistered();
+    void deskListsThisMachinesDrives();
+};
+
+void TestSettingsPage::driveBoxesAreMadeAfreshAtEachShowing()
+{
+    PageFixture f(3);
+    for (int showing = 1; showing <= 2; ++showing) {
+        f.page->show();
+        QCOMPARE(f.widgets.driveList->text(), "共有硬盘分区：  " + f.drives.join(','));
+        QCOMPARE(f.spaceLines().size(), 3);
+        QCOMPARE(f.spaceLines().at(1), f.drives.at(1) + " 盘：10G     剩余空间：1.5G   ");
+        QCOMPARE(f.page->driveBoxCountText(), QStringLiteral("3"));
+        const QList<QCheckBox*> made = f.widgets.driveTemplate->parentWidget()->findChildren<QCheckBox*>(
+            QRegularExpression("^选择框7_"), Qt::FindDirectChildrenOnly);
+        QCOMPARE(made.size(), 3);
+        for (int i = 1; i <= 3; ++i) {
+            QCheckBox* box = f.driveBox(i);
+            QCOMPARE(box->geometry(), QRect(488, 24 + 24 * i, 280, 24));
+            QCOMPARE(box->property("tag").toString(), QString::number(i));
+            QCOMPARE(box->text(), f.drives.at(i - 1) + "/：【请选择录音文件要保存的硬盘；请打勾】");
+            QVERIFY(!box->isHidden());
+        }
+    }
+    // Sizes are asked for each drive by its root.
+    QVERIFY(f.box.calls.contains("13(4,0," + f.drives.at(2) + "/,,0,0)"));
+    QVERIFY(f.box.calls.contains("13(5,0," + f.drives.at(0) + "/,,0,0)"));
+    QVERIFY(f.widgets.driveTemplate->isHidden());
+}
+
+void TestSettingsPage::savedDrive_data()
+{
+    QTest::addColumn<int>("drives");
+    QTest::addColumn<QString>("saved");
+    QTest::addColumn<int>("ticked"); // 0: none
+
+    QTest::newRow("default 3 with two drives") << 2 << "3" << 0;
+    QTest::newRow("2 of three") << 3 << "2" << 2;
+    QTest::newRow("1") << 2 << "1" << 1;
+    QTest::newRow("否") << 2 << "否" << 0;
+    QTest::newRow("empty") << 2 << "" << 0;
+    QTest::newRow("no number") << 2 << "E:\\" << 0;
+    QTest::newRow("0") << 2 << "0" << 0;
+    QTest::newRow("negative") << 2 << "-1" << 0;
+    QTest::newRow("no drives") << 0 << "1" << 0;
+}
+
+void TestSettingsPage::savedDrive()
+{
+    QFETCH(int, drives);
+    QFETCH(QString, saved);
+    QFETCH(int, ticked);
+    PageFixture f(drives);
+    f.startup.recordingDriveIndex = saved;
+    f.page->show();
+    f.page->tickSavedDrive();
+    for (int i = 1; i <= drives; ++i)
+        QCOMPARE(f.driveBox(i)->isChecked(), i == ticked);
+}
+
+void TestSettingsPage::tickingADriveChoosesItAndUntickingForgetsTheIndex()
+{
+    PageFixture f(3);
+    f.startup.recordingDriveIndex = "1";
+    f.page->show();
+    f.page->tickSavedDrive();
+
+    f.driveBox(2)->click();
+    QCOMPARE(f.settings.read("yppmqh"), QStringLiteral("2"));
+    QCOMPARE(f.settings.read("pfpmqh"), f.drives.at(1) + "/");
+    QVERIFY(QFileInfo(f.drives.at(1) + "/wave").isDir());
+    QCOMPARE(f.page->selectedDriveIndex(), 2);
+    QVERIFY(!f.driveBox(1)->isChecked());
+    QVERIFY(f.driveBox(2)->isChecked());
+    QVERIFY(!f.driveBox(3)->isChecked());
+
+    f.driveBox(2)->click();
+    QCOMPARE(f.settings.read("yppmqh"), QStringLiteral("否"));
+    QCOMPARE(f.settings.read("pfpmqh"), f.drives.at(1) + "/"); // kept
+}
+
+void TestSettingsPage::aDriveThatCannotHoldRecordingsIsRefused()
+{
+    PageFixture f(2);
+    // A file where the wave directory would go: no recording could ever be written there.
+    QVERIFY(writeFileBytes(f.drives.at(1) + "/wave", "x"));
+    f.page->show();
+    f.driveBox(1)->click();
+    PromptRecorder prompts;
+
+    f.driveBox(2)->click();
+    QCOMPARE(prompts.texts(), QStringList{SettingsPage::unusableDriveMessage()});
+    QVERIFY(!f.driveBox(2)->isChecked());
+    QVERIFY(f.driveBox(1)->isChecked());
+    QCOMPARE(f.settings.read("yppmqh"), QStringLiteral("1"));
+    QCOMPARE(f.settings.read("pfpmqh"), f.drives.at(0) + "/");
+}
+
+void TestSettingsPage::gigabytes_data()
+{
+    QTest::addColumn<double>("megabytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("half") << 1536.0 << "1.5";
+    QTest::newRow("whole") << 10240.0 << "10";
+    QTest::newRow("rounded to two decimals") << 1000.0 << "0.98";
+    QTest::newRow("rounds up") << 1023.0 << "1";
+    QTest::newRow("too small to show") << 5.0 << "0";
+    QTest::newRow("nothing") << 0.0 << "0";
+    QTest::newRow("large disk") << 1907729.0 << "1863.02";
+}
+
+void TestSettingsPage::gigabytes()
+{
+    QFETCH(double, megabytes);
+    QTEST(SettingsPage::gigabytesText(megabytes), "text");
+}
+
+void TestSettingsPage::optionBoxesWriteTheirKeys_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("whenTicked");
+    QTest::addColumn<QString>("whenUnticked");
+
+    QTest::newRow("incoming pop-up") << "选择框2" << "ldpmqh" << "是" << "否";
+    QTest::newRow("off-hook dial panel") << "选择框3" << "sjpmqh" << "是" << "否";
+    QTest::newRow("screen pickup") << "选择框4" << "pmqh" << "是" << "否";
+    // Ticked means what the caption says: the audio into the database.
+    QTest::newRow("audio into the database") << "选择框6" << "bcpmqh" << "否" << "是";
+}
+
+void TestSettingsPage::optionBoxesWriteTheirKeys()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, key);
+    PageFixture f(0);
+    auto* check = f.window.findChild<QCheckBox*>(box);
+    f.page->show();
+    check->setChecked(false);
+    check->click();
+    QTEST(f.settings.read(key), "whenTicked");
+    check->click();
+    QTEST(f.settings.read(key), "whenUnticked");
+}
+
+void TestSettingsPage::optionBoxesShowStartupValues()
+{
+    PageFixture f(0);
+    f.startup.autoStart = "是";
+    f.startup.incomingPopup = "否";
+    f.startup.offHookDialPanel = "是";
+    f.startup.storeAudio = "是"; // only the path stored: not into the database
+    f.settings.write("pmqh", "否");
+    f.page->show();
+    const Ui::MainWindow& ui = f.window.ui();
+    QCOMPARE(ui.选择框1->isChecked(), true);
+    QCOMPARE(ui.选择框2->isChecked(), false);
+    QCOMPARE(ui.选择框3->isChecked(), true);
+    QCOMPARE(ui.选择框4->isChecked(), false);
+    QCOMPARE(ui.选择框6->isChecked(), false);
+
+    // A change reaches the start-up copies only at the next start; 选择框4 shows the file's value.
+    ui.选择框2->click();
+    ui.选择框4->click();
+    f.page->show();
+    QCOMPARE(f.settings.read("ldpmqh"), QStringLiteral("是"));
+    QCOMPARE(ui.选择框2->isChecked(), false);
+    QCOMPARE(ui.选择框4->isChecked(), true);
+
+    // With the default 否 (and with no value) the writer stores the audio, so the box shows ticked.
+    for (const QString& stored : {QStringLiteral("否"), QString()}) {
+        f.startup.storeAudio = stored;
+        f.page->show();
+        QVERIFY(ui.选择框6->isChecked());
+    }
+}
+
+void TestSettingsPage::startWithTheComputer()
+{
+    TempXdgConfig xdg;
+    PageFixture f(0);
+    QCheckBox* box = f.window.ui().选择框1;
+    const QString entry = xdg.dir.path() + "/autostart/zovovuvi.desktop";
+    f.page->show();
+
+    box->click();
+    QCOMPARE(f.settings.read("kjpmqh"), QStringLiteral("是"));
+    const QByteArray text = readFileBytes(entry);
+    QVERIFY(text.contains("\nExec=\"" + f.home.file("voicedesk").toUtf8() + "\"\n"));
+    QVERIFY(text.contains("\nPath=" + f.home.path().toUtf8() + "\n"));
+
+    box->click();
+    QCOMPARE(f.settings.read("kjpmqh"), QStringLiteral("否"));
+    QVERIFY(!QFile::exists(entry));
+}
+
+void TestSettingsPage::startWithTheComputerThatCannotBeRegistered()
+{
+    TempXdgConfig xdg;
+    // A file where the autostart folder would go.
+    QVERIFY(writeFileBytes(xdg.dir.path() + "/autostart", "x"));
+    PageFixture f(0);
+    f.settings.write("kjpmqh", "否");
+    QCheckBox* box = f.window.ui().选择框1;
+    f.page->show();
+    PromptRecorder prompts;
+
+    box->click();
+    QCOMPARE(prompts.texts(), QStringList{SettingsPage::autoStartFailedMessage()});
+    QVERIFY(!box->isChecked());
+    QCOMPARE(f.settings.read("kjpmqh"), QStringLiteral("否"));
+}
+
+void TestSettingsPage::deskListsThisMachinesDrives()
+{
+    qputenv("VOICEDESK_BOX_SOCKET", "voicedesk-box-tst-settingspage-" + QByteArray::number(QCoreApplication::applicationPid()));
+    TempXdgConfig xdg;
+    TempProgramDir home;
+    PromptRecorder prompts;
+    Desk desk;
+    desk.runModal = [](QDialog& dialog) {
+        auto& login = static_cast<LoginWindow&>(dialog);
+        login.logic().login();
+        return login.result();
+    };
+    desk.startApplication();
+    QCOMPARE(desk.mainWindow().ui().更新标签2->text(), QStringLiteral("1.2"));
+    QCOMPARE(desk.mainWindow().ui().更新标签4->text(), QString());
+
+    desk.mainWindow().showPage(MainWindow::SettingsPage);
+    const QStringList drives = desk.phoneBox().diskTool(6, 0, {}, {}, 0, 128).text().split(',', Qt::SkipEmptyParts);
+    QVERIFY(!drives.isEmpty()); // the root file system at least
+    QCOMPARE(desk.mainWindow().ui().硬盘标签43->text(), "共有硬盘分区：  " + drives.join(','));
+    QCOMPARE(desk.settingsPage().driveBoxes().size(), drives.size());
+    QVERIFY(!desk.mainWindow().ui().硬盘空间标签43->text().contains(" 盘：0G "));
+}
+
+QTEST_MAIN(TestSettingsPage)
+#include "tst_settingspage.moc"
