@@ -43,8 +43,9 @@ bool canHoldRecordings(const QString& root)
 
 } // namespace
 
-SettingsPage::SettingsPage(const SettingsPageWidgets& widgets, SettingsFile& settings, const StartupSettings& startup,
-                           PhoneBox& box, QString runningExecutable, QObject* parent)
+SettingsPage::SettingsPage(const SettingsPageWidgets& widgets, SettingsFile& settings,
+                           const StartupSettings& startup, PhoneBox& box, QString runningExecutable,
+                           QObject* parent)
     : QObject(parent), m_widgets(widgets), m_settings(settings), m_startup(startup), m_box(box),
       m_runningExecutable(std::move(runningExecutable))
 {
@@ -84,11 +85,12 @@ void SettingsPage::show()
     const QStringList drives = list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
     QString lines;
     for (const QString& drive : drives) {
-        const QString free = gigabytesText(m_box.diskTool(FreeMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
+        const QString free =
+            gigabytesText(m_box.diskTool(FreeMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
         const QString total =
             gigabytesText(m_box.diskTool(TotalMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
-        lines += drive + QStringLiteral(" 盘：") + total + QStringLiteral("G    ") + QStringLiteral(" 剩余空间：") + free
-                 + QStringLiteral("G   ") + QStringLiteral("\r\n");
+        lines += drive + QStringLiteral(" 盘：") + total + QStringLiteral("G    ") +
+                 QStringLiteral(" 剩余空间：") + free + QStringLiteral("G   ") + QStringLiteral("\r\n");
     }
     m_widgets.driveSpace->setText(lines);
     makeDriveBoxes(drives);
@@ -101,7 +103,8 @@ void SettingsPage::makeDriveBoxes(const QStringList& drives)
         auto* box = new QCheckBox(pattern->parentWidget());
         box->setObjectName(pattern->objectName() + QLatin1Char('_') + QString::number(i));
         box->setFont(pattern->font());
-        box->setGeometry(pattern->x(), pattern->y() + i * pattern->height(), pattern->width(), pattern->height());
+        box->setGeometry(pattern->x(), pattern->y() + i * pattern->height(), pattern->width(),
+                         pattern->height());
         const QString root = driveRoot(drives.at(i - 1));
         box->setText(root + driveCaptionTail());
         box->setToolTip(root);

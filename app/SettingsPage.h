@@ -35,7 +35,10 @@ public:
 
     static QString autoStartEntryName() { return QStringLiteral("zovovuvi"); }
     static QString driveCaptionTail() { return QStringLiteral("：【请选择录音文件要保存的硬盘；请打勾】"); }
-    static QString unusableDriveMessage() { return QStringLiteral("该硬盘分区不能保存录音文件，请选择其他硬盘分区！"); }
+    static QString unusableDriveMessage()
+    {
+        return QStringLiteral("该硬盘分区不能保存录音文件，请选择其他硬盘分区！");
+    }
     static QString autoStartFailedMessage() { return QStringLiteral("无法设置开机自动运行！"); }
     // Megabytes as gigabytes, rounded to 2 decimals, without trailing zeros ("1.5", "0").
     static QString gigabytesText(double megabytes);

@@ -41,7 +41,8 @@ bool UpdateCheck::run(const QString& installedVersion, const Labels& labels)
     const QUrl url = versionFileUrl();
     m_published = {};
     if (url.isValid()) {
-        const HttpFetch::Result answer = HttpFetch::getAndWait(m_network, url, {versionFileTimeoutMs, 64 * 1024});
+        const HttpFetch::Result answer =
+            HttpFetch::getAndWait(m_network, url, {versionFileTimeoutMs, 64 * 1024});
         if (answer.ok)
             m_published = VersionFile::parse(answer.body);
     }

@@ -3,8 +3,8 @@
 #include "app/UpdateInstaller.h"
 #include "app/VersionFile.h"
 
-UpdateDownload::UpdateDownload(QNetworkAccessManager& network, QUrl versionFileUrl, UpdateInstaller& installer,
-                               QString newVersion, Limits limits)
+UpdateDownload::UpdateDownload(QNetworkAccessManager& network, QUrl versionFileUrl,
+                               UpdateInstaller& installer, QString newVersion, Limits limits)
     : m_network(network), m_versionFileUrl(std::move(versionFileUrl)), m_installer(installer),
       m_newVersion(std::move(newVersion)), m_limits(limits), m_fetch(network)
 {
@@ -22,8 +22,8 @@ UpdateDownload::UpdateDownload(QNetworkAccessManager& network, QUrl versionFileU
     connect(&m_fetch, &HttpFetch::finished, this, &UpdateDownload::onFetched);
 }
 
-UpdateDownload::UpdateDownload(QNetworkAccessManager& network, QUrl versionFileUrl, UpdateInstaller& installer,
-                               QString newVersion)
+UpdateDownload::UpdateDownload(QNetworkAccessManager& network, QUrl versionFileUrl,
+                               UpdateInstaller& installer, QString newVersion)
     : UpdateDownload(network, std::move(versionFileUrl), installer, std::move(newVersion), Limits{})
 {
 }
@@ -75,6 +75,7 @@ void UpdateDownload::onFetched(const HttpFetch::Result& result)
     // The signature lies next to the file; a missing one fails the check like a wrong one.
     const HttpFetch::Result signature = HttpFetch::getAndWait(
         m_network, QUrl(m_downloadUrl + QStringLiteral(".sig")), {m_limits.versionFileTimeoutMs, 64 * 1024});
-    const bool installed = m_installer.install(result.body, signature.ok ? signature.body : QByteArray(), m_newVersion);
+    const bool installed =
+        m_installer.install(result.body, signature.ok ? signature.body : QByteArray(), m_newVersion);
     emit finished(installed);
 }

@@ -17,8 +17,9 @@ const QString kSystemName = QStringLiteral("翎川电话录音系统");
 const QString kDownloadedMessage = QStringLiteral("新版本已经下载完毕，已删除旧版！");
 const QString kRefusedMessage = QStringLiteral("更新文件校验失败，已取消更新！");
 
-constexpr QFile::Permissions kExecutable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
-                                           | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+constexpr QFile::Permissions kExecutable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                           QFile::ExeOther;
 
 bool save(const QString& path, const QByteArray& bytes)
 {
@@ -38,7 +39,8 @@ QByteArray readAll(const QString& path)
 } // namespace
 
 UpdateInstaller::UpdateInstaller(SettingsFile& settings, QByteArray publicKeyPem, QString runningExeName)
-    : m_settings(settings), m_publicKeyPem(std::move(publicKeyPem)), m_runningExeName(std::move(runningExeName))
+    : m_settings(settings), m_publicKeyPem(std::move(publicKeyPem)),
+      m_runningExeName(std::move(runningExeName))
 {
 }
 
@@ -58,12 +60,14 @@ void UpdateInstaller::refuse()
     Prompt::show(kRefusedMessage, QStringLiteral("失败"), Prompt::Buttons::Ok, Prompt::Icon::Error);
 }
 
-bool UpdateInstaller::install(const QByteArray& download, const QByteArray& signature, const QString& newVersion)
+bool UpdateInstaller::install(const QByteArray& download, const QByteArray& signature,
+                              const QString& newVersion)
 {
     const QString dir = ProgramDir::path();
     const QString downloaded = ProgramDir::file(downloadName());
     // The check reads the saved file back, so what is checked is what would be started.
-    if (!save(downloaded, download) || !SignatureCheck::verify(readAll(downloaded), signature, m_publicKeyPem)) {
+    if (!save(downloaded, download) ||
+        !SignatureCheck::verify(readAll(downloaded), signature, m_publicKeyPem)) {
         refuse();
         return false;
     }

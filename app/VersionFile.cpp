@@ -9,7 +9,8 @@ namespace {
 
 QString markedValue(const QByteArray& text, const QString& marker)
 {
-    const QString value = Gbk::decode(textBetween(text, Gbk::encode(marker), QByteArrayLiteral("-"))).trimmed();
+    const QString value =
+        Gbk::decode(textBetween(text, Gbk::encode(marker), QByteArrayLiteral("-"))).trimmed();
     return value.size() > VersionFile::maxValueLength ? QString() : value;
 }
 
@@ -17,8 +18,8 @@ bool isWebAddress(const QString& address)
 {
     const QUrl url(address, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-           && !url.host().isEmpty();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 #include "platform/DesktopEntry.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -19,7 +19,8 @@ QString xdgFolder(const char* variable, const QString& fallbackUnderHome)
 
 bool hasControlCharacter(const QString& text)
 {
-    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
 }
 
 QString quotedArgument(const QString& argument)
@@ -70,8 +71,8 @@ bool write(const QString& folder, const QString& fileName, const Entry& entry)
 {
     QStringList values = {entry.name, entry.comment, entry.program, entry.workingDir, fileName};
     values += entry.environment;
-    if (std::any_of(values.begin(), values.end(), hasControlCharacter) || !QDir::isAbsolutePath(entry.program)
-        || fileName.contains(QLatin1Char('/')))
+    if (std::any_of(values.begin(), values.end(), hasControlCharacter) ||
+        !QDir::isAbsolutePath(entry.program) || fileName.contains(QLatin1Char('/')))
         return false;
 
     QStringList arguments;

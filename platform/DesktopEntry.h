@@ -9,11 +9,11 @@ namespace DesktopEntry {
 
 struct Entry
 {
-    QString name;           // Name=
-    QString comment;        // Comment=, left out when empty
-    QString program;        // absolute path of the executable
+    QString name;            // Name=
+    QString comment;         // Comment=, left out when empty
+    QString program;         // absolute path of the executable
     QStringList environment; // "KEY=value" set for the program (through env), usually empty
-    QString workingDir;     // Path=
+    QString workingDir;      // Path=
 };
 
 // $XDG_CONFIG_HOME/autostart and $XDG_DATA_HOME/applications; a variable that is unset, empty or not

@@ -4,8 +4,8 @@
 
 namespace Shortcut {
 
-bool create(const QString& name, const QString& program, const QString& workingDir, const QString& description,
-            const QStringList& environment)
+bool create(const QString& name, const QString& program, const QString& workingDir,
+            const QString& description, const QStringList& environment)
 {
     DesktopEntry::Entry entry;
     entry.name = name;

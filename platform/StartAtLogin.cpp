@@ -12,7 +12,8 @@ bool add(const QString& entryName, const QString& program, const QString& workin
     entry.program = program;
     entry.workingDir = workingDir;
     entry.environment = environment;
-    return DesktopEntry::write(DesktopEntry::autostartFolder(), entryName + QStringLiteral(".desktop"), entry);
+    return DesktopEntry::write(DesktopEntry::autostartFolder(), entryName + QStringLiteral(".desktop"),
+                               entry);
 }
 
 bool remove(const QString& entryName)

@@ -73,7 +73,8 @@ void TestDesktopEntry::startAtLoginMadeAndRemoved()
 {
     const QString path = m_home->path() + "/config/autostart/zovovuvi.desktop";
     QCOMPARE(StartAtLogin::entryPath("zovovuvi"), path);
-    QVERIFY(StartAtLogin::add("zovovuvi", "/opt/录音 desk/voicedesk", "/srv/desk", {"VOICEDESK_HOME=/srv/desk"}));
+    QVERIFY(
+        StartAtLogin::add("zovovuvi", "/opt/录音 desk/voicedesk", "/srv/desk", {"VOICEDESK_HOME=/srv/desk"}));
     const QString text = readText(path);
     QVERIFY(text.startsWith("[Desktop Entry]\n"));
     QVERIFY(text.contains("\nType=Application\n"));
@@ -107,12 +108,18 @@ void TestDesktopEntry::execLine_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("exec");
 
-    QTest::newRow("plain") << "/opt/desk" << "\"/opt/desk\"";
-    QTest::newRow("blank") << "/opt/my desk" << "\"/opt/my desk\"";
-    QTest::newRow("quote") << "/opt/a\"b" << "\"/opt/a\\\\\"b\"";
-    QTest::newRow("dollar and backtick") << "/opt/$x`y" << "\"/opt/\\\\$x\\\\`y\"";
-    QTest::newRow("backslash") << "/opt/a\\b" << "\"/opt/a\\\\\\\\b\"";
-    QTest::newRow("percent is no field code") << "/opt/100%f" << "\"/opt/100%%f\"";
+    QTest::newRow("plain") << "/opt/desk"
+                           << "\"/opt/desk\"";
+    QTest::newRow("blank") << "/opt/my desk"
+                           << "\"/opt/my desk\"";
+    QTest::newRow("quote") << "/opt/a\"b"
+                           << "\"/opt/a\\\\\"b\"";
+    QTest::newRow("dollar and backtick") << "/opt/$x`y"
+                                         << "\"/opt/\\\\$x\\\\`y\"";
+    QTest::newRow("backslash") << "/opt/a\\b"
+                               << "\"/opt/a\\\\\\\\b\"";
+    QTest::newRow("percent is no field code") << "/opt/100%f"
+                                              << "\"/opt/100%%f\"";
 }
 
 void TestDesktopEntry::execLine()
@@ -126,9 +133,12 @@ void TestDesktopEntry::controlCharactersAreRefused_data()
     QTest::addColumn<QString>("program");
     QTest::addColumn<QString>("workingDir");
 
-    QTest::newRow("line break in the program") << "/opt/desk\nExec=/bin/evil" << "/opt";
-    QTest::newRow("line break in the folder") << "/opt/desk" << "/opt\nHidden=true";
-    QTest::newRow("relative program") << "desk" << "/opt";
+    QTest::newRow("line break in the program") << "/opt/desk\nExec=/bin/evil"
+                                               << "/opt";
+    QTest::newRow("line break in the folder") << "/opt/desk"
+                                              << "/opt\nHidden=true";
+    QTest::newRow("relative program") << "desk"
+                                      << "/opt";
 }
 
 void TestDesktopEntry::controlCharactersAreRefused()

@@ -20,7 +20,9 @@ PageChanges::Steps recordingSteps(QStringList& done, bool channel)
 {
     PageChanges::Steps s;
     s.hasChannel = [channel] { return channel; };
-    auto step = [&done](const char* name) { return [&done, name] { done.append(QString::fromLatin1(name)); }; };
+    auto step = [&done](const char* name) {
+        return [&done, name] { done.append(QString::fromLatin1(name)); };
+    };
     s.showNoDeviceMessage = step("device message");
     s.layoutTileScrollBars = step("layout tiles");
     s.refreshCallLogGrid = step("call log");
@@ -44,8 +46,10 @@ void TestPageChanges::stepsOfEachPage_data()
     QTest::addColumn<bool>("channel");
     QTest::addColumn<QStringList>("expected");
 
-    QTest::newRow("front page") << int(MainWindow::FrontPage) << true << QStringList{"layout tiles", "call log"};
-    QTest::newRow("front page, no box") << int(MainWindow::FrontPage) << false << QStringList{"device message"};
+    QTest::newRow("front page") << int(MainWindow::FrontPage) << true
+                                << QStringList{"layout tiles", "call log"};
+    QTest::newRow("front page, no box")
+        << int(MainWindow::FrontPage) << false << QStringList{"device message"};
     QTest::newRow("contacts") << int(MainWindow::ContactsPage) << true
                               << QStringList{"clear form", "enable add", "all contacts", "note call"};
     QTest::newRow("contacts, no box") << int(MainWindow::ContactsPage) << false

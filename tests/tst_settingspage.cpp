@@ -35,15 +35,13 @@ struct PageFixture
         box.answer("13/4", "1536");
         settings.writeDefaultContent();
         Ui::MainWindow& ui = window.ui();
-        widgets = {ui.选择框1, ui.选择框2, ui.选择框3, ui.选择框4, ui.选择框6, ui.硬盘标签43, ui.硬盘空间标签43, ui.选择框7};
+        widgets = {ui.选择框1, ui.选择框2,    ui.选择框3,        ui.选择框4,
+                   ui.选择框6, ui.硬盘标签43, ui.硬盘空间标签43, ui.选择框7};
         page = std::make_unique<SettingsPage>(widgets, settings, startup, box, home.file("voicedesk"));
     }
 
     QCheckBox* driveBox(int index) const { return page->driveBoxes().at(index - 1); }
-    QStringList spaceLines() const
-    {
-        return widgets.driveSpace->text().split("\r\n", Qt::SkipEmptyParts);
-    }
+    QStringList spaceLines() const { return widgets.driveSpace->text().split("\r\n", Qt::SkipEmptyParts); }
 
     TempProgramDir home;
     FakePhoneBox box;
@@ -58,7 +56,10 @@ struct PageFixture
 // Keeps start-at-login entries of the tests in a temporary folder.
 struct TempXdgConfig
 {
-    TempXdgConfig() : previous(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", dir.path().toUtf8()); }
+    TempXdgConfig() : previous(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("XDG_CONFIG_HOME", dir.path().toUtf8());
+    }
     ~TempXdgConfig() { qputenv("XDG_CONFIG_HOME", previous); }
     QTemporaryDir dir;
     QByteArray previous;
@@ -207,11 +208,23 @@ void TestSettingsPage::optionBoxesWriteTheirKeys_data()
     QTest::addColumn<QString>("whenTicked");
     QTest::addColumn<QString>("whenUnticked");
 
-    QTest::newRow("incoming pop-up") << "选择框2" << "ldpmqh" << "是" << "否";
-    QTest::newRow("off-hook dial panel") << "选择框3" << "sjpmqh" << "是" << "否";
-    QTest::newRow("screen pickup") << "选择框4" << "pmqh" << "是" << "否";
+    QTest::newRow("incoming pop-up") << "选择框2"
+                                     << "ldpmqh"
+                                     << "是"
+                                     << "否";
+    QTest::newRow("off-hook dial panel") << "选择框3"
+                                         << "sjpmqh"
+                                         << "是"
+                                         << "否";
+    QTest::newRow("screen pickup") << "选择框4"
+                                   << "pmqh"
+                                   << "是"
+                                   << "否";
     // Ticked means what the caption says: the audio into the database.
-    QTest::newRow("audio into the database") << "选择框6" << "bcpmqh" << "否" << "是";
+    QTest::newRow("audio into the database") << "选择框6"
+                                             << "bcpmqh"
+                                             << "否"
+                                             << "是";
 }
 
 void TestSettingsPage::optionBoxesWriteTheirKeys()
@@ -298,7 +311,8 @@ void TestSettingsPage::startWithTheComputerThatCannotBeRegistered()
 
 void TestSettingsPage::deskListsThisMachinesDrives()
 {
-    qputenv("VOICEDESK_BOX_SOCKET", "voicedesk-box-tst-settingspage-" + QByteArray::number(QCoreApplication::applicationPid()));
+    qputenv("VOICEDESK_BOX_SOCKET",
+            "voicedesk-box-tst-settingspage-" + QByteArray::number(QCoreApplication::applicationPid()));
     TempXdgConfig xdg;
     TempProgramDir home;
     PromptRecorder prompts;
@@ -313,7 +327,8 @@ void TestSettingsPage::deskListsThisMachinesDrives()
     QCOMPARE(desk.mainWindow().ui().更新标签4->text(), QString());
 
     desk.mainWindow().showPage(MainWindow::SettingsPage);
-    const QStringList drives = desk.phoneBox().diskTool(6, 0, {}, {}, 0, 128).text().split(',', Qt::SkipEmptyParts);
+    const QStringList drives =
+        desk.phoneBox().diskTool(6, 0, {}, {}, 0, 128).text().split(',', Qt::SkipEmptyParts);
     QVERIFY(!drives.isEmpty()); // the root file system at least
     QCOMPARE(desk.mainWindow().ui().硬盘标签43->text(), "共有硬盘分区：  " + drives.join(','));
     QCOMPARE(desk.settingsPage().driveBoxes().size(), drives.size());

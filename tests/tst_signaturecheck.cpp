@@ -43,24 +43,30 @@ void TestSignatureCheck::verify_data()
 
     static TestSigningKey release;
     static TestSigningKey other;
-    const QByteArray program = QByteArray("\x7f" "ELF new program", 16) + QByteArray(4096, '\x90');
+    const QByteArray program = QByteArray("\x7f"
+                                          "ELF new program",
+                                          16) +
+                               QByteArray(4096, '\x90');
     const QByteArray good = release.sign(program);
     QByteArray flipped = good;
     flipped[10] = char(flipped[10] ^ 1);
 
     QTest::newRow("signed by the key") << program << good << release.publicKeyPem() << true;
     QTest::newRow("empty file signed") << QByteArray() << release.sign({}) << release.publicKeyPem() << true;
-    QTest::newRow("one byte changed") << QByteArray(program).replace(100, 1, "A") << good << release.publicKeyPem()
-                                      << false;
-    QTest::newRow("truncated file") << program.left(program.size() - 1) << good << release.publicKeyPem() << false;
+    QTest::newRow("one byte changed")
+        << QByteArray(program).replace(100, 1, "A") << good << release.publicKeyPem() << false;
+    QTest::newRow("truncated file") << program.left(program.size() - 1) << good << release.publicKeyPem()
+                                    << false;
     QTest::newRow("signature altered") << program << flipped << release.publicKeyPem() << false;
     QTest::newRow("signature cut short") << program << good.left(63) << release.publicKeyPem() << false;
     QTest::newRow("no signature") << program << QByteArray() << release.publicKeyPem() << false;
-    QTest::newRow("an error page as signature") << program << QByteArray("<html>404</html>") << release.publicKeyPem()
-                                                << false;
-    QTest::newRow("signed by another key") << program << other.sign(program) << release.publicKeyPem() << false;
+    QTest::newRow("an error page as signature")
+        << program << QByteArray("<html>404</html>") << release.publicKeyPem() << false;
+    QTest::newRow("signed by another key")
+        << program << other.sign(program) << release.publicKeyPem() << false;
     QTest::newRow("no key") << program << good << QByteArray() << false;
-    QTest::newRow("garbage key") << program << good << QByteArray("-----BEGIN PUBLIC KEY-----\nxx\n") << false;
+    QTest::newRow("garbage key") << program << good << QByteArray("-----BEGIN PUBLIC KEY-----\nxx\n")
+                                 << false;
     QTest::newRow("key of another kind") << program << good << rsaPublicKeyPem() << false;
 }
 

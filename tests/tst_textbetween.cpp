@@ -19,18 +19,49 @@ void TestTextBetween::between_data()
     QTest::addColumn<QString>("right");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("between the markers") << "a[x]b" << "[" << "]" << "x";
-    QTest::newRow("first left, first right after it") << "[1]-[2]" << "[" << "]" << "1";
-    QTest::newRow("right only before left") << "]x[y" << "[" << "]" << "";
-    QTest::newRow("right before and after left") << "]x[y]" << "[" << "]" << "y";
-    QTest::newRow("no left") << "abc" << "[" << "]" << "";
-    QTest::newRow("no right") << "a[bc" << "[" << "]" << "";
-    QTest::newRow("empty between") << "[]" << "[" << "]" << "";
-    QTest::newRow("right overlapping left is not counted") << "ab-c-" << "b-" << "-" << "c";
-    QTest::newRow("case-sensitive") << "<TD>x</td>y</TD>" << "<TD>" << "</TD>" << "x</td>y";
-    QTest::newRow("Chinese markers in GBK") << "卡号归属地</TD><TD>北京 移动</TD></TR>" << "卡号归属地" << "</TR>"
+    QTest::newRow("between the markers") << "a[x]b"
+                                         << "["
+                                         << "]"
+                                         << "x";
+    QTest::newRow("first left, first right after it") << "[1]-[2]"
+                                                      << "["
+                                                      << "]"
+                                                      << "1";
+    QTest::newRow("right only before left") << "]x[y"
+                                            << "["
+                                            << "]"
+                                            << "";
+    QTest::newRow("right before and after left") << "]x[y]"
+                                                 << "["
+                                                 << "]"
+                                                 << "y";
+    QTest::newRow("no left") << "abc"
+                             << "["
+                             << "]"
+                             << "";
+    QTest::newRow("no right") << "a[bc"
+                              << "["
+                              << "]"
+                              << "";
+    QTest::newRow("empty between") << "[]"
+                                   << "["
+                                   << "]"
+                                   << "";
+    QTest::newRow("right overlapping left is not counted") << "ab-c-"
+                                                           << "b-"
+                                                           << "-"
+                                                           << "c";
+    QTest::newRow("case-sensitive") << "<TD>x</td>y</TD>"
+                                    << "<TD>"
+                                    << "</TD>"
+                                    << "x</td>y";
+    QTest::newRow("Chinese markers in GBK") << "卡号归属地</TD><TD>北京 移动</TD></TR>"
+                                            << "卡号归属地"
+                                            << "</TR>"
                                             << "</TD><TD>北京 移动</TD>";
-    QTest::newRow("version value") << "最新版本：V20160101-更新时间：20160101-" << "最新版本：" << "-"
+    QTest::newRow("version value") << "最新版本：V20160101-更新时间：20160101-"
+                                   << "最新版本："
+                                   << "-"
                                    << "V20160101";
 }
 

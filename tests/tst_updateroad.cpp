@@ -22,7 +22,10 @@ namespace {
 
 const QString kRunning = QStringLiteral("翎川电话录音软件");
 const QString kOther = QStringLiteral("翎川电话录音系统");
-const QByteArray kProgram = QByteArray("\x7f" "ELF", 4) + QByteArray(64 * 1024, 'p');
+const QByteArray kProgram = QByteArray("\x7f"
+                                       "ELF",
+                                       4) +
+                            QByteArray(64 * 1024, 'p');
 
 // A program directory beside its own start-at-login and applications folders, an update server on a
 // loopback port and a throwaway release key.
@@ -53,7 +56,8 @@ struct Road
     void publish(const QString& version, const QString& address)
     {
         server.serve("/qndw.txt", LoopbackHttpServer::ok(Gbk::encode(
-                                      "最新版本：" + version + "-\r\n更新时间：20160101-\r\n下载地址：" + address + "-\r\n")));
+                                      "最新版本：" + version + "-\r\n更新时间：20160101-\r\n下载地址：" +
+                                      address + "-\r\n")));
     }
 
     QString dir() const { return root.path() + "/prog"; }
@@ -123,10 +127,13 @@ void TestUpdateRoad::sameVersionOffersNothing_data()
 
     QTest::newRow("previous program") << kOther << kOther << true;
     QTest::newRow("running program") << kRunning << kRunning << false;
-    QTest::newRow("parent folder") << "../x" << "../x" << false;
-    QTest::newRow("dot dot") << ".." << "../x" << false;
+    QTest::newRow("parent folder") << "../x"
+                                   << "../x" << false;
+    QTest::newRow("dot dot") << ".."
+                             << "../x" << false;
     QTest::newRow("a path to the other name") << "sub/" + kOther << "sub/" + kOther << false;
-    QTest::newRow("any other name") << "ovtq.ini" << "ovtq.ini" << false;
+    QTest::newRow("any other name") << "ovtq.ini"
+                                    << "ovtq.ini" << false;
     QTest::newRow("empty") << "" << kOther << false;
 }
 
@@ -190,7 +197,8 @@ void TestUpdateRoad::signedNewVersionIsPutInPlaceAndStarted()
     QVERIFY(!road.check()); // offered: start-up ends
     QCOMPARE(road.prompts.texts(),
              (QStringList{"版本已更新,自动跳转到最新版下载地址?", "新版本已经下载完毕，已删除旧版！"}));
-    QCOMPARE(road.server.requested, (QStringList{"/qndw.txt", "/qndw.txt", "/files/desk", "/files/desk.sig"}));
+    QCOMPARE(road.server.requested,
+             (QStringList{"/qndw.txt", "/qndw.txt", "/files/desk", "/files/desk.sig"}));
 
     QCOMPARE(readFileBytes(road.file(kOther)), kProgram);
     QVERIFY(!QFile::exists(road.file(UpdateInstaller::downloadName())));
@@ -220,8 +228,7 @@ void TestUpdateRoad::anythingButAVerifiedDownloadIsRefused_data()
     QTest::newRow("signed by another key")
         << LoopbackHttpServer::ok(kProgram) << LoopbackHttpServer::ok(stranger.sign(kProgram));
     QTest::newRow("no signature") << LoopbackHttpServer::ok(kProgram) << QByteArray();
-    QTest::newRow("signature of another file")
-        << LoopbackHttpServer::ok(kProgram) << QByteArray("own:other");
+    QTest::newRow("signature of another file") << LoopbackHttpServer::ok(kProgram) << QByteArray("own:other");
     QTest::newRow("truncated download") << LoopbackHttpServer::truncated(kProgram, 1000) << QByteArray("own");
     QTest::newRow("download not found") << LoopbackHttpServer::notFound() << QByteArray("own");
     QTest::newRow("an error page served as the file")

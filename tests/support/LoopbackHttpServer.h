@@ -25,15 +25,18 @@ public:
 
     static QByteArray ok(const QByteArray& body)
     {
-        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-               + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body;
     }
-    static QByteArray notFound() { return "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found"; }
+    static QByteArray notFound()
+    {
+        return "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
+    }
     // Promises the whole body, sends only its first `sent` bytes and closes the connection.
     static QByteArray truncated(const QByteArray& body, int sent)
     {
-        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-               + "\r\nConnection: close\r\n\r\n" + body.left(sent);
+        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+               "\r\nConnection: close\r\n\r\n" + body.left(sent);
     }
 
     void serve(const QString& path, const QByteArray& response) { m_responses.insert(path, response); }
