@@ -5,8 +5,6 @@
 
 #include <QtTest>
 
-#include <openssl/rsa.h>
-
 class TestSignatureCheck : public QObject
 {
     Q_OBJECT
@@ -21,15 +19,7 @@ namespace {
 
 QByteArray rsaPublicKeyPem()
 {
-    EVP_PKEY* key = EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(2048));
-    BIO* bio = BIO_new(BIO_s_mem());
-    PEM_write_bio_PUBKEY(bio, key);
-    char* data = nullptr;
-    const long size = BIO_get_mem_data(bio, &data);
-    QByteArray pem(data, int(size));
-    BIO_free(bio);
-    EVP_PKEY_free(key);
-    return pem;
+    return TestSigningKey(EVP_PKEY_Q_keygen(nullptr, nullptr, "RSA", size_t(2048))).publicKeyPem();
 }
 
 } // namespace

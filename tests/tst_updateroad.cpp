@@ -1,9 +1,12 @@
+#include "ExitRecorder.h"
 #include "LoopbackHttpServer.h"
 #include "ProgramStartRecorder.h"
 #include "PromptRecorder.h"
 #include "TestFiles.h"
 #include "TestSigningKey.h"
 
+#include "app/Desk.h"
+#include "app/LoginWindow.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateDownload.h"
 #include "app/UpdateInstaller.h"
@@ -11,6 +14,7 @@
 #include "core/SettingsFile.h"
 #include "platform/Gbk.h"
 
+#include "ui_MainWindow.h"
 #include <QDialog>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -117,6 +121,7 @@ private slots:
     void stalledDownloadIsAbandoned();
     void percentText_data();
     void percentText();
+    void deskEndsBeforeTheLoginAfterARefusedUpdate();
 };
 
 void TestUpdateRoad::sameVersionOffersNothing_data()
@@ -329,6 +334,32 @@ void TestUpdateRoad::percentText()
 {
     QFETCH(double, percent);
     QTEST(UpdateWindow::percentText(percent), "text");
+}
+
+void TestUpdateRoad::deskEndsBeforeTheLoginAfterARefusedUpdate()
+{
+    qputenv("VOICEDESK_BOX_SOCKET",
+            "voicedesk-box-tst-updateroad-" + QByteArray::number(QCoreApplication::applicationPid()));
+    Road road; // the download is signed by the test's key, not by the one the desk ships
+    ExitRecorder exits;
+    Desk desk;
+    QStringList windows;
+    desk.runModal = [&windows](QDialog& dialog) {
+        windows.append(dialog.metaObject()->className());
+        return qobject_cast<LoginWindow*>(&dialog) ? int(QDialog::Rejected) : dialog.exec();
+    };
+    desk.startApplication();
+
+    QCOMPARE(windows, QStringList{"UpdateWindow"});
+    QCOMPARE(exits.codes, QList<int>{0});
+    QVERIFY(!desk.mainWindow().isVisible());
+    QCOMPARE(road.prompts.texts(),
+             (QStringList{"版本已更新,自动跳转到最新版下载地址?", "更新文件校验失败，已取消更新！"}));
+    QCOMPARE(road.starts.started.size(), 0);
+    QVERIFY(!QFile::exists(road.file(kOther)));
+    QVERIFY(!QFile::exists(road.file(UpdateInstaller::downloadName())));
+    QCOMPARE(road.settings.read("ver"), QStringLiteral("V20151120"));
+    QCOMPARE(desk.mainWindow().ui().更新标签4->text(), QStringLiteral("V20160101"));
 }
 
 QTEST_MAIN(TestUpdateRoad)

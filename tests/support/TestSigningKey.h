@@ -12,6 +12,7 @@ class TestSigningKey
 {
 public:
     TestSigningKey() : m_key(EVP_PKEY_Q_keygen(nullptr, nullptr, "ED25519")) {}
+    explicit TestSigningKey(EVP_PKEY* key) : m_key(key) {} // another kind of key, owned from now on
     ~TestSigningKey() { EVP_PKEY_free(m_key); }
     TestSigningKey(const TestSigningKey&) = delete;
     TestSigningKey& operator=(const TestSigningKey&) = delete;
