@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QTemporaryFile>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -103,11 +104,13 @@ void SettingsPage::makeDriveBoxes(const QStringList& drives)
         auto* box = new QCheckBox(pattern->parentWidget());
         box->setObjectName(pattern->objectName() + QLatin1Char('_') + QString::number(i));
         box->setFont(pattern->font());
-        box->setGeometry(pattern->x(), pattern->y() + i * pattern->height(), pattern->width(),
-                         pattern->height());
+        // A mount path is longer than a drive letter: the box reaches to the group's edge, and its
+        // tooltip shows the caption whole where even that is too narrow.
+        const int width = std::max(pattern->width(), pattern->parentWidget()->width() - pattern->x() - 8);
+        box->setGeometry(pattern->x(), pattern->y() + i * pattern->height(), width, pattern->height());
         const QString root = driveRoot(drives.at(i - 1));
         box->setText(root + driveCaptionTail());
-        box->setToolTip(root);
+        box->setToolTip(box->text());
         box->setProperty("tag", QString::number(i));
         box->setProperty(kDriveRoot, root);
         connect(box, &QCheckBox::clicked, this, [this, i] { selectRecordingDrive(i); });

@@ -101,7 +101,9 @@ void TestSettingsPage::driveBoxesAreMadeAfreshAtEachShowing()
         QCOMPARE(made.size(), 3);
         for (int i = 1; i <= 3; ++i) {
             QCheckBox* box = f.driveBox(i);
-            QCOMPARE(box->geometry(), QRect(488, 24 + 24 * i, 280, 24));
+            QCOMPARE(box->pos(), QPoint(488, 24 + 24 * i));
+            QCOMPARE(box->height(), 24);
+            QVERIFY(box->width() >= 280);
             QCOMPARE(box->property("tag").toString(), QString::number(i));
             QCOMPARE(box->text(), f.drives.at(i - 1) + "/：【请选择录音文件要保存的硬盘；请打勾】");
             QVERIFY(!box->isHidden());
