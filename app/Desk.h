@@ -1,12 +1,17 @@
 #pragma once
 
 #include "app/DeskDispatcherPort.h"
+#include "app/DeskUnitTreePort.h"
 #include "app/MainWindow.h"
 #include "box/BoxFacts.h"
 #include "calls/CallFinisher.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
 #include "calls/LinkNumbers.h"
+#include "contacts/ContactFromCall.h"
+#include "contacts/ContactImport.h"
+#include "contacts/TemplateWindowOpener.h"
+#include "contacts/UnitTree.h"
 #include "core/CallState.h"
 #include "core/Selection.h"
 #include "core/SettingsFile.h"
@@ -75,6 +80,7 @@ private:
     void refreshCallLogGrid();
     LineTexts lineTexts() const;
     void showNoDeviceMessage();
+    void wireUnitTree();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
@@ -96,4 +102,11 @@ private:
     QString m_autoLoadContactFlag;
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
+
+    // Contacts page: the unit tree, the item-template window, contacts from calls, the batch import.
+    std::unique_ptr<DeskUnitTreePort> m_unitTreePort;
+    std::unique_ptr<UnitTree> m_unitTree;
+    std::unique_ptr<TemplateWindowOpener> m_templateWindows;
+    std::unique_ptr<ContactFromCall> m_contactFromCall;
+    std::unique_ptr<ContactImport> m_contactImport;
 };
