@@ -27,6 +27,12 @@ const QStringList kContactColumns = {
     QStringLiteral("手机归属"), QStringLiteral("性别"),     QStringLiteral("出生日期"), QStringLiteral("工作证号"),
 };
 
+// Texts are never NULL in the tables: an empty or missing cell is stored as ''.
+QString textValue(const QString& text)
+{
+    return text.isNull() ? QStringLiteral("") : text;
+}
+
 bool isBlank(const QStringList& row)
 {
     const int used = std::min<int>(int(row.size()), int(kContactColumns.size()));
@@ -104,7 +110,7 @@ ContactImport::Result ContactImport::importWorkbook(const QString& path)
         }
         insert.addBindValue(unitId);
         for (qsizetype c = 1; c < kContactColumns.size(); ++c)
-            insert.addBindValue(row.value(c));
+            insert.addBindValue(textValue(row.value(c)));
         if (!insert.exec())
             error = insert.lastError().text();
         else

@@ -66,9 +66,10 @@ bool UnitTable::replaceAll(const QList<UnitRow>& rows)
     if (ok) {
         query.prepare(QStringLiteral("insert into 单位(目录,单位索引,dwid) values(?,?,?)"));
         for (const UnitRow& row : rows) {
-            query.addBindValue(row.text);
+            // Texts are never NULL in the tables, an empty item text included.
+            query.addBindValue(row.text.isNull() ? QStringLiteral("") : row.text);
             query.addBindValue(row.parentIndex);
-            query.addBindValue(row.dwid);
+            query.addBindValue(row.dwid.isNull() ? QStringLiteral("") : row.dwid);
             if (!(ok = query.exec()))
                 break;
         }

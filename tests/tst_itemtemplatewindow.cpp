@@ -186,6 +186,10 @@ void TestItemTemplateWindow::editAndSave_data()
     QTest::newRow("second-level add with nothing selected")
         << kTree << kContacts << QStringList{"deselect", "name:D", "add2"} << QStringList(kTree) + QStringList{"D|-1|9"}
         << kContactUnits;
+    QTest::newRow("empty text") << kTree << kContacts << QStringList{"select:A", "name:", "add2"}
+                                << QStringList{"A|-1|1", "A1|0|2", "A2|0|3", "|0|9", "B|-1|4", "B1|4|5", "C|-1|6",
+                                               "科室|6|7", "科室|6|8"}
+                                << kContactUnits;
     QTest::newRow("renamed")
         << kTree << kContacts << QStringList{"select:B", "name:B部", "rename", "select:C/科室#2", "name:科二", "add1"}
         << QStringList{"A|-1|1", "A1|0|2", "A2|0|3", "B部|-1|4", "B1|3|5", "C|-1|6", "科室|5|7", "科室|5|8", "科二|-1|9"}
