@@ -268,7 +268,8 @@ void Desk::wireUnitTree()
     m_templateWindows = std::make_unique<TemplateWindowOpener>(
         m_database.connection(), *m_unitTreePort, [this](QDialog& dialog) { return runModal(dialog); },
         [this] { m_unitTree->fill(); }, &m_mainWindow);
-    connect(ui.按钮单位部门维护, &QAbstractButton::clicked, this, [this] { m_templateWindows->openForEditing(); });
+    connect(ui.按钮单位部门维护, &QAbstractButton::clicked, this,
+            [this] { m_templateWindows->openForEditing(); });
     connect(ui.单位部门管理, &QAction::triggered, this, [this] { m_templateWindows->openForEditing(); });
     connect(ui.加入按钮2, &QAbstractButton::clicked, this, [this] { m_templateWindows->pickDoctor(); });
     connect(ui.加入按钮1, &QAbstractButton::clicked, this, [this] { m_templateWindows->pickDisease(); });

@@ -10,11 +10,11 @@ struct Selection;
 // The contact form's controls that recording a contact from a call writes.
 struct ContactFromCallWidgets
 {
-    QWidget* window = nullptr;          // parent of the messages
-    QLineEdit* searchBox = nullptr;     // 编辑框查询
-    QLineEdit* mobileBox = nullptr;     // 编辑框手机号码
-    QLineEdit* nameBox = nullptr;       // 编辑框姓名
-    QPushButton* addButton = nullptr;   // 按钮添加
+    QWidget* window = nullptr;        // parent of the messages
+    QLineEdit* searchBox = nullptr;   // 编辑框查询
+    QLineEdit* mobileBox = nullptr;   // 编辑框手机号码
+    QLineEdit* nameBox = nullptr;     // 编辑框姓名
+    QPushButton* addButton = nullptr; // 按钮添加
 };
 
 // The two buttons that record the caller of a logged call in the contacts book: the call's numbers are
@@ -31,7 +31,8 @@ public:
         QueryLinkColumn = 10,    // 关联编号 of the query grid 高级表格2
     };
 
-    ContactFromCall(const ContactFromCallWidgets& widgets, ContactSearchPort& contacts, const Selection& selection);
+    ContactFromCall(const ContactFromCallWidgets& widgets, ContactSearchPort& contacts,
+                    const Selection& selection);
 
     // 资料记录超级按钮2: the call of row `row` of the call-log grid (no row: -1).
     void recordFromCallLog(const QAbstractItemModel* grid, int row);

@@ -22,9 +22,10 @@ const QString kNoUnit = QStringLiteral("0");
 
 // The contact columns the sheet's columns fill, in sheet order; the first is the unit.
 const QStringList kContactColumns = {
-    QStringLiteral("单位"),     QStringLiteral("姓名"),     QStringLiteral("挂号号"),   QStringLiteral("预约医生"),
-    QStringLiteral("病种"),     QStringLiteral("预约日期"), QStringLiteral("就诊医生"), QStringLiteral("备注"),
-    QStringLiteral("手机归属"), QStringLiteral("性别"),     QStringLiteral("出生日期"), QStringLiteral("工作证号"),
+    QStringLiteral("单位"),     QStringLiteral("姓名"),     QStringLiteral("挂号号"),
+    QStringLiteral("预约医生"), QStringLiteral("病种"),     QStringLiteral("预约日期"),
+    QStringLiteral("就诊医生"), QStringLiteral("备注"),     QStringLiteral("手机归属"),
+    QStringLiteral("性别"),     QStringLiteral("出生日期"), QStringLiteral("工作证号"),
 };
 
 // Texts are never NULL in the tables: an empty or missing cell is stored as ''.
@@ -62,7 +63,8 @@ void ContactImport::importContacts()
         return;
     const Result result = importWorkbook(path);
     if (result.stored)
-        Prompt::show(kStored.arg(result.contacts), QString(), Prompt::Buttons::Ok, Prompt::Icon::None, m_parent);
+        Prompt::show(kStored.arg(result.contacts), QString(), Prompt::Buttons::Ok, Prompt::Icon::None,
+                     m_parent);
     else
         Prompt::show(result.error, QString(), Prompt::Buttons::Ok, Prompt::Icon::Error, m_parent);
 }

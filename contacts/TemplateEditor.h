@@ -17,10 +17,10 @@ struct TemplatePicks;
 // The item-template window's controls the editor reads and writes.
 struct TemplateEditorWidgets
 {
-    QWidget* window = nullptr; // parent of its messages
-    QTreeWidget* tree = nullptr;    // 树型框1
-    QLineEdit* nameBox = nullptr;   // 编辑框1
-    QLineEdit* rowIdBox = nullptr;  // 编辑框2 (hidden)
+    QWidget* window = nullptr;     // parent of its messages
+    QTreeWidget* tree = nullptr;   // 树型框1
+    QLineEdit* nameBox = nullptr;  // 编辑框1
+    QLineEdit* rowIdBox = nullptr; // 编辑框2 (hidden)
 };
 
 // Everything the item-template window does. The tree is edited in the window only; every item carries

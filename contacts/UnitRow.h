@@ -7,7 +7,7 @@
 // dwid is the unit's id, the value a contact keeps in its column 单位.
 struct UnitRow
 {
-    QString text;        // 目录
+    QString text;         // 目录
     int parentIndex = -1; // 单位索引
     QString dwid;
     qint64 id = 0; // the row's own id; 0 for an item not stored yet

@@ -80,7 +80,8 @@ bool UnitTable::replaceAll(const QList<UnitRow>& rows)
         m_lastError.clear();
         return true;
     }
-    const QString error = query.lastError().isValid() ? query.lastError().text() : m_database.lastError().text();
+    const QString error =
+        query.lastError().isValid() ? query.lastError().text() : m_database.lastError().text();
     query = QSqlQuery();
     m_database.rollback();
     return fail(error);

@@ -10,7 +10,10 @@ namespace {
 class OpenWorkbook
 {
 public:
-    explicit OpenWorkbook(const QString& path) { m_status = freexl_open(QFile::encodeName(path).constData(), &m_handle); }
+    explicit OpenWorkbook(const QString& path)
+    {
+        m_status = freexl_open(QFile::encodeName(path).constData(), &m_handle);
+    }
     ~OpenWorkbook()
     {
         if (m_handle)

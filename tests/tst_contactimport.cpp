@@ -22,9 +22,11 @@ const QString kWarning = QStringLiteral("如果单位部门中有重名，请先
 QStringList importedContacts(const DeskTablesDatabase& db)
 {
     QStringList list;
-    const QString columns = "单位,姓名,挂号号,预约医生,病种,预约日期,就诊医生,备注,手机归属,性别,出生日期,工作证号";
+    const QString columns =
+        "单位,姓名,挂号号,预约医生,病种,预约日期,就诊医生,备注,手机归属,性别,出生日期,工作证号";
     for (const QVariantList& row :
-         db.rows("select " + columns + ",手机号码||电话号码||住址||编号 = '' and 照片 is null from 人员信息 order by id")) {
+         db.rows("select " + columns +
+                 ",手机号码||电话号码||住址||编号 = '' and 照片 is null from 人员信息 order by id")) {
         QStringList cells;
         for (const QVariant& value : row)
             cells.append(value.toString());
@@ -95,7 +97,8 @@ void TestContactImport::readsTheFirstSheetAsText()
 {
     WorkbookReader::Sheet sheet;
     QString error;
-    QVERIFY2(WorkbookReader::readFirstSheet(testDataFile("contacts-import.xls"), sheet, error), qPrintable(error));
+    QVERIFY2(WorkbookReader::readFirstSheet(testDataFile("contacts-import.xls"), sheet, error),
+             qPrintable(error));
     QCOMPARE(sheet.name, QStringLiteral("Sheet1"));
     QCOMPARE(sheet.rows.size(), 7);
     QCOMPARE(sheet.rows.at(0).size(), 8);
@@ -150,12 +153,13 @@ void TestContactImport::unreadableFileStoresNothing()
         QVERIFY(writeFileBytes(path, content));
 
     ContactImport import(db.handle());
-    import.chooseWorkbook = [&](QWidget*) { return path; };
-    import.importContacts();
-    QCOMPARE(prompts.texts().size(), 2);
-    QVERIFY2(prompts.texts().at(1).startsWith(QStringLiteral("联系人数据导入失败，没有导入任何联系人。")),
-             qPrintable(prompts.texts().at(1)));
-    QCOMPARE(importedContacts(db), QStringList());
+    import.chooseWorkbook = [&](QWidget*) { return path;
+};
+import.importContacts();
+QCOMPARE(prompts.texts().size(), 2);
+QVERIFY2(prompts.texts().at(1).startsWith(QStringLiteral("联系人数据导入失败，没有导入任何联系人。")),
+         qPrintable(prompts.texts().at(1)));
+QCOMPARE(importedContacts(db), QStringList());
 }
 
 void TestContactImport::failureInTheMiddleStoresNothing()
@@ -203,22 +207,21 @@ void TestContactImport::handlerRoads()
     storeUnits(db);
     ContactImport import(db.handle());
     bool shown = false;
-    import.chooseWorkbook = [&](QWidget*) {
-        shown = true;
-        return chosenFile.isEmpty() ? QString() : testDataFile(chosenFile);
-    };
-    import.importContacts();
-    QCOMPARE(shown, dialogShown);
-    QStringList texts;
-    for (const Prompt::Request& request : prompts.requests)
-        texts.append(request.text);
-    QCOMPARE(texts, messages);
-    // The outcome is told once the rows are stored.
-    QCOMPARE(prompts.storedAtMessage.constLast(), contacts);
-    QCOMPARE(prompts.requests.constFirst().title, QStringLiteral("提示"));
-    QCOMPARE(prompts.requests.constFirst().buttons, Prompt::Buttons::YesNo);
-    QCOMPARE(prompts.requests.constFirst().icon, Prompt::Icon::Question);
-    QCOMPARE(importedContacts(db).size(), contacts);
+    import.chooseWorkbook = [&](QWidget*) { shown = true;
+    return chosenFile.isEmpty() ? QString() : testDataFile(chosenFile);
+};
+import.importContacts();
+QCOMPARE(shown, dialogShown);
+QStringList texts;
+for (const Prompt::Request& request : prompts.requests)
+    texts.append(request.text);
+QCOMPARE(texts, messages);
+// The outcome is told once the rows are stored.
+QCOMPARE(prompts.storedAtMessage.constLast(), contacts);
+QCOMPARE(prompts.requests.constFirst().title, QStringLiteral("提示"));
+QCOMPARE(prompts.requests.constFirst().buttons, Prompt::Buttons::YesNo);
+QCOMPARE(prompts.requests.constFirst().icon, Prompt::Icon::Question);
+QCOMPARE(importedContacts(db).size(), contacts);
 }
 
 void TestContactImport::menuItemStaysHiddenAndDisabled()

@@ -115,11 +115,13 @@ struct Window
 
 bool tableExists(const DeskTablesDatabase& db, const QString& name)
 {
-    return !db.rows(QStringLiteral("select 1 from sqlite_master where type='table' and name=?"), {name}).isEmpty();
+    return !db.rows(QStringLiteral("select 1 from sqlite_master where type='table' and name=?"), {name})
+                .isEmpty();
 }
 
 // Units 0 A(1) with A1(2), A2(3); 3 B(4) with B1(5); 5 C(6) with two departments 科室 (7 and 8).
-const QStringList kTree = {"A|-1|1", "A1|0|2", "A2|0|3", "B|-1|4", "B1|3|5", "C|-1|6", "科室|5|7", "科室|5|8"};
+const QStringList kTree = {"A|-1|1", "A1|0|2", "A2|0|3",   "B|-1|4",
+                           "B1|3|5", "C|-1|6", "科室|5|7", "科室|5|8"};
 const QStringList kContacts = {"5:甲", "6:乙", "8:丙"};
 const QStringList kContactUnits = {"甲>B1", "乙>C", "丙>科室"};
 
@@ -167,37 +169,42 @@ void TestItemTemplateWindow::editAndSave_data()
     QTest::addColumn<QStringList>("savedUnits");
     QTest::addColumn<QStringList>("contactUnits");
 
-    QTest::newRow("three rows unchanged") << QStringList{"A|-1|11", "A1|0|12", "B|-1|13"} << QStringList{"12:甲"}
-                                          << QStringList{} << QStringList{"A|-1|11", "A1|0|12", "B|-1|13"}
-                                          << QStringList{"甲>A1"};
+    QTest::newRow("three rows unchanged")
+        << QStringList{"A|-1|11", "A1|0|12", "B|-1|13"} << QStringList{"12:甲"} << QStringList{}
+        << QStringList{"A|-1|11", "A1|0|12", "B|-1|13"} << QStringList{"甲>A1"};
     QTest::newRow("A3 added under A")
         << QStringList{"A|-1|1", "A1|0|2", "A2|0|3", "B|-1|4", "B1|3|5"} << QStringList{"5:甲", "2:乙"}
         << QStringList{"select:A", "name:A3", "add2"}
-        << QStringList{"A|-1|1", "A1|0|2", "A2|0|3", "A3|0|6", "B|-1|4", "B1|4|5"} << QStringList{"甲>B1", "乙>A1"};
+        << QStringList{"A|-1|1", "A1|0|2", "A2|0|3", "A3|0|6", "B|-1|4", "B1|4|5"}
+        << QStringList{"甲>B1", "乙>A1"};
     QTest::newRow("top-level item deleted with its children")
         << kTree << kContacts << QStringList{"select:A", "delete"}
         << QStringList{"B|-1|4", "B1|0|5", "C|-1|6", "科室|2|7", "科室|2|8"} << kContactUnits;
     QTest::newRow("second-level item deleted")
         << kTree << kContacts << QStringList{"select:A/A1", "delete"}
-        << QStringList{"A|-1|1", "A2|0|3", "B|-1|4", "B1|2|5", "C|-1|6", "科室|4|7", "科室|4|8"} << kContactUnits;
+        << QStringList{"A|-1|1", "A2|0|3", "B|-1|4", "B1|2|5", "C|-1|6", "科室|4|7", "科室|4|8"}
+        << kContactUnits;
     QTest::newRow("one of two equal texts deleted")
         << kTree << kContacts << QStringList{"select:C/科室#1", "delete"}
-        << QStringList{"A|-1|1", "A1|0|2", "A2|0|3", "B|-1|4", "B1|3|5", "C|-1|6", "科室|5|8"} << kContactUnits;
+        << QStringList{"A|-1|1", "A1|0|2", "A2|0|3", "B|-1|4", "B1|3|5", "C|-1|6", "科室|5|8"}
+        << kContactUnits;
     QTest::newRow("second-level add with nothing selected")
-        << kTree << kContacts << QStringList{"deselect", "name:D", "add2"} << QStringList(kTree) + QStringList{"D|-1|9"}
-        << kContactUnits;
+        << kTree << kContacts << QStringList{"deselect", "name:D", "add2"}
+        << QStringList(kTree) + QStringList{"D|-1|9"} << kContactUnits;
     QTest::newRow("empty text") << kTree << kContacts << QStringList{"select:A", "name:", "add2"}
-                                << QStringList{"A|-1|1", "A1|0|2", "A2|0|3", "|0|9", "B|-1|4", "B1|4|5", "C|-1|6",
-                                               "科室|6|7", "科室|6|8"}
+                                << QStringList{"A|-1|1", "A1|0|2", "A2|0|3",   "|0|9",    "B|-1|4",
+                                               "B1|4|5", "C|-1|6", "科室|6|7", "科室|6|8"}
                                 << kContactUnits;
-    QTest::newRow("renamed")
-        << kTree << kContacts << QStringList{"select:B", "name:B部", "rename", "select:C/科室#2", "name:科二", "add1"}
-        << QStringList{"A|-1|1", "A1|0|2", "A2|0|3", "B部|-1|4", "B1|3|5", "C|-1|6", "科室|5|7", "科室|5|8", "科二|-1|9"}
-        << kContactUnits;
+    QTest::newRow("renamed") << kTree << kContacts << QStringList{"select:B",        "name:B部",  "rename",
+                                                                  "select:C/科室#2", "name:科二", "add1"}
+                             << QStringList{"A|-1|1", "A1|0|2",   "A2|0|3",   "B部|-1|4", "B1|3|5",
+                                            "C|-1|6", "科室|5|7", "科室|5|8", "科二|-1|9"}
+                             << kContactUnits;
     QTest::newRow("items added since opening, renamed and deepened")
         << kTree << kContacts
-        << QStringList{"select:B/B1", "name:B1x", "add2", "select:B/B1/B1x", "name:B1y", "add2",
-                       "select:B/B1/B1x", "name:B1z", "rename", "select:A", "delete", "select:B", "name:B2", "add2"}
+        << QStringList{"select:B/B1",     "name:B1x", "add2",   "select:B/B1/B1x", "name:B1y", "add2",
+                       "select:B/B1/B1x", "name:B1z", "rename", "select:A",        "delete",   "select:B",
+                       "name:B2",         "add2"}
         << QStringList{"B|-1|4", "B1|0|5", "B1z|1|9", "B1y|2|10", "B2|0|11", "C|-1|6", "科室|5|7", "科室|5|8"}
         << kContactUnits;
 }
@@ -251,12 +258,12 @@ void TestItemTemplateWindow::usedItemsAreRefused_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("rename a unit with contacts") << QStringList{"select:C", "name:新", "rename"}
-                                                 << "该单位或部门中有人员信息，不能修改！";
-    QTest::newRow("delete a department with contacts") << QStringList{"select:B/B1", "delete"}
-                                                       << "该单位或部门中有人员信息，不能删除！";
-    QTest::newRow("delete a unit whose department has contacts") << QStringList{"select:B", "delete"}
-                                                                 << "该单位或部门中有人员信息，不能删除！";
+    QTest::newRow("rename a unit with contacts")
+        << QStringList{"select:C", "name:新", "rename"} << "该单位或部门中有人员信息，不能修改！";
+    QTest::newRow("delete a department with contacts")
+        << QStringList{"select:B/B1", "delete"} << "该单位或部门中有人员信息，不能删除！";
+    QTest::newRow("delete a unit whose department has contacts")
+        << QStringList{"select:B", "delete"} << "该单位或部门中有人员信息，不能删除！";
     QTest::newRow("delete the one of two equal texts that has contacts")
         << QStringList{"select:C/科室#2", "delete"} << "该单位或部门中有人员信息，不能删除！";
 }
@@ -360,9 +367,12 @@ void TestItemTemplateWindow::pickIntoFormField_data()
     QTest::addColumn<QString>("disease");
     QTest::addColumn<bool>("closed");
 
-    QTest::newRow("doctor") << TemplatePickTarget::Doctor << "科室" << "" << true;
-    QTest::newRow("disease") << TemplatePickTarget::Disease << "" << "科室" << true;
-    QTest::newRow("editing only") << TemplatePickTarget::None << "" << "" << false;
+    QTest::newRow("doctor") << TemplatePickTarget::Doctor << "科室"
+                            << "" << true;
+    QTest::newRow("disease") << TemplatePickTarget::Disease << ""
+                             << "科室" << true;
+    QTest::newRow("editing only") << TemplatePickTarget::None << ""
+                                  << "" << false;
 }
 
 void TestItemTemplateWindow::pickIntoFormField()

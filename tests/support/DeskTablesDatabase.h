@@ -25,7 +25,8 @@ public:
     QStringList unitRows() const
     {
         QStringList list;
-        for (const QVariantList& row : rows(QStringLiteral("select 目录,单位索引,dwid from 单位 order by id")))
+        for (const QVariantList& row :
+             rows(QStringLiteral("select 目录,单位索引,dwid from 单位 order by id")))
             list.append(row.at(0).toString() + QLatin1Char('|') + row.at(1).toString() + QLatin1Char('|') +
                         row.at(2).toString());
         return list;
