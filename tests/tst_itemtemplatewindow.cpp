@@ -29,10 +29,7 @@ public:
 // Rows "目录|单位索引|dwid" into 单位; contacts "unit id:姓名" into 人员信息.
 void store(const DeskTablesDatabase& db, const QStringList& units, const QStringList& contacts = {})
 {
-    for (const QString& unit : units) {
-        const QStringList parts = unit.split(QLatin1Char('|'));
-        db.addUnit(parts.at(0), parts.at(1).toInt(), parts.at(2));
-    }
+    db.addUnits(units);
     for (const QString& contact : contacts) {
         const QStringList parts = contact.split(QLatin1Char(':'));
         db.addContact(parts.at(0), parts.at(1));

@@ -46,14 +46,6 @@ bool anyExpanded(QTreeWidget* tree)
     return false;
 }
 
-void store(const DeskTablesDatabase& db, const QStringList& units)
-{
-    for (const QString& unit : units) {
-        const QStringList parts = unit.split(QLatin1Char('|'));
-        db.addUnit(parts.at(0), parts.at(1).toInt(), parts.at(2));
-    }
-}
-
 } // namespace
 
 class TestUnitTree : public QObject
@@ -96,7 +88,7 @@ void TestUnitTree::fill()
 
     TempProgramDir home;
     DeskTablesDatabase db(home.file("pkdrm.sj"));
-    store(db, units);
+    db.addUnits(units);
     QTreeWidget box;
     new QTreeWidgetItem(&box, {"left from before"});
     UnitTree unitTree(db.handle(), &box, nullptr);
@@ -131,7 +123,7 @@ void TestUnitTree::selectionChoosesTheItemsUnit()
 
     TempProgramDir home;
     DeskTablesDatabase db(home.file("pkdrm.sj"));
-    store(db, {"A|-1|12", "科室|0|13", "科室|0|14", "临时联系人数据|-1|15", "B|-1|x"});
+    db.addUnits({"A|-1|12", "科室|0|13", "科室|0|14", "临时联系人数据|-1|15", "B|-1|x"});
     QTreeWidget box;
     QComboBox unitBox;
     unitBox.setEditable(true);
@@ -158,7 +150,7 @@ void TestUnitTree::desk()
     QVERIFY(DatabaseCreator::create());
     {
         DeskTablesDatabase db(home.file("pkdrm.sj")); // with the call tables, so the login makes none
-        store(db, {"A|-1|1", "A1|0|2", "B|-1|3"});
+        db.addUnits({"A|-1|1", "A1|0|2", "B|-1|3"});
     }
 
     Desk desk;

@@ -17,6 +17,14 @@ public:
     {
         exec(QStringLiteral("insert into 单位(目录,单位索引,dwid) values(?,?,?)"), {text, parentIndex, dwid});
     }
+    // Rows "目录|单位索引|dwid", in order.
+    void addUnits(const QStringList& units) const
+    {
+        for (const QString& unit : units) {
+            const QStringList parts = unit.split(QLatin1Char('|'));
+            addUnit(parts.at(0), parts.at(1).toInt(), parts.at(2));
+        }
+    }
     void addContact(const QString& unitId, const QString& name) const
     {
         exec(QStringLiteral("insert into 人员信息(单位,姓名) values(?,?)"), {unitId, name});
