@@ -46,8 +46,8 @@ bool isBlank(const QStringList& row)
 } // namespace
 
 ContactImport::ContactImport(QSqlDatabase database, QWidget* parent)
-    : chooseWorkbook([](QWidget* parent) {
-          return QFileDialog::getOpenFileName(parent, QString(), QString(), QStringLiteral("*.xls (*.xls)"));
+    : chooseWorkbook([](QWidget* owner) {
+          return QFileDialog::getOpenFileName(owner, QString(), QString(), QStringLiteral("*.xls (*.xls)"));
       }),
       m_database(std::move(database)), m_parent(parent)
 {
