@@ -95,6 +95,8 @@ Desk::Desk()
     connect(&m_mainWindow, &MainWindow::pageChanged, this, &Desk::onMainTabPageChanged);
     connect(&m_mainWindow, &MainWindow::closing, this, &Desk::shutdownCleanup);
     connect(&m_mainWindow, &MainWindow::quitFromTrayChosen, this, &Desk::quitFromTray);
+
+    wireUnitTree();
 }
 
 Desk::~Desk() = default;
@@ -126,7 +128,8 @@ void Desk::startApplication()
     if (!login())
         return;
 
-    // 8. Unit tree: waits for the contacts subsystem.
+    // 8. Unit tree.
+    m_unitTree->fill();
 
     // 9. Visual style.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
@@ -300,6 +303,46 @@ bool Desk::checkForUpdate()
     m_mainWindow.hide();
     Exit::now(0);
     return false;
+}
+
+void Desk::wireUnitTree()
+{
+    Ui::MainWindow& ui = m_mainWindow.ui();
+    m_unitTreePort = std::make_unique<DeskUnitTreePort>(m_mainWindow, m_autoLoadContactFlag);
+
+    m_unitTree = std::make_unique<UnitTree>(m_database.connection(), ui.树型框1, ui.组合框单位部门);
+    connect(ui.按钮项目收缩, &QAbstractButton::clicked, this, [this] { m_unitTree->collapse(); });
+    // The contact list shows the contacts of the unit chosen once it is built (unitSelected).
+
+    m_templateWindows = std::make_unique<TemplateWindowOpener>(
+        m_database.connection(), *m_unitTreePort, [this](QDialog& dialog) { return runModal(dialog); },
+        [this] { m_unitTree->fill(); }, &m_mainWindow);
+    connect(ui.按钮单位部门维护, &QAbstractButton::clicked, this,
+            [this] { m_templateWindows->openForEditing(); });
+    connect(ui.单位部门管理, &QAction::triggered, this, [this] { m_templateWindows->openForEditing(); });
+    connect(ui.加入按钮2, &QAbstractButton::clicked, this, [this] { m_templateWindows->pickDoctor(); });
+    connect(ui.加入按钮1, &QAbstractButton::clicked, this, [this] { m_templateWindows->pickDisease(); });
+    // 记录修改 of the query page opens m_templateWindows->pickCallNotes(m_selection.linkNumber).
+
+    ContactFromCallWidgets form;
+    form.window = &m_mainWindow;
+    form.searchBox = ui.编辑框查询;
+    form.mobileBox = ui.编辑框手机号码;
+    form.nameBox = ui.编辑框姓名;
+    form.addButton = ui.按钮添加;
+    m_contactFromCall = std::make_unique<ContactFromCall>(form, *m_unitTreePort, m_selection);
+    connect(ui.资料记录超级按钮2, &QAbstractButton::clicked, this, [this] {
+        QTableView* grid = m_mainWindow.ui().高级表格1;
+        m_contactFromCall->recordFromCallLog(grid->model(), grid->currentIndex().row());
+    });
+    connect(ui.位图按钮1记录, &QAbstractButton::clicked, this, [this] {
+        QTableView* grid = m_mainWindow.ui().高级表格2;
+        m_contactFromCall->recordFromQuery(grid->model(), grid->currentIndex().row());
+    });
+
+    // The menu item is hidden and disabled by the form; nothing shows it.
+    m_contactImport = std::make_unique<ContactImport>(m_database.connection(), &m_mainWindow);
+    connect(ui.批量导入联系人, &QAction::triggered, this, [this] { m_contactImport->importContacts(); });
 }
 
 void Desk::shutdownCleanup()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/DeskDispatcherPort.h"
+#include "app/DeskUnitTreePort.h"
 #include "app/MainWindow.h"
 #include "app/PageChanges.h"
 #include "box/BoxFacts.h"
@@ -8,6 +9,10 @@
 #include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
 #include "calls/LinkNumbers.h"
+#include "contacts/ContactFromCall.h"
+#include "contacts/ContactImport.h"
+#include "contacts/TemplateWindowOpener.h"
+#include "contacts/UnitTree.h"
 #include "core/CallState.h"
 #include "core/Selection.h"
 #include "core/SettingsFile.h"
@@ -85,6 +90,7 @@ private:
     void showNoDeviceMessage();
     void wirePagesAndSettings();
     bool checkForUpdate();
+    void wireUnitTree();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
@@ -111,4 +117,11 @@ private:
     QNetworkAccessManager m_network;
     std::unique_ptr<SettingsPage> m_settingsPage;
     std::unique_ptr<PageChanges> m_pageChanges;
+
+    // Contacts page: the unit tree, the item-template window, contacts from calls, the batch import.
+    std::unique_ptr<DeskUnitTreePort> m_unitTreePort;
+    std::unique_ptr<UnitTree> m_unitTree;
+    std::unique_ptr<TemplateWindowOpener> m_templateWindows;
+    std::unique_ptr<ContactFromCall> m_contactFromCall;
+    std::unique_ptr<ContactImport> m_contactImport;
 };

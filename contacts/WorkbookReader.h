@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Reads an Excel 97-2003 workbook (.xls) with FreeXL. Every cell is read as text: numbers in their
+// shortest decimal form, dates as yyyy-MM-dd (with the time where the cell has one), empty cells empty.
+class WorkbookReader
+{
+public:
+    struct Sheet
+    {
+        QString name;
+        QList<QStringList> rows; // every row of the sheet's used range, each as wide as that range
+    };
+
+    // The first worksheet of the workbook, header row included. False, with `error` saying why, when the
+    // file is no workbook FreeXL can open (also a password-protected one), holds no sheet, or a cell of
+    // the sheet cannot be read.
+    static bool readFirstSheet(const QString& path, Sheet& sheet, QString& error);
+};
