@@ -4,6 +4,9 @@
 #include "box/BoxControlServer.h"
 #include "box/PhoneBoxOpener.h"
 #include "box/SimulatedPhoneBox.h"
+#include "contacts/ContactBook.h"
+#include "contacts/ContactsPage.h"
+#include "contacts/MobileLocationLookup.h"
 #include "database/DatabaseCreator.h"
 #include "frontpage/CallLogGridBinding.h"
 #include "platform/Exit.h"
@@ -15,6 +18,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
 #include <QStyleFactory>
 
 namespace {
@@ -91,6 +95,8 @@ Desk::Desk()
     connect(&m_mainWindow, &MainWindow::pageChanged, this, &Desk::onMainTabPageChanged);
     connect(&m_mainWindow, &MainWindow::closing, this, &Desk::shutdownCleanup);
     connect(&m_mainWindow, &MainWindow::quitFromTrayChosen, this, &Desk::quitFromTray);
+
+    wireContactsPage();
 }
 
 Desk::~Desk() = default;
@@ -143,7 +149,7 @@ void Desk::startApplication()
     refreshCallLogGrid();
 
     // 16. Query filters.
-    m_autoLoadContactFlag.clear();
+    m_contactsPage->setAutoLoadContactFlag(QString());
     m_mainWindow.ui().组合框3方向->setCurrentIndex(0);
     m_mainWindow.ui().组合框4类型->setCurrentIndex(0);
 
@@ -237,6 +243,30 @@ LineTexts Desk::lineTexts() const
 void Desk::showNoDeviceMessage()
 {
     Prompt::show(kNoDeviceMessage, QString(), Prompt::Buttons::Ok, Prompt::Icon::None, &m_mainWindow);
+}
+
+void Desk::wireContactsPage()
+{
+    // The location server is read from the settings whenever a number not yet known is asked for, so
+    // a host set while the desk runs counts from the next number on.
+    m_locationNetwork = std::make_unique<QNetworkAccessManager>();
+    m_locationLookup = std::make_unique<MobileLocationLookup>(
+        *m_locationNetwork, [this] { return m_settingsFile.read(MobileLocationLookup::hostKey()); });
+    m_contactBook =
+        std::make_unique<ContactBook>(m_database.connection(), m_selection, m_callState, *m_locationLookup);
+    m_contactsPage = std::make_unique<ContactsPage>(m_mainWindow.ui(), &m_mainWindow, *m_contactBook,
+                                                    m_selection, m_callState);
+    connect(m_contactsPage.get(), &ContactsPage::frontPageRequested, this,
+            [this] { m_mainWindow.showPage(MainWindow::FrontPage); });
+    connect(&m_mainWindow, &MainWindow::pageChanged, this, [this](int page) {
+        if (page == MainWindow::ContactsPage)
+            m_contactsPage->preparePageShown(m_channelTable.tileCount() > 0);
+    });
+}
+
+LocationLookup& Desk::locationLookup()
+{
+    return *m_locationLookup;
 }
 
 void Desk::onMainTabPageChanged(int page)

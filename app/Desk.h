@@ -22,7 +22,12 @@
 #include <memory>
 
 class BoxControlServer;
+class ContactBook;
+class ContactsPage;
+class LocationLookup;
+class MobileLocationLookup;
 class PhoneBox;
+class QNetworkAccessManager;
 class QDialog;
 class SimulatedPhoneBox;
 
@@ -65,6 +70,8 @@ public:
     CallLogGrid& callLog() { return m_callLog; }
     CallFinisher& callFinisher() { return *m_finisher; }
     int pickupHotKeyId() const { return m_pickupHotKeyId; }
+    ContactsPage& contactsPage() { return *m_contactsPage; }
+    LocationLookup& locationLookup();
 
 private:
     void prepareSettingsFile();
@@ -75,6 +82,7 @@ private:
     void refreshCallLogGrid();
     LineTexts lineTexts() const;
     void showNoDeviceMessage();
+    void wireContactsPage();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
@@ -93,7 +101,12 @@ private:
     std::unique_ptr<CallFinisher> m_finisher;
     DeskDispatcherPort m_dispatcherPort;
     std::unique_ptr<DeviceEventDispatcher> m_dispatcher;
-    QString m_autoLoadContactFlag;
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
+
+    // Page 信息记录: the contacts book, its page and the mobile-number location lookup.
+    std::unique_ptr<QNetworkAccessManager> m_locationNetwork;
+    std::unique_ptr<MobileLocationLookup> m_locationLookup;
+    std::unique_ptr<ContactBook> m_contactBook;
+    std::unique_ptr<ContactsPage> m_contactsPage;
 };

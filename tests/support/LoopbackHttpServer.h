@@ -54,6 +54,7 @@ public:
     QList<QByteArray> requestLines; // "GET /path?query HTTP/1.1"
 
 private:
-    QTcpServer m_server;
+    // Before the server: its sockets, closed as it goes, still find their entries.
     QHash<QTcpSocket*, QByteArray> m_pending;
+    QTcpServer m_server;
 };
