@@ -40,7 +40,14 @@ QVariant ContactListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    return text(index.row(), index.column());
+    QString shown = text(index.row(), index.column());
+    // Notes hold line breaks; a row of the list stays one line high.
+    if (role == Qt::DisplayRole && (shown.contains(QLatin1Char('\n')) || shown.contains(QLatin1Char('\r')))) {
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    }
+    return shown;
 }
 
 QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, int role) const

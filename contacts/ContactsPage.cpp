@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "ui_MainWindow.h"
 
+#include <QCalendarWidget>
 #include <QDateTime>
 #include <QEvent>
 #include <QFileDialog>
@@ -73,6 +74,8 @@ ContactsPage::ContactsPage(Ui::MainWindow& ui, QWidget* window, ContactBook& boo
     m_ui.日期框1预约日期->setMinimumDate(kNoDate);
     m_ui.日期框1预约日期->setSpecialValueText(QStringLiteral(" "));
     m_ui.日期框1预约日期->setDate(QDate::currentDate());
+    if (QCalendarWidget* calendar = m_ui.日期框1预约日期->calendarWidget())
+        calendar->installEventFilter(this);
 
     wireControls();
 }
@@ -124,6 +127,12 @@ bool ContactsPage::eventFilter(QObject* watched, QEvent* event)
         static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         loadPhotoFromFile();
         return true;
+    }
+    // A contact without a date opens the calendar at this month, not at the box's lowest date.
+    QDateEdit* dateBox = m_ui.日期框1预约日期;
+    if (watched == dateBox->calendarWidget() && event->type() == QEvent::Show && dateBox->date() == kNoDate) {
+        const QDate today = QDate::currentDate();
+        dateBox->calendarWidget()->setCurrentPage(today.year(), today.month());
     }
     return QObject::eventFilter(watched, event);
 }

@@ -114,10 +114,14 @@ void TestContactsPage::listShowsTitlesAndWidths()
                                   "手机归属", "身份证", "编号"}));
     const QList<int> expected = {70, 60, 60, 70, 70, 50, 100, 70, 110, 90, 80, 80, 50, 130, 50, 120, 80};
     QCOMPARE(widths, expected);
-    f.db.addContact({{"姓名", "甲"}});
+    f.db.addContact({{"姓名", "甲"}, {"备注", "第一行\r\n第二行\n第三行"}});
     f.page.showAllContacts(); // a fill keeps the widths
     for (int c = 0; c < list->model()->columnCount(); ++c)
         QCOMPARE(list->header()->sectionSize(c), expected[c]);
+    // A row stays one line high: the notes' line breaks show as blanks.
+    const QModelIndex notes = list->model()->index(0, 13);
+    QCOMPARE(notes.data().toString(), QStringLiteral("第一行 第二行 第三行"));
+    QCOMPARE(notes.data(Qt::ToolTipRole).toString(), QStringLiteral("第一行\r\n第二行\n第三行"));
 }
 
 void TestContactsPage::addChooseChangeDeleteThroughTheForm()
