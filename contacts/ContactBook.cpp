@@ -231,13 +231,8 @@ bool ContactBook::modifyContact(qint64 id, const ContactRecord& contact)
         query.addBindValue(value);
     query.addBindValue(boundPhoto(row.photo));
     query.addBindValue(id);
-    if (!query.exec())
-        return failed(query);
-    if (query.numRowsAffected() != 1) {
-        m_lastError = QStringLiteral("no contact with id %1").arg(id);
+    if (!changedOneContact(query, id))
         return false;
-    }
-    m_lastError.clear();
     storeLocationWhenKnown(id, row.mobile);
     return true;
 }
@@ -247,8 +242,14 @@ bool ContactBook::deleteContact(qint64 id)
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral("delete from 人员信息 where id = ?"));
     query.addBindValue(id);
+    return changedOneContact(query, id);
+}
+
+bool ContactBook::changedOneContact(QSqlQuery& query, qint64 id)
+{
     if (!query.exec())
         return failed(query);
+    // A statement that found no row has not done what the operator asked for.
     if (query.numRowsAffected() != 1) {
         m_lastError = QStringLiteral("no contact with id %1").arg(id);
         return false;

@@ -76,6 +76,8 @@ public:
 private:
     bool fill(const QString& statement, const QVariantList& values);
     bool failed(const QSqlQuery& query);
+    // Runs an update or delete of the contact `id`: true when it changed exactly that one row.
+    bool changedOneContact(QSqlQuery& query, qint64 id);
     void storeLocationWhenKnown(qint64 id, const QString& mobile);
 
     QSqlDatabase m_database;

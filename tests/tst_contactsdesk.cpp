@@ -7,6 +7,7 @@
 #include "contacts/ContactsPage.h"
 #include "contacts/MobileLocationLookup.h"
 #include "platform/Gbk.h"
+#include "support/DeskLogin.h"
 #include "support/LoopbackHttpServer.h"
 #include "ui_MainWindow.h"
 
@@ -15,15 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-void logInAtOnce(Desk& desk)
-{
-    desk.runModal = [](QDialog& dialog) {
-        auto& login = static_cast<LoginWindow&>(dialog);
-        login.logic().login();
-        return login.result();
-    };
-}
 
 QByteArray placePage()
 {
