@@ -96,6 +96,8 @@ private slots:
     void upAndDown();
     void dateStampInNotes();
     void recordingsButtonsAskForTheLinkNumber();
+    void pageShownReadiesANewContact();
+    void changeWithoutTheDatabaseSaysSo();
 };
 
 void TestContactsPage::listShowsTitlesAndWidths()
@@ -565,6 +567,49 @@ void TestContactsPage::recordingsButtonsAskForTheLinkNumber()
     QTest::mouseClick(f.ui().语音按钮1, Qt::LeftButton);
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked.at(1).first().toString(), QStringLiteral("2405010001"));
+}
+
+void TestContactsPage::pageShownReadiesANewContact()
+{
+    PageFixture f;
+    f.db.addContact({{"姓名", "甲"}});
+    f.db.addContact({{"姓名", "乙"}});
+    f.callState.currentLinkNumber = QStringLiteral("2405010007");
+    f.page.showAllContacts();
+    f.chooseRow(1);
+    f.page.setAutoLoadContactFlag(QStringLiteral("1"));
+
+    f.page.preparePageShown(false); // no channel: only the form is readied
+    QCOMPARE(f.ui().编辑框姓名->text(), QString());
+    QVERIFY(f.ui().按钮添加->isEnabled());
+    QCOMPARE(f.page.autoLoadContactFlag(), QStringLiteral("1"));
+
+    f.db.addContact({{"姓名", "丙"}});
+    f.page.preparePageShown(true);
+    QCOMPARE(f.book.list().rows(), 3);
+    QCOMPARE(f.ui().关联编号标签43->text(), QStringLiteral("2405010007"));
+    QCOMPARE(f.page.autoLoadContactFlag(), QString());
+
+    // With a call chosen in a grid the label and the flag are left to the record buttons.
+    f.selection.linkNumber = QStringLiteral("2405010001");
+    f.page.setAutoLoadContactFlag(QStringLiteral("1"));
+    f.page.preparePageShown(true);
+    QCOMPARE(f.ui().关联编号标签43->text(), QString());
+    QCOMPARE(f.page.autoLoadContactFlag(), QStringLiteral("1"));
+}
+
+void TestContactsPage::changeWithoutTheDatabaseSaysSo()
+{
+    PageFixture f;
+    const qint64 id = f.db.addContact({{"姓名", "甲"}});
+    f.page.showAllContacts();
+    f.chooseRow(0);
+    f.ui().编辑框姓名->setText(QStringLiteral("乙"));
+    f.db.handle().close();
+    f.page.modifyContact();
+    QCOMPARE(f.prompts.texts(), QStringList{"连接数据库失败！"});
+    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("乙"));
+    QCOMPARE(f.ui().透明标签1->text(), QString::number(id));
 }
 
 QTEST_MAIN(TestContactsPage)
