@@ -1,5 +1,6 @@
 // Filling the contact list with every contact (显示全部联系人) against a plain read of the same statement
 // through the SQLite C interface, on a book of 50 000 contacts of which a few hundred have a 50 KB photo.
+#include "BenchFigures.h"
 #include "contacts/ContactBook.h"
 #include "contacts/LocationLookup.h"
 #include "core/CallState.h"
@@ -120,12 +121,6 @@ qint64 plainRead(sqlite3* db, size_t& values)
     return timer.nsecsElapsed();
 }
 
-double median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return double(v[v.size() / 2]) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -172,8 +167,8 @@ int main(int argc, char** argv)
     }
 
     sqlite3_close(plainDb);
-    const double plainMs = median(plain);
-    const double fillMs = median(fill);
+    const double plainMs = medianMs(plain);
+    const double fillMs = medianMs(fill);
     std::printf("contacts: %d (%d with a %d KB photo), %zu values read, runs: %d\n", ContactCount,
                 (ContactCount + PhotoEvery - 1) / PhotoEvery, PhotoBytes / 1024, values, Runs);
     std::printf("plain read (SQLite C interface): median %.1f ms (min %.1f)\n", plainMs,

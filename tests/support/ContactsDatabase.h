@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundStatement.h"
 #include "database/Database.h"
 #include "database/DatabaseCreator.h"
 
@@ -26,11 +27,7 @@ public:
 
     bool exec(const QString& statement, const QVariantList& values = {}) const
     {
-        QSqlQuery query(handle());
-        query.prepare(statement);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
-        return query.exec();
+        return execBound(handle(), statement, values);
     }
 
     // A contact with the given columns; the others keep their defaults. Returns its id.
