@@ -6,6 +6,9 @@
 #include "box/BoxControlServer.h"
 #include "box/PhoneBoxOpener.h"
 #include "box/SimulatedPhoneBox.h"
+#include "contacts/ContactBook.h"
+#include "contacts/ContactsPage.h"
+#include "contacts/MobileLocationLookup.h"
 #include "database/DatabaseCreator.h"
 #include "frontpage/CallLogGridBinding.h"
 #include "platform/Exit.h"
@@ -18,6 +21,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QFileInfo>
+#include <QNetworkAccessManager>
 #include <QStyleFactory>
 
 namespace {
@@ -97,6 +101,7 @@ Desk::Desk()
     connect(&m_mainWindow, &MainWindow::quitFromTrayChosen, this, &Desk::quitFromTray);
 
     wireUnitTree();
+    wireContactsPage();
 }
 
 Desk::~Desk() = default;
@@ -152,7 +157,7 @@ void Desk::startApplication()
     refreshCallLogGrid();
 
     // 16. Query filters.
-    m_autoLoadContactFlag.clear();
+    m_contactsPage->setAutoLoadContactFlag(QString());
     m_mainWindow.ui().组合框3方向->setCurrentIndex(0);
     m_mainWindow.ui().组合框4类型->setCurrentIndex(0);
 
@@ -248,6 +253,25 @@ void Desk::showNoDeviceMessage()
     Prompt::show(kNoDeviceMessage, QString(), Prompt::Buttons::Ok, Prompt::Icon::None, &m_mainWindow);
 }
 
+void Desk::wireContactsPage()
+{
+    // The location server is read from the settings whenever a number not yet known is asked for, so
+    // a host set while the desk runs counts from the next number on.
+    m_locationLookup = std::make_unique<MobileLocationLookup>(
+        m_network, [this] { return m_settingsFile.read(MobileLocationLookup::hostKey()); });
+    m_contactBook =
+        std::make_unique<ContactBook>(m_database.connection(), m_selection, m_callState, *m_locationLookup);
+    m_contactsPage = std::make_unique<ContactsPage>(m_mainWindow.ui(), &m_mainWindow, *m_contactBook,
+                                                    m_selection, m_callState);
+    connect(m_contactsPage.get(), &ContactsPage::frontPageRequested, this,
+            [this] { m_mainWindow.showPage(MainWindow::FrontPage); });
+}
+
+LocationLookup& Desk::locationLookup()
+{
+    return *m_locationLookup;
+}
+
 void Desk::onMainTabPageChanged(int page)
 {
     m_pageChanges->onPageChanged(page);
@@ -270,19 +294,19 @@ void Desk::wirePagesAndSettings()
     m_settingsPage = std::make_unique<SettingsPage>(widgets, m_settingsFile, m_settings, *m_box,
                                                     QCoreApplication::applicationFilePath());
 
-    // The contacts page (clearContactForm, showAllContacts) and the query page (writeQueryGridHeader,
-    // runRecordingQuery) fill their hooks when they are wired.
     PageChanges::Steps steps;
     steps.hasChannel = [this] { return m_channelTable.tileCount() != 0; };
     steps.showNoDeviceMessage = [this] { showNoDeviceMessage(); };
     steps.layoutTileScrollBars = [this] { m_tileBoard->layoutTileScrollBars(); };
     steps.refreshCallLogGrid = [this] { refreshCallLogGrid(); };
+    steps.clearContactForm = [this] { m_contactsPage->clearContactForm(); };
     steps.enableAddButton = [&ui] { ui.按钮添加->setEnabled(true); };
+    steps.showAllContacts = [this] { m_contactsPage->showAllContacts(); };
     steps.noteCurrentCall = [this, &ui] {
         if (!m_selection.linkNumber.isEmpty())
             return;
         ui.关联编号标签43->setText(m_callState.currentLinkNumber);
-        m_autoLoadContactFlag.clear();
+        m_contactsPage->setAutoLoadContactFlag(QString());
     };
     steps.setDateBoxFormat = [&ui] {
         for (QDateTimeEdit* box : {ui.日期框1, ui.日期框2})
@@ -308,11 +332,15 @@ bool Desk::checkForUpdate()
 void Desk::wireUnitTree()
 {
     Ui::MainWindow& ui = m_mainWindow.ui();
-    m_unitTreePort = std::make_unique<DeskUnitTreePort>(m_mainWindow, m_autoLoadContactFlag);
+    m_unitTreePort = std::make_unique<DeskUnitTreePort>(
+        m_mainWindow, [this]() -> ContactsPage& { return *m_contactsPage; }, [] {});
 
     m_unitTree = std::make_unique<UnitTree>(m_database.connection(), ui.树型框1, ui.组合框单位部门);
     connect(ui.按钮项目收缩, &QAbstractButton::clicked, this, [this] { m_unitTree->collapse(); });
-    // The contact list shows the contacts of the unit chosen once it is built (unitSelected).
+    connect(m_unitTree.get(), &UnitTree::unitSelected, this, [this](const QString& unitId) {
+        m_contactsPage->setSelectedUnitId(unitId);
+        m_contactsPage->listUnitContacts();
+    });
 
     m_templateWindows = std::make_unique<TemplateWindowOpener>(
         m_database.connection(), *m_unitTreePort, [this](QDialog& dialog) { return runModal(dialog); },

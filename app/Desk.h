@@ -29,7 +29,12 @@
 #include <memory>
 
 class BoxControlServer;
+class ContactBook;
+class ContactsPage;
+class LocationLookup;
+class MobileLocationLookup;
 class PhoneBox;
+class QNetworkAccessManager;
 class QDialog;
 class SettingsPage;
 class SimulatedPhoneBox;
@@ -78,6 +83,8 @@ public:
     // The pages' preparation; the contacts and query pages fill their hooks here.
     PageChanges& pageChanges() { return *m_pageChanges; }
     SettingsPage& settingsPage() { return *m_settingsPage; }
+    ContactsPage& contactsPage() { return *m_contactsPage; }
+    LocationLookup& locationLookup();
 
 private:
     void prepareSettingsFile();
@@ -91,6 +98,7 @@ private:
     void wirePagesAndSettings();
     bool checkForUpdate();
     void wireUnitTree();
+    void wireContactsPage();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
@@ -109,7 +117,6 @@ private:
     std::unique_ptr<CallFinisher> m_finisher;
     DeskDispatcherPort m_dispatcherPort;
     std::unique_ptr<DeviceEventDispatcher> m_dispatcher;
-    QString m_autoLoadContactFlag;
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
 
@@ -124,4 +131,9 @@ private:
     std::unique_ptr<TemplateWindowOpener> m_templateWindows;
     std::unique_ptr<ContactFromCall> m_contactFromCall;
     std::unique_ptr<ContactImport> m_contactImport;
+
+    // Page 信息记录: the contacts book, its page and the mobile-number location lookup.
+    std::unique_ptr<MobileLocationLookup> m_locationLookup;
+    std::unique_ptr<ContactBook> m_contactBook;
+    std::unique_ptr<ContactsPage> m_contactsPage;
 };

@@ -1,10 +1,13 @@
 #include "app/DeskUnitTreePort.h"
 
 #include "app/MainWindow.h"
+#include "contacts/ContactsPage.h"
 #include "ui_MainWindow.h"
 
-DeskUnitTreePort::DeskUnitTreePort(MainWindow& mainWindow, QString& autoLoadContactFlag)
-    : m_mainWindow(mainWindow), m_autoLoadContactFlag(autoLoadContactFlag)
+DeskUnitTreePort::DeskUnitTreePort(MainWindow& mainWindow, std::function<ContactsPage&()> contactsPage,
+                                   std::function<void()> runRecordingQuery)
+    : m_mainWindow(mainWindow), m_contactsPage(std::move(contactsPage)),
+      m_runRecordingQuery(std::move(runRecordingQuery))
 {
 }
 
@@ -20,17 +23,17 @@ void DeskUnitTreePort::pickIntoDisease(const QString& text)
 
 void DeskUnitTreePort::callNotesChanged()
 {
-    // The query page runs its query again here once it is built.
+    m_runRecordingQuery();
 }
 
 void DeskUnitTreePort::setAutoLoadContactFlag(const QString& flag)
 {
-    m_autoLoadContactFlag = flag;
+    m_contactsPage().setAutoLoadContactFlag(flag);
 }
 
 void DeskUnitTreePort::setCallLinkForContact(const QString& linkNumber)
 {
-    m_callLinkForContact = linkNumber;
+    m_contactsPage().setCallLinkForContact(linkNumber);
 }
 
 void DeskUnitTreePort::showContactsPage()
@@ -40,10 +43,10 @@ void DeskUnitTreePort::showContactsPage()
 
 void DeskUnitTreePort::searchContacts()
 {
-    // The contact search of the contacts book comes here once it is built.
+    m_contactsPage().searchContacts();
 }
 
 void DeskUnitTreePort::showContactsByLinkNumber()
 {
-    // The contacts book's listing by link number comes here once it is built.
+    m_contactsPage().showContactsByLinkNumber();
 }

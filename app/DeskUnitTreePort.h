@@ -5,15 +5,19 @@
 
 #include <QString>
 
+#include <functional>
+
+class ContactsPage;
 class MainWindow;
 
 // What the unit tree, the item-template window and the contact buttons of the call grids need of the
-// main window's other pages. The contact list and its searches, and the query page's query, are not
-// built yet: those operations do nothing until they are.
+// main window's other pages: the contacts page's form, list and searches, and the query page's query.
 class DeskUnitTreePort : public TemplatePickPort, public ContactSearchPort
 {
 public:
-    DeskUnitTreePort(MainWindow& mainWindow, QString& autoLoadContactFlag);
+    // The contacts page is made after the unit tree, so it is reached through a getter.
+    DeskUnitTreePort(MainWindow& mainWindow, std::function<ContactsPage&()> contactsPage,
+                     std::function<void()> runRecordingQuery);
 
     void pickIntoDoctor(const QString& text) override;
     void pickIntoDisease(const QString& text) override;
@@ -25,10 +29,8 @@ public:
     void searchContacts() override;
     void showContactsByLinkNumber() override;
 
-    QString callLinkForContact() const { return m_callLinkForContact; }
-
 private:
     MainWindow& m_mainWindow;
-    QString& m_autoLoadContactFlag;
-    QString m_callLinkForContact;
+    std::function<ContactsPage&()> m_contactsPage;
+    std::function<void()> m_runRecordingQuery;
 };

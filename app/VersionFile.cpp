@@ -1,6 +1,6 @@
 #include "app/VersionFile.h"
 
-#include "core/TextBetween.h"
+#include "platform/TextBetween.h"
 #include "platform/Gbk.h"
 
 #include <QUrl>

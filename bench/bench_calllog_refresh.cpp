@@ -1,5 +1,6 @@
 // Refreshing the front page's call log (read, fill, colour, fit) against a plain read of the same
 // statement into memory, on a log of 100 000 calls.
+#include "BenchFigures.h"
 #include "core/Selection.h"
 #include "database/Schema.h"
 #include "frontpage/CallLogGrid.h"
@@ -102,12 +103,6 @@ qint64 plainRead(QSqlDatabase& db, size_t& values)
     return timer.nsecsElapsed();
 }
 
-double median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return double(v[v.size() / 2]) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,8 +141,8 @@ int main(int argc, char** argv)
         refresh.push_back(timer.nsecsElapsed());
     }
 
-    const double plainMs = median(plain);
-    const double refreshMs = median(refresh);
+    const double plainMs = medianMs(plain);
+    const double refreshMs = medianMs(refresh);
     std::printf("calls: %d (%zu values read), runs: %d\n", CallCount, values, Runs);
     std::printf("plain read into memory: median %.1f ms (min %.1f)\n", plainMs,
                 double(*std::min_element(plain.begin(), plain.end())) / 1e6);

@@ -15,5 +15,6 @@ public:
 
     // Calls done with the location: at once when the number's answer is known, otherwise when the server
     // answers or gives up. done is not called once context has been destroyed.
-    virtual void lookup(const QString& number, QObject* context, std::function<void(const QString&)> done) = 0;
+    virtual void lookup(const QString& number, QObject* context,
+                        std::function<void(const QString&)> done) = 0;
 };

@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 // The main window's form: every control the program's code looks up by name must be there, of the
@@ -126,7 +127,7 @@ void TestMainWindowForm::controls_data()
     row("树型框1", "QTreeWidget", 1, byCode);
     row("按钮单位部门维护", "QPushButton", 1, text("项目模板维护"));
     row("按钮项目收缩", "QPushButton", 1, text("项目收缩"));
-    row("超级列表框1", "QTreeWidget", 1, byCode);
+    row("超级列表框1", "QTreeView", 1, byCode);
     row("按钮_上一条", "QPushButton", 1, byCode);
     row("按钮_下一条", "QPushButton", 1, byCode);
     row("标签16", "QLabel", 1, text("上一条"));
@@ -351,17 +352,15 @@ void TestMainWindowForm::designGeometry()
 
 void TestMainWindowForm::contactListColumns()
 {
-    // The list's readers find a contact's id in column 12 and its link number in column 16.
+    // The contact list is a flat list in report form whose titles come with its rows (the contacts
+    // page's model); a choice is one whole row.
     MainWindow window;
-    auto* list = window.findChild<QTreeWidget*>(QStringLiteral("超级列表框1"));
+    auto* list = window.findChild<QTreeView*>(QStringLiteral("超级列表框1"));
     QVERIFY(list);
     QVERIFY(!list->isHeaderHidden());
-    QStringList titles;
-    for (int column = 0; column < list->columnCount(); ++column)
-        titles << list->headerItem()->text(column);
-    QCOMPARE(titles, QStringList({"姓名", "性别", "挂号号", "预约医生", "病种", "工作证号", "预约日期",
-                                  "就诊医生", "手机号码", "电话号码", "行政职务", "QQ号码", "id", "备注",
-                                  "手机归属", "身份证", "编号"}));
+    QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+    QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
+    QCOMPARE(list->editTriggers(), QAbstractItemView::NoEditTriggers);
 }
 
 void TestMainWindowForm::menuBarShowsOnlyAccountChange()

@@ -1,5 +1,5 @@
-#include "core/TextBetween.h"
 #include "platform/Gbk.h"
+#include "platform/TextBetween.h"
 
 #include <QtTest>
 

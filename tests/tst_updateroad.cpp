@@ -44,7 +44,7 @@ struct Road
         qputenv("XDG_DATA_HOME", (root.path() + "/data").toUtf8());
         settings.writeDefaultContent();
         settings.write("ver", "V20151120");
-        settings.write(UpdateCheck::hostKey(), server.host());
+        settings.write(UpdateCheck::hostKey(), server.hostSetting());
         writeFileBytes(file(kRunning), "running program");
         publish("V20160101", server.url("/files/desk"));
         server.serve("/files/desk", LoopbackHttpServer::ok(kProgram));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoundStatement.h"
 #include "database/Schema.h"
 
 #include <QSqlDatabase>
@@ -35,11 +36,7 @@ public:
 
     bool exec(const QString& statement, const QVariantList& values = {}) const
     {
-        QSqlQuery query(handle());
-        query.prepare(statement);
-        for (const QVariant& v : values)
-            query.addBindValue(v);
-        return query.exec();
+        return execBound(handle(), statement, values);
     }
     // The rows of a select, each as its values in column order.
     QList<QVariantList> rows(const QString& select, const QVariantList& values = {}) const

@@ -3,35 +3,39 @@
 #include <QByteArray>
 #include <QHash>
 #include <QHostAddress>
+#include <QList>
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
-#include <QUrl>
 
-// An HTTP server on a free loopback port that answers each path with the raw response set for it,
-// 404 for any other path, and records the paths asked for. A path set to hold() gets its bytes and then
-// silence: the connection stays open, as a stalled or dead server's would.
+// An HTTP server on a free loopback port for one test. It answers each path with the raw response set
+// for it by serve(), and any other path with `response` (404 unless given; empty: accept and never
+// answer, as a dead server would). A path set to hold() gets its bytes and then silence: the connection
+// stays open, as a stalled server's would. It records the path and the request line of every request.
 class LoopbackHttpServer : public QObject
 {
 public:
-    LoopbackHttpServer()
+    explicit LoopbackHttpServer(QByteArray otherPaths = notFound()) : response(std::move(otherPaths))
     {
         m_server.listen(QHostAddress::LocalHost);
         connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = m_server.nextPendingConnection())
+            while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                    m_pending.remove(socket);
+                    socket->deleteLater();
+                });
                 connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { answer(socket); });
+            }
         });
     }
 
-    static QByteArray ok(const QByteArray& body)
+    static QByteArray answer(const QByteArray& status, const QByteArray& body)
     {
-        return "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+        return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
                "\r\nConnection: close\r\n\r\n" + body;
     }
-    static QByteArray notFound()
-    {
-        return "HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found";
-    }
+    static QByteArray ok(const QByteArray& body) { return answer("200 OK", body); }
+    static QByteArray notFound() { return answer("404 Not Found", "not found"); }
     // Promises the whole body, sends only its first `sent` bytes and closes the connection.
     static QByteArray truncated(const QByteArray& body, int sent)
     {
@@ -39,37 +43,46 @@ public:
                "\r\nConnection: close\r\n\r\n" + body.left(sent);
     }
 
-    void serve(const QString& path, const QByteArray& response) { m_responses.insert(path, response); }
+    void serve(const QString& path, const QByteArray& reply) { m_responses.insert(path, reply); }
     void hold(const QString& path, const QByteArray& firstBytes = {}) { m_held.insert(path, firstBytes); }
 
+    bool isListening() const { return m_server.isListening(); }
     quint16 port() const { return m_server.serverPort(); }
-    QString host() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
-    QString url(const QString& path) const { return QStringLiteral("http://%1%2").arg(host(), path); }
+    // "127.0.0.1:port", as the host settings are written.
+    QString hostSetting() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
+    QString url(const QString& path) const { return QStringLiteral("http://%1%2").arg(hostSetting(), path); }
 
-    QStringList requested;
+    QByteArray response;
+    QStringList requested;          // the paths
+    QList<QByteArray> requestLines; // "GET /path?query HTTP/1.1"
 
 private:
     void answer(QTcpSocket* socket)
     {
         QByteArray& pending = m_pending[socket];
         pending += socket->readAll();
-        const qsizetype end = pending.indexOf("\r\n\r\n");
-        if (end < 0)
+        if (!pending.contains("\r\n\r\n"))
             return;
-        const QList<QByteArray> requestLine = pending.left(pending.indexOf("\r\n")).split(' ');
-        m_pending.remove(socket);
-        const QString path = requestLine.size() > 1 ? QString::fromLatin1(requestLine.at(1)) : QString();
+        const QByteArray requestLine = pending.left(pending.indexOf("\r\n"));
+        pending.clear();
+        requestLines.append(requestLine);
+        const QList<QByteArray> parts = requestLine.split(' ');
+        const QString path = parts.size() > 1 ? QString::fromLatin1(parts.at(1)) : QString();
         requested.append(path);
         if (m_held.contains(path)) {
             socket->write(m_held.value(path));
             return;
         }
-        socket->write(m_responses.value(path, notFound()));
+        const QByteArray reply = m_responses.value(path, response);
+        if (reply.isEmpty())
+            return;
+        socket->write(reply);
         socket->disconnectFromHost();
     }
 
+    // Before the server: its sockets, closed as it goes, still find their entries.
+    QHash<QTcpSocket*, QByteArray> m_pending;
     QTcpServer m_server;
     QHash<QString, QByteArray> m_responses;
     QHash<QString, QByteArray> m_held;
-    QHash<QTcpSocket*, QByteArray> m_pending;
 };
