@@ -91,6 +91,8 @@ Desk::Desk()
     connect(&m_mainWindow, &MainWindow::pageChanged, this, &Desk::onMainTabPageChanged);
     connect(&m_mainWindow, &MainWindow::closing, this, &Desk::shutdownCleanup);
     connect(&m_mainWindow, &MainWindow::quitFromTrayChosen, this, &Desk::quitFromTray);
+
+    wireQueryPage();
 }
 
 Desk::~Desk() = default;
@@ -147,7 +149,8 @@ void Desk::startApplication()
     m_mainWindow.ui().组合框3方向->setCurrentIndex(0);
     m_mainWindow.ui().组合框4类型->setCurrentIndex(0);
 
-    // 17. Number filter list: waits for the query page.
+    // 17. Number filter list.
+    m_queryPage->fillNumberFilterList();
 }
 
 void Desk::prepareSettingsFile()
@@ -237,6 +240,22 @@ LineTexts Desk::lineTexts() const
 void Desk::showNoDeviceMessage()
 {
     Prompt::show(kNoDeviceMessage, QString(), Prompt::Buttons::Ok, Prompt::Icon::None, &m_mainWindow);
+}
+
+void Desk::wireQueryPage()
+{
+    Ui::MainWindow& ui = m_mainWindow.ui();
+    m_recordingQuery = std::make_unique<RecordingQuery>(m_database.connection(), m_queryState, m_selection);
+    m_playback =
+        std::make_unique<RecordingPlayback>(m_database.connection(), *m_box, m_settings, m_selection);
+    m_recordingQuery->setStopPlayback([this] { m_playback->stop(); });
+    m_queryPage = std::make_unique<RecordingQueryPage>(
+        *m_recordingQuery, ui, [this] { return m_mainWindow.currentPage(); },
+        [this](int page) { m_mainWindow.showPage(page); });
+    m_playbackBar = std::make_unique<PlaybackBar>(*m_playback, ui);
+    connect(m_queryPage.get(), &RecordingQueryPage::recordingSelected, m_playbackBar.get(),
+            &PlaybackBar::callSelected);
+    // 记录修改 opens the item-template window once it is there: RecordingQueryPage::noteEditRequested.
 }
 
 void Desk::onMainTabPageChanged(int page)

@@ -8,6 +8,7 @@
 #include "calls/DeviceEventDispatcher.h"
 #include "calls/LinkNumbers.h"
 #include "core/CallState.h"
+#include "core/QueryState.h"
 #include "core/Selection.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
@@ -15,6 +16,10 @@
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/ChannelTable.h"
 #include "frontpage/TileBoard.h"
+#include "query/PlaybackBar.h"
+#include "query/RecordingPlayback.h"
+#include "query/RecordingQuery.h"
+#include "query/RecordingQueryPage.h"
 
 #include <QObject>
 
@@ -65,6 +70,10 @@ public:
     CallLogGrid& callLog() { return m_callLog; }
     CallFinisher& callFinisher() { return *m_finisher; }
     int pickupHotKeyId() const { return m_pickupHotKeyId; }
+    QueryState& queryState() { return m_queryState; }
+    RecordingQueryPage& recordingQueryPage() { return *m_queryPage; }
+    RecordingPlayback& recordingPlayback() { return *m_playback; }
+    PlaybackBar& playbackBar() { return *m_playbackBar; }
 
 private:
     void prepareSettingsFile();
@@ -75,6 +84,7 @@ private:
     void refreshCallLogGrid();
     LineTexts lineTexts() const;
     void showNoDeviceMessage();
+    void wireQueryPage();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
@@ -96,4 +106,11 @@ private:
     QString m_autoLoadContactFlag;
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
+
+    // Page 录音查询: the query and the playback, then the bindings of their controls (gone first).
+    QueryState m_queryState;
+    std::unique_ptr<RecordingQuery> m_recordingQuery;
+    std::unique_ptr<RecordingPlayback> m_playback;
+    std::unique_ptr<RecordingQueryPage> m_queryPage;
+    std::unique_ptr<PlaybackBar> m_playbackBar;
 };
