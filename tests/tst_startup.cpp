@@ -1,3 +1,4 @@
+#include "DeskLogin.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -24,16 +25,6 @@ namespace {
 const char* const kDefaultContent =
     "[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\nwzpz=44\r\nbfpz1=3\r\nwzpz1=3\r\n"
     "ldpmqh=是\r\nsjpmqh=是\r\nyppmqh=3\r\nbcpmqh=否\r\npfpmqh=E:\\\r\n";
-
-// Logs in with the empty password of a new database instead of waiting in the login window's loop.
-void logInAtOnce(Desk& desk)
-{
-    desk.runModal = [](QDialog& dialog) {
-        auto& login = static_cast<LoginWindow&>(dialog);
-        login.logic().login();
-        return login.result();
-    };
-}
 
 } // namespace
 
