@@ -191,10 +191,12 @@ RecordingQuery::Outcome RecordingQuery::run(const Input& input)
     if (!boundsRead)
         return Outcome::NotRun;
 
+    m_lastStatement = Text::Select + conditions.whereClause() + Text::OrderBy;
+    m_lastValues = conditions.values();
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
-    query.prepare(Text::Select + conditions.whereClause() + Text::OrderBy);
-    for (const QVariant& value : conditions.values())
+    query.prepare(m_lastStatement);
+    for (const QVariant& value : m_lastValues)
         query.addBindValue(value);
 
     // One reset for the fill, the totals, the colours, the labels and the widths together.

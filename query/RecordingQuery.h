@@ -7,6 +7,7 @@
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -103,6 +104,10 @@ public:
     // that follows. Nothing happens without a selected call. Returns true when the statement ran.
     bool deleteSelectedRecording(const Input& input);
 
+    // The statement the last query ran and its bound values, in the order of their placeholders.
+    const QString& lastStatement() const { return m_lastStatement; }
+    const QVariantList& lastValues() const { return m_lastValues; }
+
     // "yyyy-MM-dd 00:00:00" and "yyyy-MM-dd  23:59:59" (two blanks) of the two dates.
     static QString rangeStartText(const QDate& date);
     static QString rangeEndText(const QDate& date);
@@ -117,4 +122,6 @@ private:
     std::function<void()> m_showQueryPage;
     std::function<void()> m_stopPlayback;
     int m_callRows = 0;
+    QString m_lastStatement;
+    QVariantList m_lastValues;
 };

@@ -11,7 +11,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libgl-dev
     libssl-dev libasound2-dev
-    fonts-wqy-microhei xvfb xauth sqlite3
+    fonts-wqy-microhei xvfb xauth sqlite3 libsqlite3-dev
 )
 
 missing=()
