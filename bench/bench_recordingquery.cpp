@@ -2,6 +2,7 @@
 // hold 30-second WAV files and the rest paths, against the same query on a copy whose rows all hold
 // paths (the audio must cost next to nothing), and against a plain read of the same statement through
 // the SQLite C interface (the floor for this work).
+#include "box/PcmWaveFile.h"
 #include "core/QueryState.h"
 #include "core/Selection.h"
 #include "database/Schema.h"
@@ -33,29 +34,12 @@ constexpr int WavSeconds = 30;
 constexpr int Runs = 9;
 const QDate FirstDay(2024, 5, 1);
 
+// A recording as the box writes it (8 kHz, 16-bit, mono), with noise for its audio.
 QByteArray wavFile(int seconds)
 {
-    const quint32 bytes = quint32(seconds * 16000);
-    QByteArray wav("RIFF");
-    auto le32 = [&wav](quint32 v) {
-        for (int i = 0; i < 4; ++i)
-            wav.append(char((v >> (8 * i)) & 0xff));
-    };
-    auto le16 = [&wav](quint16 v) {
-        wav.append(char(v & 0xff));
-        wav.append(char(v >> 8));
-    };
-    le32(36 + bytes);
-    wav.append("WAVEfmt ");
-    le32(16);
-    le16(1);
-    le16(1);
-    le32(8000);
-    le32(16000);
-    le16(2);
-    le16(16);
-    wav.append("data");
-    le32(bytes);
+    const PcmWaveFile::Format format;
+    const quint32 bytes = quint32(seconds * format.bytesPerSecond());
+    QByteArray wav = PcmWaveFile::header(format, bytes);
     QRandomGenerator random(7);
     for (quint32 i = 0; i < bytes; ++i)
         wav.append(char(random.bounded(256)));
