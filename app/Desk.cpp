@@ -102,6 +102,8 @@ Desk::Desk()
 
     wireUnitTree();
     wireContactsPage();
+    wireQueryPage();
+    wirePagesTogether();
 }
 
 Desk::~Desk() = default;
@@ -161,7 +163,8 @@ void Desk::startApplication()
     m_mainWindow.ui().组合框3方向->setCurrentIndex(0);
     m_mainWindow.ui().组合框4类型->setCurrentIndex(0);
 
-    // 17. Number filter list: waits for the query page.
+    // 17. Number filter list.
+    m_queryPage->fillNumberFilterList();
 }
 
 void Desk::prepareSettingsFile()
@@ -272,6 +275,33 @@ LocationLookup& Desk::locationLookup()
     return *m_locationLookup;
 }
 
+void Desk::wireQueryPage()
+{
+    Ui::MainWindow& ui = m_mainWindow.ui();
+    m_recordingQuery = std::make_unique<RecordingQuery>(m_database.connection(), m_queryState, m_selection);
+    m_playback =
+        std::make_unique<RecordingPlayback>(m_database.connection(), *m_box, m_settings, m_selection);
+    m_recordingQuery->setStopPlayback([this] { m_playback->stop(); });
+    m_queryPage = std::make_unique<RecordingQueryPage>(
+        *m_recordingQuery, ui, [this] { return m_mainWindow.currentPage(); },
+        [this](int page) { m_mainWindow.showPage(page); });
+    m_playbackBar = std::make_unique<PlaybackBar>(*m_playback, ui);
+    connect(m_queryPage.get(), &RecordingQueryPage::recordingSelected, m_playbackBar.get(),
+            &PlaybackBar::callSelected);
+}
+
+void Desk::wirePagesTogether()
+{
+    // The contact form's two recording buttons list the contact's calls on the query page.
+    connect(m_contactsPage.get(), &ContactsPage::contactRecordingsRequested, this,
+            [this] { m_queryPage->queryContactRecordings(); });
+    // A recording chosen on the query page lists the contacts made from its call.
+    connect(m_queryPage.get(), &RecordingQueryPage::recordingSelected, this,
+            [this] { m_contactsPage->showContactsByLinkNumber(); });
+    connect(m_queryPage.get(), &RecordingQueryPage::noteEditRequested, this,
+            [this] { m_templateWindows->pickCallNotes(m_selection.linkNumber); });
+}
+
 void Desk::onMainTabPageChanged(int page)
 {
     m_pageChanges->onPageChanged(page);
@@ -308,10 +338,9 @@ void Desk::wirePagesAndSettings()
         ui.关联编号标签43->setText(m_callState.currentLinkNumber);
         m_contactsPage->setAutoLoadContactFlag(QString());
     };
-    steps.setDateBoxFormat = [&ui] {
-        for (QDateTimeEdit* box : {ui.日期框1, ui.日期框2})
-            box->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm dddd"));
-    };
+    steps.setDateBoxFormat = [this] { m_queryPage->setDateBoxFormat(); };
+    steps.writeQueryGridHeader = [this] { m_recordingQuery->writeHeader(); };
+    steps.runRecordingQuery = [this] { m_queryPage->runQuery(); };
     steps.showSettingsPage = [this] { m_settingsPage->show(); };
     steps.tickSavedDrive = [this] { m_settingsPage->tickSavedDrive(); };
     m_pageChanges = std::make_unique<PageChanges>(std::move(steps));
@@ -333,7 +362,7 @@ void Desk::wireUnitTree()
 {
     Ui::MainWindow& ui = m_mainWindow.ui();
     m_unitTreePort = std::make_unique<DeskUnitTreePort>(
-        m_mainWindow, [this]() -> ContactsPage& { return *m_contactsPage; }, [] {});
+        m_mainWindow, [this]() -> ContactsPage& { return *m_contactsPage; }, [this] { m_queryPage->runQuery(); });
 
     m_unitTree = std::make_unique<UnitTree>(m_database.connection(), ui.树型框1, ui.组合框单位部门);
     connect(ui.按钮项目收缩, &QAbstractButton::clicked, this, [this] { m_unitTree->collapse(); });
@@ -350,7 +379,6 @@ void Desk::wireUnitTree()
     connect(ui.单位部门管理, &QAction::triggered, this, [this] { m_templateWindows->openForEditing(); });
     connect(ui.加入按钮2, &QAbstractButton::clicked, this, [this] { m_templateWindows->pickDoctor(); });
     connect(ui.加入按钮1, &QAbstractButton::clicked, this, [this] { m_templateWindows->pickDisease(); });
-    // 记录修改 of the query page opens m_templateWindows->pickCallNotes(m_selection.linkNumber).
 
     ContactFromCallWidgets form;
     form.window = &m_mainWindow;

@@ -14,6 +14,7 @@
 #include "contacts/TemplateWindowOpener.h"
 #include "contacts/UnitTree.h"
 #include "core/CallState.h"
+#include "core/QueryState.h"
 #include "core/Selection.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
@@ -21,6 +22,10 @@
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/ChannelTable.h"
 #include "frontpage/TileBoard.h"
+#include "query/PlaybackBar.h"
+#include "query/RecordingPlayback.h"
+#include "query/RecordingQuery.h"
+#include "query/RecordingQueryPage.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -85,6 +90,10 @@ public:
     SettingsPage& settingsPage() { return *m_settingsPage; }
     ContactsPage& contactsPage() { return *m_contactsPage; }
     LocationLookup& locationLookup();
+    QueryState& queryState() { return m_queryState; }
+    RecordingQueryPage& recordingQueryPage() { return *m_queryPage; }
+    RecordingPlayback& recordingPlayback() { return *m_playback; }
+    PlaybackBar& playbackBar() { return *m_playbackBar; }
 
 private:
     void prepareSettingsFile();
@@ -99,6 +108,8 @@ private:
     bool checkForUpdate();
     void wireUnitTree();
     void wireContactsPage();
+    void wireQueryPage();
+    void wirePagesTogether();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
@@ -136,4 +147,10 @@ private:
     std::unique_ptr<MobileLocationLookup> m_locationLookup;
     std::unique_ptr<ContactBook> m_contactBook;
     std::unique_ptr<ContactsPage> m_contactsPage;
+    // Page 录音查询: the query and the playback, then the bindings of their controls (gone first).
+    QueryState m_queryState;
+    std::unique_ptr<RecordingQuery> m_recordingQuery;
+    std::unique_ptr<RecordingPlayback> m_playback;
+    std::unique_ptr<RecordingQueryPage> m_queryPage;
+    std::unique_ptr<PlaybackBar> m_playbackBar;
 };

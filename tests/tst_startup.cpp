@@ -1,3 +1,4 @@
+#include "DeskLogin.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"

@@ -1,0 +1,190 @@
+#include "query/RecordingPlayback.h"
+
+#include "box/PhoneBox.h"
+#include "core/Selection.h"
+#include "core/StartupSettings.h"
+#include "platform/Prompt.h"
+#include "platform/TextNumber.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+namespace Text {
+const QString ReadRecording = QStringLiteral("select 录音文件 from 电话录音表 where 关联编号=?");
+const QString AsData = QStringLiteral("  【数据】");
+const QString AsFile = QStringLiteral("  【文件】");
+const QString NoData = QStringLiteral("没有播放数据！ID号：");
+const QString NoFile = QStringLiteral("没有播放文件！ID号：");
+const QString NotFound = QStringLiteral("没有找到播放的文件！");
+const QString Saved = QStringLiteral("保存成功！");
+const QString NotSaved = QStringLiteral("保存失败！");
+const QString No = QStringLiteral("否");
+const QString ScratchName = QStringLiteral("playback.wav");
+const QString WavSuffix = QStringLiteral(".wav");
+} // namespace Text
+
+const QByteArray Riff("RIFF");
+
+constexpr int Channel = 0;
+constexpr int SpeakerSwitch = 4;
+enum Operation
+{
+    Start = 1,
+    Volume = 3,
+    Pause = 5,
+    Resume = 6,
+    Loop = 8,
+    Stop = 24,
+};
+
+bool writeWhole(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+}
+
+} // namespace
+
+RecordingPlayback::RecordingPlayback(QSqlDatabase database, PhoneBox& box, const StartupSettings& settings,
+                                     Selection& selection, QString scratchDir)
+    : m_database(std::move(database)), m_box(box), m_settings(settings), m_selection(selection),
+      m_scratchDir(std::move(scratchDir))
+{
+}
+
+QString RecordingPlayback::scratchPath() const
+{
+    const QString dir = m_scratchDir.isEmpty()
+                            ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                            : m_scratchDir;
+    return dir + QLatin1Char('/') + Text::ScratchName;
+}
+
+bool RecordingPlayback::holdsAudio() const
+{
+    return m_data.startsWith(Riff);
+}
+
+QString RecordingPlayback::playbackPath() const
+{
+    return holdsAudio() ? scratchPath() : QString::fromUtf8(m_data);
+}
+
+QString RecordingPlayback::load(const QString& linkNumber, const QString& timeText)
+{
+    stop();
+    m_selection.linkNumber = linkNumber;
+    m_data.clear();
+    if (linkNumber.isEmpty())
+        return QString();
+
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(Text::ReadRecording);
+    query.addBindValue(linkNumber);
+    if (query.exec() && query.next())
+        m_data = query.value(0).toByteArray();
+
+    if (!holdsAudio())
+        return timeText + Text::AsFile;
+    // A scratch file that cannot be written says nothing now; the box's reply to 播放 will.
+    const QString path = scratchPath();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    writeWhole(path, m_data);
+    return timeText + Text::AsData;
+}
+
+bool RecordingPlayback::start(const QString& volumeText)
+{
+    if (m_settings.storeAudio == Text::No) {
+        if (!holdsAudio()) {
+            Prompt::show(Text::NoData + m_selection.linkNumber);
+            return false;
+        }
+    } else if (m_data.isEmpty()) {
+        Prompt::show(Text::NoFile + m_selection.linkNumber);
+        return false;
+    }
+
+    if (!m_speakerOn)
+        setSpeaker(true);
+    const BoxReply reply = m_box.playback(Channel, Start, 0, 0, playbackPath());
+    m_handle = reply.toInt();
+    // A negative number or no reply: the box found nothing it could play.
+    if (reply.text() < QStringLiteral("0")) {
+        Prompt::show(Text::NotFound);
+        return false;
+    }
+    m_box.playback(Channel, Volume, m_handle, volumeValue(volumeText), QString());
+    // 循环播放 ticked before this playback began applies to it as well.
+    if (m_loopOn)
+        setLoop(true);
+    return true;
+}
+
+void RecordingPlayback::pause()
+{
+    m_box.playback(Channel, Pause, m_handle, 0, QString());
+}
+
+void RecordingPlayback::resume()
+{
+    m_box.playback(Channel, Resume, m_handle, 0, QString());
+}
+
+void RecordingPlayback::stop()
+{
+    m_box.playback(Channel, Stop, m_handle, 0, QString());
+}
+
+void RecordingPlayback::setSpeaker(bool on)
+{
+    m_speakerOn = on;
+    m_box.setSwitch(Channel, SpeakerSwitch, on ? 1 : 0);
+}
+
+void RecordingPlayback::setLoop(bool on)
+{
+    m_loopOn = on;
+    m_box.playback(Channel, Loop, m_handle, on ? 1 : 0, QString());
+}
+
+int RecordingPlayback::volumeValue(const QString& text)
+{
+    return std::clamp(TextNumber::toInt(text.trimmed()), MinimumVolume, MaximumVolume);
+}
+
+QString RecordingPlayback::steppedVolume(const QString& text, int direction)
+{
+    return QString::number(
+        std::clamp(volumeValue(text) + (direction > 0 ? 1 : -1), MinimumVolume, MaximumVolume));
+}
+
+QString RecordingPlayback::wavFileName(const QString& chosen)
+{
+    return chosen.endsWith(Text::WavSuffix, Qt::CaseInsensitive) ? chosen : chosen + Text::WavSuffix;
+}
+
+bool RecordingPlayback::saveTo(const QString& fileName)
+{
+    QByteArray audio;
+    if (holdsAudio()) {
+        audio = m_data;
+    } else if (!m_data.isEmpty()) {
+        QFile stored(QString::fromUtf8(m_data));
+        if (stored.open(QIODevice::ReadOnly))
+            audio = stored.readAll();
+    }
+    const bool saved = audio.startsWith(Riff) && writeWhole(wavFileName(fileName), audio);
+    Prompt::show(saved ? Text::Saved : Text::NotSaved);
+    return saved;
+}
