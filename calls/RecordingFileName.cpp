@@ -1,6 +1,7 @@
 #include "calls/RecordingFileName.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace RecordingFileName {
 
@@ -50,6 +51,20 @@ QString waveDirectory(const QString& recordingBaseDir)
 bool ensureWaveDirectory(const QString& recordingBaseDir)
 {
     return QDir().mkpath(waveDirectory(recordingBaseDir));
+}
+
+QString firstFreeName(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return fileName;
+    const QString suffix = QStringLiteral(".wav");
+    const QString stem = fileName.endsWith(suffix) ? fileName.chopped(suffix.size()) : fileName;
+    const QString ending = fileName.endsWith(suffix) ? suffix : QString();
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QStringLiteral(" (%1)").arg(n) + ending;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
 }
 
 QString forIncoming(const QString& recordingBaseDir, const BoxFacts& facts, const QString& fileTimeStamp,

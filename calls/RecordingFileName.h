@@ -25,6 +25,11 @@ bool ensureWaveDirectory(const QString& recordingBaseDir);
 // Incoming and missed recordings end in the caller's number and the ring value.
 QString forIncoming(const QString& recordingBaseDir, const BoxFacts& facts, const QString& fileTimeStamp,
                     const QString& callKind, const QString& callerNumber, const QString& ringValueText);
+// The name itself when no file has it, else the name with " (2)", " (3)" ... before ".wav": the first
+// that is free. Two calls of one kind and number that start in the same second get names of their own,
+// so no recording is written over another.
+QString firstFreeName(const QString& fileName);
+
 // Outgoing recordings end in the number dialled out.
 QString forOutgoing(const QString& recordingBaseDir, const BoxFacts& facts, const QString& fileTimeStamp,
                     const QString& callKind, const QString& dialledNumber);

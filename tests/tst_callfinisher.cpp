@@ -99,7 +99,7 @@ void TestCallFinisher::finishing_data()
                                   << "3" << false << 4 << "\r\n来电停止文件路径:时长="
                                   << "3"
                                   << "empty"
-                                  << "是"
+                                  << "否"
                                   << "3";
 }
 
@@ -175,7 +175,9 @@ void TestCallFinisher::finishing()
                                 : stored == QStringLiteral("wave") ? kWave
                                                                    : QByteArray();
     QCOMPARE(recordings[0][0].toByteArray(), expected);
-    QVERIFY(prompts.requests.isEmpty());
+    // Audio that is not there is not claimed, and the operator hears of it.
+    QCOMPARE(prompts.told, fileExists ? QStringList() : QStringList{CallFinisher::kWriteFailedText});
+    QCOMPARE(prompts.requests.size(), prompts.told.size());
 
     QCOMPARE(refreshes, 1);
     QCOMPARE(rowsAtRefresh, 1);
