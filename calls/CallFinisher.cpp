@@ -118,14 +118,7 @@ void CallFinisher::finishOfKind(const BoxReply& handle, const QString& callKind)
         return;
     }
     // A recording started elsewhere than through the dispatcher: the call is the one in the state.
-    CallState::OpenRecording recording;
-    recording.handle = handle.toInt();
-    recording.callKind = callKind;
-    recording.linkNumber = m_state.currentLinkNumber;
-    recording.callDirection = m_state.callDirection;
-    recording.remoteNumber = m_state.remoteNumber;
-    recording.localNumber = m_state.localNumber;
-    finish(recording, true);
+    finish(m_state.recordingOfCurrentCall(handle.toInt(), callKind), true);
 }
 
 void CallFinisher::finish(const CallState::OpenRecording& recording, bool closesCall)

@@ -274,14 +274,6 @@ BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QStrin
     const BoxReply handle = m_box.recording(kChannel, kRecordingStart, kRecordingFormat, 0,
                                             RecordingFileName::firstFreeName(path));
 
-    CallState::OpenRecording recording;
-    recording.handle = handle.toInt();
-    recording.callKind = callKind;
-    recording.linkNumber = m_state.currentLinkNumber;
-    recording.callDirection = m_state.callDirection;
-    recording.remoteNumber = m_state.remoteNumber;
-    recording.localNumber = m_state.localNumber;
-    recording.startedAt = m_clock();
-    m_state.openRecordings.append(recording);
+    m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle.toInt(), callKind, m_clock()));
     return handle;
 }

@@ -62,6 +62,9 @@ struct CallState
         QDateTime startedAt;
     };
     QList<OpenRecording> openRecordings; // in the order they started; finished ones are taken out
+    // The recording with this handle, of the call as the state holds it now.
+    OpenRecording recordingOfCurrentCall(int handle, const QString& kind,
+                                         const QDateTime& startedAt = {}) const;
 
     QString popupActiveFlag;          // "1" while the pop-up belongs to the call in progress
     QString dialPanelUserOpened;      // "1" when the dial panel was already open at the off-hook

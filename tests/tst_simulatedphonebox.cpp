@@ -450,19 +450,14 @@ void TestSimulatedPhoneBox::recordingNeverWritesOverAFile()
     box.setClock(clock.clock());
     const QString path = m_dir.filePath(QStringLiteral("taken.wav"));
     writeWave(path, PcmWaveFile::Format{}, QByteArray(16000, '\x11'));
-    QFile before(path);
-    QVERIFY(before.open(QIODevice::ReadOnly));
-    const QByteArray kept = before.readAll();
-    before.close();
+    const QByteArray kept = readFileBytes(path);
 
     const int handle = box.recording(0, 1, 3, 0, path).toInt();
     QVERIFY(handle >= 1);
     clock.now += 3000;
     box.tick();
     QCOMPARE(box.recording(0, 9, handle, 0, QString()).text(), QStringLiteral("-1"));
-    QFile after(path);
-    QVERIFY(after.open(QIODevice::ReadOnly));
-    QCOMPARE(after.readAll(), kept);
+    QCOMPARE(readFileBytes(path), kept);
 }
 
 void TestSimulatedPhoneBox::recordingWhoseFolderVanishes()
