@@ -17,6 +17,9 @@ const QString kExhaustedTitle = QStringLiteral("提示");
 const QString kUnreadable =
     QStringLiteral("无法读取数据库中的关联编号，本次通话现在无法保存，录音文件保留，下次启动时自动恢复！");
 const QStringList kTables = {QStringLiteral("电话通道表"), QStringLiteral("电话录音表")};
+// SQLite's result codes for a lock another connection holds.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
 
 // The sequence of a link number of the given day, or 0 when the text is not one.
 int sequenceOf(const QString& linkNumber, const QString& prefix)
@@ -71,16 +74,21 @@ std::optional<int> LinkNumbers::highestStoredSequence(const QString& prefix) con
 {
     if (!m_database.isOpen())
         return std::nullopt;
-    // Each table on its own, so that one that is missing or cannot be read does not hide the other.
+    // Each table on its own, so that one that is missing or cannot be read does not hide the other. A
+    // lock that outlasted the wait holds the whole file: the other table is not waited for again.
     std::optional<int> highest;
     for (const QString& table : kTables) {
-        if (const std::optional<int> inTable = highestSequenceIn(table, prefix))
+        bool locked = false;
+        if (const std::optional<int> inTable = highestSequenceIn(table, prefix, locked))
             highest = std::max(highest.value_or(0), *inTable);
+        if (locked)
+            break;
     }
     return highest;
 }
 
-std::optional<int> LinkNumbers::highestSequenceIn(const QString& table, const QString& prefix) const
+std::optional<int> LinkNumbers::highestSequenceIn(const QString& table, const QString& prefix,
+                                                  bool& locked) const
 {
     // The day's numbers sort as texts; the bounds keep out other days without a pattern to escape.
     QSqlQuery query(m_database);
@@ -88,15 +96,18 @@ std::optional<int> LinkNumbers::highestSequenceIn(const QString& table, const QS
         QStringLiteral("select 关联编号 from %1 where 关联编号 between ? and ? order by 1 desc").arg(table));
     query.addBindValue(prefix + QStringLiteral("0000"));
     query.addBindValue(prefix + QStringLiteral("9999"));
-    if (!query.exec())
-        return std::nullopt;
     int highest = 0;
-    while (query.next()) {
-        highest = std::max(highest, sequenceOf(query.value(0).toString(), prefix));
-        if (highest > 0)
-            break; // sorted descending: the first well-formed number is the highest
+    if (query.exec()) {
+        while (query.next()) {
+            highest = std::max(highest, sequenceOf(query.value(0).toString(), prefix));
+            if (highest > 0)
+                break; // sorted descending: the first well-formed number is the highest
+        }
     }
-    if (query.lastError().isValid())
-        return std::nullopt;
-    return highest;
+    const QSqlError error = query.lastError();
+    if (!error.isValid())
+        return highest;
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    locked = code == kSqliteBusy || code == kSqliteLocked;
+    return std::nullopt;
 }

@@ -33,7 +33,8 @@ private:
     // Highest sequence of the day among the stored numbers (0 for none), from the tables that could be
     // read; nothing when neither could.
     std::optional<int> highestStoredSequence(const QString& prefix) const;
-    std::optional<int> highestSequenceIn(const QString& table, const QString& prefix) const;
+    // locked: the read failed on a lock another connection still holds.
+    std::optional<int> highestSequenceIn(const QString& table, const QString& prefix, bool& locked) const;
 
     QSqlDatabase m_database;
     CallState& m_state;

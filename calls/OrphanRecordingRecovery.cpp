@@ -20,6 +20,7 @@
 namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr qint64 kLookBackSeconds = 24 * 3600;
 
 struct Orphan
 {
@@ -37,10 +38,23 @@ OrphanRecordingRecovery::OrphanRecordingRecovery(QSqlDatabase database, CallReco
 {
 }
 
-bool OrphanRecordingRecovery::isReferred(const QString& path) const
+bool OrphanRecordingRecovery::isReferred(const QString& path, const QDate& day) const
 {
+    // A recording's row has a link number of the day its recording started (or of the next, for one
+    // started in the last moment of a day): only those rows are looked at, through the key.
+    const QString today = LinkNumbers::datePrefix(day);
+    const QString tomorrow = LinkNumbers::datePrefix(day.addDays(1));
+    const QString ofTheDays = QStringLiteral("(关联编号 between ? and ? or 关联编号 between ? and ?)");
+    const auto bindDays = [&](QSqlQuery& query) {
+        query.addBindValue(today + QStringLiteral("0000"));
+        query.addBindValue(today + QStringLiteral("9999"));
+        query.addBindValue(tomorrow + QStringLiteral("0000"));
+        query.addBindValue(tomorrow + QStringLiteral("9999"));
+    };
     QSqlQuery query(m_database);
-    query.prepare(QStringLiteral("select 1 from 电话录音表 where 录音文件 = ? limit 1"));
+    query.prepare(
+        QStringLiteral("select 1 from 电话录音表 where %1 and 录音文件 = ? limit 1").arg(ofTheDays));
+    bindDays(query);
     query.addBindValue(path.toUtf8());
     if (!query.exec() || query.next())
         return true; // what cannot be checked is left alone
@@ -50,7 +64,9 @@ bool OrphanRecordingRecovery::isReferred(const QString& path) const
     const QByteArray bytes = file.readAll();
     // length() of a blob is known without reading it: only rows of the same size are compared.
     query.prepare(
-        QStringLiteral("select 1 from 电话录音表 where length(录音文件) = ? and 录音文件 = ? limit 1"));
+        QStringLiteral("select 1 from 电话录音表 where %1 and length(录音文件) = ? and 录音文件 = ? limit 1")
+            .arg(ofTheDays));
+    bindDays(query);
     query.addBindValue(bytes.size());
     query.addBindValue(bytes);
     return !query.exec() || query.next();
@@ -72,12 +88,13 @@ int OrphanRecordingRecovery::run()
     const QFileInfoList files =
         QDir(directory).entryInfoList({QStringLiteral("*.wav")}, QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : files) {
-        // A file last written before the newest stored call was there when that call was stored.
-        if (since.isValid() && info.lastModified() < since)
+        // A file last written a day before the newest stored call was there when that call was stored;
+        // the day covers calls whose rows failed while later ones were stored.
+        if (since.isValid() && info.lastModified() < since.addSecs(-kLookBackSeconds))
             continue;
         const std::optional<RecordingFileName::NameParts> parts = RecordingFileName::parse(info.fileName());
         const QString path = directory + info.fileName();
-        if (parts && !isReferred(path))
+        if (parts && !isReferred(path, parts->startedAt.date()))
             orphans.append({path, *parts});
     }
     std::sort(orphans.begin(), orphans.end(),

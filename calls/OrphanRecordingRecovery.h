@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -11,8 +12,8 @@ struct StartupSettings;
 // (by its path, or by holding its bytes) is a call the desk never stored, cut off by a crash, a full
 // database or a look-up that found nothing readable. Each is stored as a call with the kind, number
 // and time its name gives and the seconds it holds, under a free link number of its own day, and the
-// operations log says so. Only files written since the newest stored call are looked at, so start-up
-// stays quick however many recordings there are.
+// operations log says so. Only files written since a day before the newest stored call are looked at,
+// each against the rows of its own day, so start-up stays quick however many recordings there are.
 class OrphanRecordingRecovery
 {
 public:
@@ -25,7 +26,7 @@ public:
     static const QString kLogLabel;
 
 private:
-    bool isReferred(const QString& path) const;
+    bool isReferred(const QString& path, const QDate& day) const;
 
     QSqlDatabase m_database;
     CallRecordWriter& m_writer;

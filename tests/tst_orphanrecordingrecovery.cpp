@@ -76,25 +76,35 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls_data()
     QTest::addColumn<QString>("storeAudio");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("seconds");
-    QTest::addColumn<QStringList>("row"); // 关联编号 … 是否录音, as texts
+    QTest::addColumn<QStringList>("row");      // 关联编号 … 是否录音, as texts
+    QTest::addColumn<bool>("laterCallStored"); // a call was stored after the file was last written
 
     QTest::newRow("incoming, audio stored")
         << "否"
         << "S12 1号 2015-11-20  09-05-07 来电 13800138000 2.wav" << 3
         << QStringList{"1511200006",          "S12", "1", "", "13800138000", "呼入", "空闲", "3",
-                       "2015-11-20 09:05:07", "是"};
+                       "2015-11-20 09:05:07", "是"}
+        << false;
     QTest::newRow("outgoing with a suffix, path stored")
         << "是"
         << "S12 2号 2015-11-20  10-00-00 去电 888 (2).wav" << 2
-        << QStringList{"1511200006", "S12", "2", "888", "", "呼出", "空闲", "2", "2015-11-20 10:00:00", "是"};
+        << QStringList{"1511200006", "S12", "2", "888", "", "呼出", "空闲", "2", "2015-11-20 10:00:00", "是"}
+        << false;
     QTest::newRow("missed, no audio")
         << "否"
         << "S12 1号 2015-11-20  11-00-00 未接 999 1.wav" << 0
-        << QStringList{"1511200006", "S12", "1", "", "999", "未接", "空闲", "0", "2015-11-20 11:00:00", "否"};
+        << QStringList{"1511200006", "S12", "1", "", "999", "未接", "空闲", "0", "2015-11-20 11:00:00", "否"}
+        << false;
     QTest::newRow("a day with no call yet")
         << "否"
         << "S12 1号 2015-11-21  08-00-00 来电 888 1.wav" << 1
-        << QStringList{"1511210001", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-21 08:00:00", "是"};
+        << QStringList{"1511210001", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-21 08:00:00", "是"}
+        << false;
+    QTest::newRow("its row failed, a later call was stored")
+        << "否"
+        << "S12 1号 2015-11-20  09-30-00 来电 777 1.wav" << 2
+        << QStringList{"1511200006", "S12", "1", "", "777", "呼入", "空闲", "2", "2015-11-20 09:30:00", "是"}
+        << true;
 }
 
 void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
@@ -103,12 +113,22 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
     QFETCH(QString, name);
     QFETCH(int, seconds);
     QFETCH(QStringList, row);
+    QFETCH(bool, laterCallStored);
 
     Fixture desk(storeAudio);
-    desk.storeCall(QStringLiteral("1511200005"), QStringLiteral("2015-11-20 09:00:00"), "RIFF");
+    const QDateTime now = QDateTime::currentDateTime();
+    desk.storeCall(QStringLiteral("1511200005"),
+                   laterCallStored ? now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                   : QStringLiteral("2015-11-20 09:00:00"),
+                   "RIFF");
     const QString path = desk.wave(name);
     const QByteArray audio = waveOfSeconds(seconds);
     QVERIFY(writeFileBytes(path, audio));
+    if (laterCallStored) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(now.addSecs(-600), QFileDevice::FileModificationTime));
+    }
 
     QCOMPARE(desk.recover(), 1);
     const QList<QVariantList> rows = desk.db.rows(kCallColumns, {row.first()});
@@ -137,8 +157,8 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone_data()
                                         << "path";
     QTest::newRow("row holds its bytes") << "否"
                                          << "bytes";
-    QTest::newRow("written before the newest call") << "否"
-                                                    << "older";
+    QTest::newRow("written days before the newest call") << "否"
+                                                         << "older";
     QTest::newRow("not named by the desk") << "否"
                                            << "foreign";
     QTest::newRow("no header") << "否"
@@ -168,7 +188,7 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
         QVERIFY(
-            file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+            file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
     }
 
     QCOMPARE(desk.recover(), 0);
