@@ -112,7 +112,6 @@ void DeviceEventDispatcher::offHook()
     }
 
     if (m_state.callKind == CallState::Incoming) {
-        makeLinkNumber();
         m_state.callKind = CallState::Incoming;
         m_state.callDirection = CallState::Inbound;
         m_state.lineStatus = CallState::Incoming;
@@ -202,7 +201,6 @@ void DeviceEventDispatcher::unanswered()
         m_state.callerNumber = m_state.callerIdValue.text();
     // Without a caller-ID event the stored 对方号码 is the number the box reported, not the last caller's.
     m_state.remoteNumber = m_state.callerNumber;
-    makeLinkNumber();
     m_state.recordingKind = CallState::Missed;
     m_state.missedRecordingHandle = startRecording(
         RecordingFileName::forIncoming(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
@@ -237,7 +235,6 @@ void DeviceEventDispatcher::dialledDigits()
 
 void DeviceEventDispatcher::outgoingBegins()
 {
-    makeLinkNumber();
     m_state.recordingKind = CallState::DialledKind;
     // Named by the number the call row stores: the handset's digits, or the panel's number for a call
     // dialled from the panel, which brings no digits of its own.
@@ -273,6 +270,8 @@ BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QStrin
     RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
     const BoxReply handle = m_box.recording(kChannel, kRecordingStart, kRecordingFormat, 0,
                                             RecordingFileName::firstFreeName(path));
+    // The number is made once the box records: a database slow to answer costs no audio.
+    makeLinkNumber();
 
     m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle.toInt(), callKind, m_clock()));
     return handle;

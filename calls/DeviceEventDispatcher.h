@@ -69,7 +69,8 @@ private:
 
     void makeLinkNumber();
     // Method 7, operation 1: the box writes the WAV file at the path, or at the first free name like it
-    // when a file has that name; its reply is the handle. The call's identity is kept with the handle.
+    // when a file has that name; its reply is the handle. Then the call gets its link number, and its
+    // identity is kept with the handle.
     BoxReply startRecording(const QString& path, const QString& callKind);
 
     CallState& m_state;

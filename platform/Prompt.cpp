@@ -73,6 +73,8 @@ public:
         // Shown and left: no loop of its own runs, and the box deletes itself when it is closed.
         auto* box = new QMessageBox(parent);
         box->setAttribute(Qt::WA_DeleteOnClose);
+        // A message left open does not keep the program running once its main window has closed.
+        box->setAttribute(Qt::WA_QuitOnClose, false);
         box->setWindowModality(Qt::NonModal);
         Request okOnly = request;
         okOnly.buttons = Buttons::Ok;
