@@ -2,6 +2,7 @@
 
 #include "box/PhoneBox.h"
 #include "calls/CallRecordWriter.h"
+#include "calls/OrphanRecordingRecovery.h"
 #include "core/OperationsLog.h"
 #include "core/StartupSettings.h"
 #include "platform/Prompt.h"
@@ -166,7 +167,7 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
 
     if (closesCall)
         m_state.clearAfterStore();
-    m_writer.store(call);
+    const CallRecordWriter::Outcome outcome = m_writer.store(call);
     m_state.clearRecordingData();
     if (closesCall) {
         m_state.callerNumber.clear();
@@ -178,6 +179,15 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
     if (!written && !m_toldWriteFailure)
         Prompt::tell(kWriteFailedText, kWriteFailedTitle, Prompt::Icon::Warning);
     m_toldWriteFailure = !written;
+
+    // Calls whose rows failed earlier in this run are stored as soon as storing works again, once no
+    // recording is open whose file the search could take for one of them.
+    if (outcome != CallRecordWriter::Outcome::Stored) {
+        m_callsLeftUnstored = true;
+    } else if (m_callsLeftUnstored && m_state.openRecordings.isEmpty()) {
+        m_callsLeftUnstored = false;
+        OrphanRecordingRecovery(m_writer.database(), m_writer, m_settings, m_log).run();
+    }
 
     if (m_refreshCallLog)
         m_refreshCallLog();

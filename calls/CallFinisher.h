@@ -59,4 +59,5 @@ private:
     std::function<void()> m_refreshCallLog;
     std::function<QDateTime()> m_clock;
     bool m_toldWriteFailure = false;
+    bool m_callsLeftUnstored = false;
 };

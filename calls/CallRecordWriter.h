@@ -33,6 +33,8 @@ public:
     // The record insertCallAndRecording stores: the call state with the box's serial and module.
     CallRecord recordFromState() const;
 
+    QSqlDatabase database() const { return m_database; }
+
 private:
     Outcome fail(Outcome outcome, const QString& text);
 

@@ -10,6 +10,7 @@
 #include "calls/DeviceEventDispatcher.h"
 #include "calls/DispatcherPort.h"
 #include "calls/LinkNumbers.h"
+#include "calls/OrphanRecordingRecovery.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
 #include "core/StartupSettings.h"
@@ -268,9 +269,13 @@ void TestCallRoad::messageLeftOpenStopsNothing()
                                  "+5000", "ring 13800000002", "answer", "+2000", "hangup",
                                  "+5000", "ring 13800000003", "answer", "+2000", "hangup"};
     bool played = false;
-    prompts.whileOpen = [&] { played = road.play(threeCalls); };
+    prompts.whileOpen = [&] {
+        QVERIFY(road.db.exec(QStringLiteral("drop trigger refuse")));
+        played = road.play(threeCalls);
+    };
 
-    // The first call cannot be stored; its message stays open while three more calls are played.
+    // The first call cannot be stored; its message stays open while three more calls are played, and
+    // the first is stored from its file as soon as storing works again.
     QVERIFY(road.play({"ring 110", "answer", "+1000", "hangup"}));
     prompts.playWhileOpen();
     deliverEvents(road.box);
@@ -280,10 +285,14 @@ void TestCallRoad::messageLeftOpenStopsNothing()
     QVERIFY(prompts.texts.first().startsWith(QStringLiteral("电话通道表失败！。")));
     // Each call with its own length and time: the hang-ups came at 8, 15 and 22 seconds.
     QCOMPARE(road.calls(), (QStringList{"1511200002|13800000001|2|2015-11-20 09:05:15|是",
-                                        "1511200003|13800000002|2|2015-11-20 09:05:22|是",
-                                        "1511200004|13800000003|2|2015-11-20 09:05:29|是"}));
-    for (const QByteArray& wave : road.recordings())
-        QCOMPARE(wave.size(), 44 + 2 * 16000);
+                                        "1511200003|110|1|2015-11-20 09:05:07|是",
+                                        "1511200004|13800000002|2|2015-11-20 09:05:22|是",
+                                        "1511200005|13800000003|2|2015-11-20 09:05:29|是"}));
+    const QList<QByteArray> waves = road.recordings();
+    QCOMPARE(waves.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(waves[i].size(), 44 + (i == 1 ? 1 : 2) * 16000);
+    QVERIFY(road.log.text().contains(OrphanRecordingRecovery::kLogLabel + QStringLiteral("1511200003")));
 }
 
 void TestCallRoad::callsOfOneSecondKeepTheirOwnFiles_data()
