@@ -15,7 +15,7 @@ namespace {
 const QString kExhausted = QStringLiteral("今天的关联编号已用完，本次通话无法保存！");
 const QString kExhaustedTitle = QStringLiteral("提示");
 const QString kUnreadable =
-    QStringLiteral("无法读取数据库中的关联编号，本次通话现在无法保存，录音文件保留，下次启动时自动恢复！");
+    QStringLiteral("无法读取数据库中的关联编号，本次通话暂时无法保存；录音文件已保留，数据库可用后自动补存！");
 const QStringList kTables = {QStringLiteral("电话通道表"), QStringLiteral("电话录音表")};
 // SQLite's result codes for a lock another connection holds.
 constexpr int kSqliteBusy = 5;
