@@ -6,9 +6,11 @@
 #include "box/BoxControlServer.h"
 #include "box/PhoneBoxOpener.h"
 #include "box/SimulatedPhoneBox.h"
+#include "calls/OrphanRecordingRecovery.h"
 #include "contacts/ContactBook.h"
 #include "contacts/ContactsPage.h"
 #include "contacts/MobileLocationLookup.h"
+#include "database/CallStorageCheck.h"
 #include "database/DatabaseCreator.h"
 #include "frontpage/CallLogGridBinding.h"
 #include "platform/Exit.h"
@@ -145,6 +147,11 @@ void Desk::startApplication()
     // 10, 11. Settings copies.
     readStartupSettings();
 
+    // A desk that cannot store calls says so now; calls a crash cut off are stored before the box
+    // records anything new.
+    if (checkCallStorage())
+        recoverUnstoredRecordings();
+
     // 12. Screen-capture hot key: waits for the screen number capture; the id stays 0.
 
     // 13. Telephone box.
@@ -212,6 +219,19 @@ void Desk::readStartupSettings()
     m_settings.recordingBaseDir = m_settingsFile.read(QStringLiteral("pfpmqh"));
     m_settings.autoStart = m_settingsFile.read(QStringLiteral("kjpmqh"));
     m_settings.recordingBaseDir = usableRecordingBaseDir(m_settings.recordingBaseDir);
+}
+
+bool Desk::checkCallStorage()
+{
+    const QStringList problems = CallStorageCheck::problems(m_database.connection());
+    for (const QString& problem : problems)
+        Prompt::show(problem, QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning, &m_mainWindow);
+    return m_database.isOpen() && problems.isEmpty();
+}
+
+void Desk::recoverUnstoredRecordings()
+{
+    OrphanRecordingRecovery(m_database.connection(), m_recordWriter, m_settings, m_mainWindow.log()).run();
 }
 
 void Desk::openPhoneBox()

@@ -99,6 +99,10 @@ private:
     void prepareSettingsFile();
     bool login();
     void readStartupSettings();
+    // After login: says what keeps calls from being stored; true when they can be.
+    bool checkCallStorage();
+    // Stores the recordings in wave/ that no row refers to (a crash cut their calls off).
+    void recoverUnstoredRecordings();
     void openPhoneBox();
     bool buildTiles();
     void refreshCallLogGrid();

@@ -31,7 +31,8 @@ public:
     // 5 pause; 6 resume; 24 stop; 8 loop (value 1 on / 0 off).
     virtual BoxReply playback(int channel, int operation, int handle, int value, const QString& text) = 0;
     // Method 7: recording. 1 start (3, 0, path) -> handle; 2 pause; 3 resume; 8 (handle, 260) -> path;
-    // 5 (handle, 0) -> seconds recorded; 9 (handle, 0) finish the file.
+    // 5 (handle, 0) -> seconds recorded; 9 (handle, 0) finish the file -> "-1" when the file could not
+    // take all of the audio. The end of a recording (event 36) gives its handle as the result.
     virtual BoxReply recording(int channel, int operation, int a, int b, const QString& text) = 0;
     // Method 12: call control. 1 dial (0, number); 4 hang up; 52 -> the digits dialled on the handset.
     virtual BoxReply callControl(int channel, int operation, int value, const QString& text) = 0;

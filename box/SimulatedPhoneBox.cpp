@@ -41,7 +41,7 @@ constexpr int kTickMs = 50;
 
 const QString kPluggedOpen = QStringLiteral("1");
 const QString kUnpluggedOpen = QStringLiteral("0");
-const QString kPlaybackFailed = QStringLiteral("-1");
+const QString kPlaybackFailed = QStringLiteral("-1"); // also a recording that could not be written
 const QString kDone = QStringLiteral("1");
 
 // Numbers end up in recording file names, so nothing but what a telephone line carries is taken.
@@ -394,10 +394,15 @@ BoxReply SimulatedPhoneBox::recording(int, int operation, int a, int, const QStr
         return BoxReply::number(recording->seconds());
     case Path:
         return recording->path();
-    case Finish:
+    case Finish: {
         recording->finish(at, recordingGain());
+        // As a playback that fails to start answers "-1", a file that could not take all the audio
+        // does so here.
+        const bool complete = recording->holdsAllItsAudio();
         m_recordings.erase(handle);
-        break;
+        updateTimer();
+        return complete ? kDone : kPlaybackFailed;
+    }
     default:
         return {};
     }

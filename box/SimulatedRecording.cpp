@@ -2,6 +2,7 @@
 
 #include "box/PcmWaveFile.h"
 
+#include <QFileInfo>
 #include <QtEndian>
 
 namespace {
@@ -19,13 +20,22 @@ SimulatedRecording::SimulatedRecording(QString path, RecordingSignal signal, qin
     if (m_path.isEmpty())
         return;
     m_file.setFileName(m_path);
-    if (!m_file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    if (m_file.write(PcmWaveFile::header(PcmWaveFile::Format{}, 0)) != PcmWaveFile::kHeaderBytes) {
+    // A file already there is another recording: it is never opened for writing again.
+    if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly | QIODevice::Unbuffered)) {
         m_writeFailed = true;
         return;
     }
-    m_file.flush();
+    if (m_file.write(PcmWaveFile::header(PcmWaveFile::Format{}, 0)) != PcmWaveFile::kHeaderBytes) {
+        // A full disk: a file without its header is of no use to anyone, so none is left behind.
+        m_writeFailed = true;
+        m_file.close();
+        m_file.remove();
+    }
+}
+
+bool SimulatedRecording::holdsAllItsAudio() const
+{
+    return !m_writeFailed && QFileInfo::exists(m_path);
 }
 
 SimulatedRecording::~SimulatedRecording()

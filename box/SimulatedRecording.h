@@ -8,8 +8,9 @@
 // One recording of the simulated box: a RIFF WAVE file (8 kHz, 16-bit, mono PCM) at exactly the path it
 // was started with, written as time passes. The header's sizes are patched after every append, so the
 // file on disk is a complete WAVE file at any moment; finishing tops the audio up and closes the file.
-// Paused time is neither written nor counted. When the file cannot be opened nothing is written and the
-// recording counts 0 seconds, but it keeps its handle like any other.
+// Paused time is neither written nor counted. When the file cannot be opened (its name is taken, or the
+// directory is gone) nothing is written and the recording counts 0 seconds, but it keeps its handle like
+// any other; an existing file is never written over.
 class SimulatedRecording
 {
 public:
@@ -30,6 +31,8 @@ public:
     // Running or paused: the box still records the line into it.
     bool isOpen() const { return m_state != State::Stopped; }
     bool isWritable() const { return m_file.isOpen() && !m_writeFailed; }
+    // False once a write has failed, the file could not be made, or it is no longer where it was.
+    bool holdsAllItsAudio() const;
 
     // Writes the audio due up to now, each sample scaled by gain.
     void catchUp(qint64 nowMs, double gain);

@@ -2,11 +2,15 @@
 
 #include "box/PhoneBox.h"
 #include "calls/CallRecordWriter.h"
-#include "core/CallState.h"
+#include "calls/OrphanRecordingRecovery.h"
 #include "core/OperationsLog.h"
 #include "core/StartupSettings.h"
+#include "platform/Prompt.h"
 
 #include <QFile>
+#include <QFileInfo>
+
+#include <algorithm>
 
 namespace {
 
@@ -14,6 +18,7 @@ const QString kIncomingLabel = QStringLiteral("\r\n来电停止文件路径:时�
 const QString kOutgoingLabel = QStringLiteral("\r\n录音停止文件路径:时长=");
 const QString kMissedLabel = QStringLiteral("\r\n未接停止文件路径:时长=");
 const QString kPathLabel = QStringLiteral("秒 路径=");
+const QString kWriteFailedTitle = QStringLiteral("提示");
 
 constexpr int kRecordingMethodChannel = 0;
 constexpr int kPause = 2;
@@ -22,63 +27,167 @@ constexpr int kSeconds = 5;
 constexpr int kPath = 8;
 constexpr int kFinish = 9;
 constexpr int kPathBufferSize = 260;
+constexpr qint64 kWaveHeaderBytes = 44;
 
 QString numberText(double value)
 {
     return QString::number(value, 'g', 15);
 }
 
+const QString& labelOf(const QString& callKind)
+{
+    if (callKind == CallState::Outgoing)
+        return kOutgoingLabel;
+    if (callKind == CallState::Missed)
+        return kMissedLabel;
+    return kIncomingLabel;
+}
+
+// A file that does not even hold a WAVE header is what a full disk leaves of a recording.
+bool holdsWaveHeader(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < kWaveHeaderBytes)
+        return false;
+    const QByteArray head = file.read(12);
+    return head.startsWith("RIFF") && head.mid(8, 4) == "WAVE";
+}
+
 } // namespace
 
+const QString CallFinisher::kWriteFailedText = QStringLiteral("录音文件写入失败，请检查录音硬盘！");
+
 CallFinisher::CallFinisher(CallState& state, const StartupSettings& settings, OperationsLog& log,
-                           PhoneBox& box, CallRecordWriter& writer, std::function<void()> refreshCallLog)
+                           PhoneBox& box, CallRecordWriter& writer, std::function<void()> refreshCallLog,
+                           std::function<QDateTime()> clock)
     : m_state(state), m_settings(settings), m_log(log), m_box(box), m_writer(writer),
-      m_refreshCallLog(std::move(refreshCallLog))
+      m_refreshCallLog(std::move(refreshCallLog)), m_clock(std::move(clock))
 {
+}
+
+int CallFinisher::openRecordingIndex(int handle) const
+{
+    for (qsizetype i = 0; i < m_state.openRecordings.size(); ++i)
+        if (m_state.openRecordings[i].handle == handle)
+            return static_cast<int>(i);
+    return -1;
+}
+
+void CallFinisher::recordingEnded(int reportedHandle)
+{
+    int index = -1;
+    if (reportedHandle != 0) {
+        index = openRecordingIndex(reportedHandle);
+    } else if (m_state.callKind == CallState::Incoming) {
+        index = openRecordingIndex(m_state.incomingRecordingHandle.toInt());
+    } else if (m_state.callKind == CallState::Outgoing) {
+        index = openRecordingIndex(m_state.outgoingRecordingHandle.toInt());
+    } else if (m_state.callKind == CallState::Missed) {
+        index = openRecordingIndex(m_state.missedRecordingHandle.toInt());
+    }
+    if (index < 0)
+        return;
+    finish(m_state.openRecordings.takeAt(index), true);
+}
+
+void CallFinisher::finishOpenRecordings()
+{
+    while (!m_state.openRecordings.isEmpty())
+        finish(m_state.openRecordings.takeFirst(), false);
 }
 
 void CallFinisher::finishIncomingCall()
 {
-    finish(m_state.incomingRecordingHandle, kIncomingLabel);
+    finishOfKind(m_state.incomingRecordingHandle, CallState::Incoming);
 }
 
 void CallFinisher::finishOutgoingCall()
 {
-    finish(m_state.outgoingRecordingHandle, kOutgoingLabel);
+    finishOfKind(m_state.outgoingRecordingHandle, CallState::Outgoing);
 }
 
 void CallFinisher::finishMissedCall()
 {
-    finish(m_state.missedRecordingHandle, kMissedLabel);
+    finishOfKind(m_state.missedRecordingHandle, CallState::Missed);
 }
 
-void CallFinisher::finish(const BoxReply& handleReply, const QString& logLabel)
+void CallFinisher::finishOfKind(const BoxReply& handle, const QString& callKind)
 {
-    const int handle = handleReply.toInt();
+    const int index = openRecordingIndex(handle.toInt());
+    if (index >= 0) {
+        finish(m_state.openRecordings.takeAt(index), true);
+        return;
+    }
+    // A recording started elsewhere than through the dispatcher: the call is the one in the state.
+    finish(m_state.recordingOfCurrentCall(handle.toInt(), callKind), true);
+}
+
+void CallFinisher::finish(const CallState::OpenRecording& recording, bool closesCall)
+{
+    const int handle = recording.handle;
     // Path and seconds are asked while the recording is still open; only then is it finished.
     const BoxReply path = m_box.recording(kRecordingMethodChannel, kPath, handle, kPathBufferSize, QString());
     const BoxReply seconds = m_box.recording(kRecordingMethodChannel, kSeconds, handle, 0, QString());
-    m_box.recording(kRecordingMethodChannel, kFinish, handle, 0, QString());
+    const BoxReply finished = m_box.recording(kRecordingMethodChannel, kFinish, handle, 0, QString());
 
-    m_log.append(logLabel + numberText(seconds.toNumber()) + kPathLabel + path.text());
+    m_log.append(labelOf(recording.callKind) + numberText(seconds.toNumber()) + kPathLabel + path.text());
 
-    m_state.recordedSeconds = seconds.toInt();
+    // The box's "-1" or a file that is not there as a WAVE file: the audio was not written.
+    const QString file = path.text();
+    bool written = !finished.text().startsWith(u'-');
+    if (file.isEmpty() || !QFileInfo(file).isFile()) {
+        written = false;
+    } else if (!holdsWaveHeader(file)) {
+        QFile::remove(file);
+        written = false;
+    }
+    const bool fileKept = !file.isEmpty() && QFileInfo(file).isFile();
+
+    CallRecord call = m_writer.recordFromState();
+    call.linkNumber = recording.linkNumber;
+    call.direction = recording.callDirection;
+    call.remoteNumber = recording.remoteNumber;
+    call.localNumber = recording.localNumber;
+    call.seconds = seconds.toInt();
+    call.audioWritten = written;
+    if (!written && recording.startedAt.isValid())
+        call.seconds =
+            std::max<qint64>(call.seconds, std::max<qint64>(0, recording.startedAt.secsTo(m_clock())));
+    // What is left of a recording that failed stays referred to by its row, so that it is not taken
+    // for a call that was never stored.
+    call.recording.clear();
     if (m_settings.storeAudio == QStringLiteral("是")) {
-        m_state.recordingDataToStore = path.text().toUtf8();
-    } else {
-        m_state.recordingDataToStore.clear();
-        QFile file(path.text());
-        if (!path.isEmpty() && file.open(QIODevice::ReadOnly))
-            m_state.recordingDataToStore = file.readAll();
+        if (fileKept)
+            call.recording = file.toUtf8();
+    } else if (fileKept) {
+        QFile wave(file);
+        if (wave.open(QIODevice::ReadOnly))
+            call.recording = wave.readAll();
     }
 
-    m_writer.insertCallAndRecording();
-
+    if (closesCall)
+        m_state.clearAfterStore();
+    const CallRecordWriter::Outcome outcome = m_writer.store(call);
     m_state.clearRecordingData();
-    m_state.callerNumber.clear();
-    // The numbers belong to the call just stored; the next call must not be stored with them.
-    m_state.remoteNumber.clear();
-    m_state.localNumber.clear();
+    if (closesCall) {
+        m_state.callerNumber.clear();
+        // The numbers belong to the call just stored; the next call must not be stored with them.
+        m_state.remoteNumber.clear();
+        m_state.localNumber.clear();
+    }
+
+    if (!written && !m_toldWriteFailure)
+        Prompt::tell(kWriteFailedText, kWriteFailedTitle, Prompt::Icon::Warning);
+    m_toldWriteFailure = !written;
+
+    // Calls whose rows failed earlier in this run are stored as soon as storing works again, once no
+    // recording is open whose file the search could take for one of them.
+    if (outcome != CallRecordWriter::Outcome::Stored) {
+        m_callsLeftUnstored = true;
+    } else if (m_callsLeftUnstored && m_state.openRecordings.isEmpty()) {
+        m_callsLeftUnstored = false;
+        OrphanRecordingRecovery(m_writer.database(), m_writer, m_settings, m_log).run();
+    }
 
     if (m_refreshCallLog)
         m_refreshCallLog();

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "box/BoxReply.h"
+#include "core/CallState.h"
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -9,18 +11,29 @@
 class CallRecordWriter;
 class OperationsLog;
 class PhoneBox;
-struct CallState;
 struct StartupSettings;
 
 // The end of a call's recording and the pause and resume buttons. Finishing asks the box for the file's
 // path and seconds while the recording is still open, has it close the file, stores the call with the
-// audio (or only its path, when the settings say so) and refreshes the call log.
+// audio (or only its path, when the settings say so) and refreshes the call log. A recording whose file
+// could not take its audio is stored as not recorded, with the seconds the line was up, and the
+// operator is told once.
 class CallFinisher
 {
 public:
     CallFinisher(CallState& state, const StartupSettings& settings, OperationsLog& log, PhoneBox& box,
-                 CallRecordWriter& writer, std::function<void()> refreshCallLog);
+                 CallRecordWriter& writer, std::function<void()> refreshCallLog,
+                 std::function<QDateTime()> clock = &QDateTime::currentDateTime);
 
+    // The end of a recording (event 36): finishes the open recording whose handle the box reports and
+    // stores and closes its call. A box that reports no handle (0) ends the recording of the open call's
+    // kind. A handle of no open recording stores nothing: it was finished already.
+    void recordingEnded(int reportedHandle);
+    // Before another recording starts: every one still open is finished and its call stored first; the
+    // call state is left to the call that starts.
+    void finishOpenRecordings();
+
+    // The finishing routine of each call kind: the recording of the kind's handle, and the call closed.
     void finishIncomingCall();
     void finishOutgoingCall();
     void finishMissedCall();
@@ -30,8 +43,12 @@ public:
     void pauseRecording();
     void resumeRecording();
 
+    static const QString kWriteFailedText;
+
 private:
-    void finish(const BoxReply& handle, const QString& logLabel);
+    void finishOfKind(const BoxReply& handle, const QString& callKind);
+    void finish(const CallState::OpenRecording& recording, bool closesCall);
+    int openRecordingIndex(int handle) const;
     void sendToRecordingOfKind(int operation);
 
     CallState& m_state;
@@ -40,4 +57,7 @@ private:
     PhoneBox& m_box;
     CallRecordWriter& m_writer;
     std::function<void()> m_refreshCallLog;
+    std::function<QDateTime()> m_clock;
+    bool m_toldWriteFailure = false;
+    bool m_callsLeftUnstored = false;
 };

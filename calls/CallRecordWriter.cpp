@@ -28,56 +28,90 @@ CallRecordWriter::CallRecordWriter(QSqlDatabase database, CallState& state, cons
 {
 }
 
+CallRecord CallRecordWriter::recordFromState() const
+{
+    CallRecord call;
+    call.linkNumber = m_state.currentLinkNumber;
+    call.deviceSerial = m_facts.deviceSerial;
+    call.moduleId = m_facts.usbModuleId;
+    call.localNumber = m_state.localNumber;
+    call.remoteNumber = m_state.remoteNumber;
+    call.direction = m_state.callDirection;
+    call.lineStatus = m_state.lineStatus;
+    call.time = m_state.eventTimeText;
+    call.seconds = m_state.recordedSeconds;
+    call.recording = m_state.recordingDataToStore;
+    return call;
+}
+
 CallRecordWriter::Outcome CallRecordWriter::insertCallAndRecording()
 {
+    const CallRecord call = recordFromState();
     m_state.clearAfterStore();
+    return store(call);
+}
 
-    const QString linkNumber = m_state.currentLinkNumber;
-    if (linkNumber.isEmpty()) {
-        // No link number was made for this call (the day's numbers were used up): nothing to key it by.
-        Prompt::show(kCallRowFailed + kNoLinkNumber, kFailedTitle, Prompt::Buttons::Ok);
-        return Outcome::CallRowFailed;
+CallRecordWriter::Outcome CallRecordWriter::store(const CallRecord& call)
+{
+    if (call.linkNumber.isEmpty()) {
+        // No link number was made for this call: nothing to key it by. Its WAV file stays in wave/ and
+        // is stored at the next start.
+        return fail(Outcome::CallRowFailed, kCallRowFailed + kNoLinkNumber);
     }
+    if (!m_database.transaction())
+        return fail(Outcome::CallRowFailed, kCallRowFailed + m_database.lastError().text());
 
-    const QString recorded = m_state.recordedSeconds == 0 ? QStringLiteral("否") : QStringLiteral("是");
-
-    QSqlQuery call(m_database);
-    call.prepare(
+    QSqlQuery row(m_database);
+    row.prepare(
         QStringLiteral("insert into 电话通道表(设备序列号,通道号,本地电话,对方号码,呼叫,挂断,类型,时长,时间,"
                        "记录情况,操作人,是否录音,关联编号) values(?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    call.addBindValue(textValue(m_facts.deviceSerial));
-    call.addBindValue(m_facts.usbModuleId);
-    call.addBindValue(textValue(m_state.localNumber));
-    call.addBindValue(textValue(m_state.remoteNumber));
-    call.addBindValue(textValue(m_state.callDirection));
-    call.addBindValue(textValue(m_state.lineStatus));
-    call.addBindValue(textValue(QString()));
-    call.addBindValue(QString::number(m_state.recordedSeconds));
-    call.addBindValue(textValue(m_state.eventTimeText));
-    call.addBindValue(textValue(QString()));
-    call.addBindValue(textValue(QString()));
-    call.addBindValue(recorded);
-    call.addBindValue(linkNumber);
-    if (!call.exec()) {
-        Prompt::show(kCallRowFailed + call.lastError().text(), kFailedTitle, Prompt::Buttons::Ok);
-        return Outcome::CallRowFailed;
+    row.addBindValue(textValue(call.deviceSerial));
+    row.addBindValue(call.moduleId);
+    row.addBindValue(textValue(call.localNumber));
+    row.addBindValue(textValue(call.remoteNumber));
+    row.addBindValue(textValue(call.direction));
+    row.addBindValue(textValue(call.lineStatus));
+    row.addBindValue(textValue(QString()));
+    row.addBindValue(QString::number(call.seconds));
+    row.addBindValue(textValue(call.time));
+    row.addBindValue(textValue(QString()));
+    row.addBindValue(textValue(QString()));
+    row.addBindValue(call.isRecorded() ? QStringLiteral("是") : QStringLiteral("否"));
+    row.addBindValue(call.linkNumber);
+    if (!row.exec()) {
+        const QString error = row.lastError().text();
+        row.finish();
+        m_database.rollback();
+        return fail(Outcome::CallRowFailed, kCallRowFailed + error);
     }
 
     // An empty recording is stored as an empty blob, not NULL.
-    QByteArray audio = m_state.recordingDataToStore;
+    QByteArray audio = call.recording;
     if (audio.isNull())
         audio = QByteArray("", 0);
 
-    QSqlQuery recording(m_database);
-    recording.prepare(
+    row.prepare(
         QStringLiteral("insert into 电话录音表(设备序列号,通道号,关联编号,录音文件) values(?,?,?,?)"));
-    recording.addBindValue(textValue(m_facts.deviceSerial));
-    recording.addBindValue(m_facts.usbModuleId);
-    recording.addBindValue(linkNumber);
-    recording.addBindValue(audio);
-    if (!recording.exec()) {
-        Prompt::show(kRecordingRowFailed, kFailedTitle, Prompt::Buttons::Ok);
-        return Outcome::RecordingRowFailed;
+    row.addBindValue(textValue(call.deviceSerial));
+    row.addBindValue(call.moduleId);
+    row.addBindValue(call.linkNumber);
+    row.addBindValue(audio);
+    if (!row.exec()) {
+        row.finish();
+        m_database.rollback();
+        return fail(Outcome::RecordingRowFailed, kRecordingRowFailed);
+    }
+    row.finish();
+    if (!m_database.commit()) {
+        const QString error = m_database.lastError().text();
+        m_database.rollback();
+        return fail(Outcome::CallRowFailed, kCallRowFailed + error);
     }
     return Outcome::Stored;
+}
+
+CallRecordWriter::Outcome CallRecordWriter::fail(Outcome outcome, const QString& text)
+{
+    Prompt::tell(text, kFailedTitle);
+    return outcome;
 }

@@ -1,12 +1,15 @@
 #pragma once
 
+#include "calls/CallRecord.h"
+
 #include <QSqlDatabase>
 
 struct BoxFacts;
 struct CallState;
 
-// Stores a finished call: one row in 电话通道表, then one in 电话录音表, from the call state. Both use
-// the one connection of the program; the connection is not opened again here.
+// Stores a finished call: one row in 电话通道表 and one in 电话录音表, in one transaction, so that a
+// call row never stands without its recording row or the other way round, whatever stops the program
+// between the two. Both use the one connection of the program; the connection is not opened again here.
 class CallRecordWriter
 {
 public:
@@ -20,11 +23,21 @@ public:
     CallRecordWriter(QSqlDatabase database, CallState& state, const BoxFacts& facts);
 
     // InsertCallAndRecording: marks the call closed in the call state whatever happens, then writes the
-    // rows. A failed call row writes no recording row; a failed recording row keeps the call row. Each
-    // failure is told in a message box. 记录情况 is stored empty: notes are added from the query page.
+    // rows from the call state. 记录情况 is stored empty: notes are added from the query page.
     Outcome insertCallAndRecording();
 
+    // Writes both rows of the call or neither; the call state is not touched. A failure is told in a
+    // message that does not wait for the operator: the line goes on while it is shown.
+    Outcome store(const CallRecord& call);
+
+    // The record insertCallAndRecording stores: the call state with the box's serial and module.
+    CallRecord recordFromState() const;
+
+    QSqlDatabase database() const { return m_database; }
+
 private:
+    Outcome fail(Outcome outcome, const QString& text);
+
     QSqlDatabase m_database;
     CallState& m_state;
     const BoxFacts& m_facts;

@@ -59,7 +59,7 @@ void DeviceEventDispatcher::dispatch(int type, int result, const QString& text)
     if (type == DialTone)
         m_log.append(kDialToneLine);
     if (type == RecordingEnded)
-        recordingEnded();
+        m_finisher.recordingEnded(result);
     if (type == Idle)
         idle();
     if (type == Ring)
@@ -105,20 +105,21 @@ void DeviceEventDispatcher::offHook()
     } else if (m_settings.offHookDialPanel == kYes && TextNumber::toInt(m_state.ringValueText) < 1) {
         // Lifted without a ring: the operator is about to dial.
         m_windows.minimiseMainWindow();
+        m_state.mainWindowMinimised = true;
         m_windows.loadDialPanel();
         m_windows.activateDialPanel();
         m_state.dialPanelUserOpened.clear();
     }
 
     if (m_state.callKind == CallState::Incoming) {
-        makeLinkNumber();
         m_state.callKind = CallState::Incoming;
         m_state.callDirection = CallState::Inbound;
         m_state.lineStatus = CallState::Incoming;
         m_state.recordingKind = CallState::Incoming;
         m_state.incomingRecordingHandle = startRecording(
             RecordingFileName::forIncoming(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
-                                           m_state.callKind, m_state.callerNumber, m_state.ringValue.text()));
+                                           m_state.callKind, m_state.callerNumber, m_state.ringValue.text()),
+            CallState::Incoming);
     }
 }
 
@@ -129,26 +130,27 @@ void DeviceEventDispatcher::onHook()
     if (m_windows.isPopupLoaded())
         m_windows.showPopupLinkNumber(m_state.currentLinkNumber);
     m_windows.setOtherPagesRestricted(false);
+    // The main window comes back whenever the off-hook put it away, whether or not a panel opened.
+    bool restoreMainWindow = m_state.mainWindowMinimised;
     if (m_windows.isDialPanelLoaded()) {
         m_windows.hangUpFromPanel();
         if (m_state.dialPanelUserOpened != kOne) {
             m_windows.destroyDialPanel();
-            m_windows.activateMainWindow();
-            m_windows.setMainWindowNormal();
+            restoreMainWindow = true;
         }
     }
+    if (restoreMainWindow) {
+        m_windows.activateMainWindow();
+        m_windows.setMainWindowNormal();
+    }
+    m_state.mainWindowMinimised = false;
     m_state.popupActiveFlag.clear();
-}
-
-void DeviceEventDispatcher::recordingEnded()
-{
-    // Each finishing routine has the writer empty the call kind, so at most one of them runs.
-    if (m_state.callKind == CallState::Incoming)
-        m_finisher.finishIncomingCall();
-    if (m_state.callKind == CallState::Outgoing)
-        m_finisher.finishOutgoingCall();
-    if (m_state.callKind == CallState::Missed)
-        m_finisher.finishMissedCall();
+    // A call that never got a recording (rung and left without the unanswered event, or hung up before
+    // the far end answered) ends here: no end of a recording will come to close it.
+    if (m_state.isCallOpen() && m_state.openRecordings.isEmpty()) {
+        m_state.clearAfterStore();
+        m_state.callerNumber.clear();
+    }
 }
 
 void DeviceEventDispatcher::idle()
@@ -199,11 +201,11 @@ void DeviceEventDispatcher::unanswered()
         m_state.callerNumber = m_state.callerIdValue.text();
     // Without a caller-ID event the stored 对方号码 is the number the box reported, not the last caller's.
     m_state.remoteNumber = m_state.callerNumber;
-    makeLinkNumber();
     m_state.recordingKind = CallState::Missed;
     m_state.missedRecordingHandle = startRecording(
         RecordingFileName::forIncoming(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
-                                       m_state.callKind, m_state.callerNumber, m_state.ringValue.text()));
+                                       m_state.callKind, m_state.callerNumber, m_state.ringValue.text()),
+        CallState::Missed);
 }
 
 void DeviceEventDispatcher::softDial()
@@ -233,13 +235,14 @@ void DeviceEventDispatcher::dialledDigits()
 
 void DeviceEventDispatcher::outgoingBegins()
 {
-    makeLinkNumber();
     m_state.recordingKind = CallState::DialledKind;
     // Named by the number the call row stores: the handset's digits, or the panel's number for a call
     // dialled from the panel, which brings no digits of its own.
-    m_state.outgoingRecordingHandle = startRecording(RecordingFileName::forOutgoing(
-        m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp, m_state.callKind, m_state.localNumber));
     m_state.remoteNumber.clear();
+    m_state.outgoingRecordingHandle = startRecording(
+        RecordingFileName::forOutgoing(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
+                                       m_state.callKind, m_state.localNumber),
+        CallState::Outgoing);
 }
 
 void DeviceEventDispatcher::holdFrontPage()
@@ -259,8 +262,17 @@ void DeviceEventDispatcher::makeLinkNumber()
     m_windows.setContactLinkLabel(m_state.currentLinkNumber);
 }
 
-BoxReply DeviceEventDispatcher::startRecording(const QString& path)
+BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QString& callKind)
 {
+    // The box records one line: a recording it has not reported ended yet belongs to a call that is
+    // over, and is stored before the new one starts.
+    m_finisher.finishOpenRecordings();
     RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
-    return m_box.recording(kChannel, kRecordingStart, kRecordingFormat, 0, path);
+    const BoxReply handle = m_box.recording(kChannel, kRecordingStart, kRecordingFormat, 0,
+                                            RecordingFileName::firstFreeName(path));
+    // The number is made once the box records: a database slow to answer costs no audio.
+    makeLinkNumber();
+
+    m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle.toInt(), callKind, m_clock()));
+    return handle;
 }

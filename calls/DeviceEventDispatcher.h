@@ -58,7 +58,6 @@ private:
     void dialToneNotice();
     void offHook();
     void onHook();
-    void recordingEnded();
     void idle();
     void ring();
     void callerId(const QString& number);
@@ -69,8 +68,10 @@ private:
     void holdFrontPage();
 
     void makeLinkNumber();
-    // Method 7, operation 1: the box writes the WAV file at the path; its reply is the handle.
-    BoxReply startRecording(const QString& path);
+    // Method 7, operation 1: the box writes the WAV file at the path, or at the first free name like it
+    // when a file has that name; its reply is the handle. Then the call gets its link number, and its
+    // identity is kept with the handle.
+    BoxReply startRecording(const QString& path, const QString& callKind);
 
     CallState& m_state;
     const BoxFacts& m_facts;

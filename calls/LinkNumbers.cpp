@@ -3,7 +3,9 @@
 #include "core/CallState.h"
 #include "platform/Prompt.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 
 #include <algorithm>
@@ -12,6 +14,12 @@ namespace {
 
 const QString kExhausted = QStringLiteral("今天的关联编号已用完，本次通话无法保存！");
 const QString kExhaustedTitle = QStringLiteral("提示");
+const QString kUnreadable =
+    QStringLiteral("无法读取数据库中的关联编号，本次通话暂时无法保存；录音文件已保留，数据库可用后自动补存！");
+const QStringList kTables = {QStringLiteral("电话通道表"), QStringLiteral("电话录音表")};
+// SQLite's result codes for a lock another connection holds.
+constexpr int kSqliteBusy = 5;
+constexpr int kSqliteLocked = 6;
 
 // The sequence of a link number of the given day, or 0 when the text is not one.
 int sequenceOf(const QString& linkNumber, const QString& prefix)
@@ -43,10 +51,18 @@ QString LinkNumbers::datePrefix(const QDate& date)
 bool LinkNumbers::newLinkNumber()
 {
     const QString prefix = datePrefix(m_today());
-    const int highest = std::max(highestStoredSequence(prefix), sequenceOf(m_lastMade, prefix));
+    const std::optional<int> stored = highestStoredSequence(prefix);
+    const int madeInThisRun = sequenceOf(m_lastMade, prefix);
+    if (!stored && madeInThisRun == 0) {
+        // Any number may be taken: none is made, and the recording's file waits for the next start.
+        m_state.currentLinkNumber.clear();
+        Prompt::tell(kUnreadable, kExhaustedTitle, Prompt::Icon::Warning);
+        return false;
+    }
+    const int highest = std::max(stored.value_or(0), madeInThisRun);
     if (highest >= LastSequence) {
         m_state.currentLinkNumber.clear();
-        Prompt::show(kExhausted, kExhaustedTitle, Prompt::Buttons::Ok, Prompt::Icon::Warning);
+        Prompt::tell(kExhausted, kExhaustedTitle, Prompt::Icon::Warning);
         return false;
     }
     m_state.currentLinkNumber = prefix + QStringLiteral("%1").arg(highest + 1, 4, 10, QLatin1Char('0'));
@@ -54,28 +70,44 @@ bool LinkNumbers::newLinkNumber()
     return true;
 }
 
-int LinkNumbers::highestStoredSequence(const QString& prefix) const
+std::optional<int> LinkNumbers::highestStoredSequence(const QString& prefix) const
 {
     if (!m_database.isOpen())
-        return 0;
-    // The day's numbers sort as texts; the bounds keep out other days without a pattern to escape.
-    QSqlQuery query(m_database);
-    query.prepare(QStringLiteral("select 关联编号 from 电话通道表 where 关联编号 between ? and ? "
-                                 "union select 关联编号 from 电话录音表 where 关联编号 between ? and ? "
-                                 "order by 1 desc"));
-    const QString low = prefix + QStringLiteral("0000");
-    const QString high = prefix + QStringLiteral("9999");
-    query.addBindValue(low);
-    query.addBindValue(high);
-    query.addBindValue(low);
-    query.addBindValue(high);
-    if (!query.exec())
-        return 0;
-    int highest = 0;
-    while (query.next()) {
-        highest = std::max(highest, sequenceOf(query.value(0).toString(), prefix));
-        if (highest > 0)
-            break; // sorted descending: the first well-formed number is the highest
+        return std::nullopt;
+    // Each table on its own, so that one that is missing or cannot be read does not hide the other. A
+    // lock that outlasted the wait holds the whole file: the other table is not waited for again.
+    std::optional<int> highest;
+    for (const QString& table : kTables) {
+        bool locked = false;
+        if (const std::optional<int> inTable = highestSequenceIn(table, prefix, locked))
+            highest = std::max(highest.value_or(0), *inTable);
+        if (locked)
+            break;
     }
     return highest;
+}
+
+std::optional<int> LinkNumbers::highestSequenceIn(const QString& table, const QString& prefix,
+                                                  bool& locked) const
+{
+    // The day's numbers sort as texts; the bounds keep out other days without a pattern to escape.
+    QSqlQuery query(m_database);
+    query.prepare(
+        QStringLiteral("select 关联编号 from %1 where 关联编号 between ? and ? order by 1 desc").arg(table));
+    query.addBindValue(prefix + QStringLiteral("0000"));
+    query.addBindValue(prefix + QStringLiteral("9999"));
+    int highest = 0;
+    if (query.exec()) {
+        while (query.next()) {
+            highest = std::max(highest, sequenceOf(query.value(0).toString(), prefix));
+            if (highest > 0)
+                break; // sorted descending: the first well-formed number is the highest
+        }
+    }
+    const QSqlError error = query.lastError();
+    if (!error.isValid())
+        return highest;
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    locked = code == kSqliteBusy || code == kSqliteLocked;
+    return std::nullopt;
 }

@@ -5,13 +5,14 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 struct CallState;
 
 // Link numbers: YYMMDD followed by a four-digit sequence that restarts at 0001 each day. A new number
 // follows the highest of the day's numbers in 电话通道表 and 电话录音表 together and the one made last
 // in this run, so neither a deleted call row (its recording row stays) nor the clock set back can
-// bring a number round again.
+// bring a number round again. A look-up that fails never counts as "none today".
 class LinkNumbers
 {
 public:
@@ -20,16 +21,20 @@ public:
     LinkNumbers(QSqlDatabase database, CallState& state, std::function<QDate()> today = &QDate::currentDate);
 
     // NewLinkNumber: sets CurrentLinkNumber to the next number and returns true. When the day's
-    // sequence is used up it says so, empties CurrentLinkNumber and returns false; the recording then
-    // still runs to its file, and the writer refuses to store a call without a link number.
+    // sequence is used up, or no table can be read and this run has made no number today (so that any
+    // number may be taken), it says so, empties CurrentLinkNumber and returns false; the recording then
+    // still runs to its file, the writer refuses to store a call without a link number, and the file is
+    // stored at the next start.
     bool newLinkNumber();
 
     static QString datePrefix(const QDate& date);
 
 private:
-    // Highest sequence of the day among the stored numbers, or 0; nothing is read from a database
-    // that cannot answer.
-    int highestStoredSequence(const QString& prefix) const;
+    // Highest sequence of the day among the stored numbers (0 for none), from the tables that could be
+    // read; nothing when neither could.
+    std::optional<int> highestStoredSequence(const QString& prefix) const;
+    // locked: the read failed on a lock another connection still holds.
+    std::optional<int> highestSequenceIn(const QString& table, const QString& prefix, bool& locked) const;
 
     QSqlDatabase m_database;
     CallState& m_state;

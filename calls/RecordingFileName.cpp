@@ -1,6 +1,8 @@
 #include "calls/RecordingFileName.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
 
 namespace RecordingFileName {
 
@@ -50,6 +52,49 @@ QString waveDirectory(const QString& recordingBaseDir)
 bool ensureWaveDirectory(const QString& recordingBaseDir)
 {
     return QDir().mkpath(waveDirectory(recordingBaseDir));
+}
+
+QString firstFreeName(const QString& fileName)
+{
+    if (!QFileInfo::exists(fileName))
+        return fileName;
+    const QString suffix = QStringLiteral(".wav");
+    const QString stem = fileName.endsWith(suffix) ? fileName.chopped(suffix.size()) : fileName;
+    const QString ending = fileName.endsWith(suffix) ? suffix : QString();
+    for (int n = 2;; ++n) {
+        const QString candidate = stem + QStringLiteral(" (%1)").arg(n) + ending;
+        if (!QFileInfo::exists(candidate))
+            return candidate;
+    }
+}
+
+std::optional<NameParts> parse(const QString& fileName)
+{
+    // <serial> <module> <YYYY-MM-DD  HH-MM-SS> <kind> <numbers>[ (N)].wav
+    static const QRegularExpression form(
+        QStringLiteral("^(.*) (\\S*) (\\d{4}-\\d{2}-\\d{2}  \\d{2}-\\d{2}-\\d{2}) (来电|去电|未接) (.*?)"
+                       "(?: \\(\\d+\\))?\\.wav$"));
+    const QRegularExpressionMatch match = form.match(QFileInfo(fileName).fileName());
+    if (!match.hasMatch())
+        return std::nullopt;
+    NameParts parts;
+    parts.serial = match.captured(1);
+    parts.module = match.captured(2);
+    parts.startedAt = QDateTime::fromString(match.captured(3), QStringLiteral("yyyy-MM-dd  HH-mm-ss"));
+    parts.callKind = match.captured(4);
+    if (!parts.startedAt.isValid())
+        return std::nullopt;
+    const QString numbers = match.captured(5);
+    if (parts.callKind == QStringLiteral("去电")) {
+        parts.number = numbers;
+    } else {
+        // The caller's number, a blank and the ring value.
+        const qsizetype blank = numbers.lastIndexOf(u' ');
+        if (blank < 0)
+            return std::nullopt;
+        parts.number = numbers.left(blank);
+    }
+    return parts;
 }
 
 QString forIncoming(const QString& recordingBaseDir, const BoxFacts& facts, const QString& fileTimeStamp,

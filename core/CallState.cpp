@@ -39,6 +39,13 @@ void CallState::clearRecordingData()
     recordingDataToStore.clear();
 }
 
+CallState::OpenRecording CallState::recordingOfCurrentCall(int handle, const QString& kind,
+                                                           const QDateTime& startedAt) const
+{
+    return OpenRecording{handle,       kind,        currentLinkNumber, callDirection,
+                         remoteNumber, localNumber, startedAt};
+}
+
 const BoxReply* CallState::handleOfRecordingKind() const
 {
     if (recordingKind == Incoming)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 
 // Everything the device event dispatcher keeps about the line and the current call. One instance, owned
@@ -48,8 +49,26 @@ struct CallState
     BoxReply outgoingRecordingHandle;
     BoxReply missedRecordingHandle;
 
-    QString popupActiveFlag;     // "1" while the pop-up belongs to the call in progress
-    QString dialPanelUserOpened; // "1" when the dial panel was already open at the off-hook
+    // A recording the box is writing, with what its call row stores of the call as it was when the
+    // recording started: events that mark the line again while it runs do not change whose call it is.
+    struct OpenRecording
+    {
+        int handle = 0;
+        QString callKind; // "来电", "去电", "未接": the finishing routine's log label
+        QString linkNumber;
+        QString callDirection;
+        QString remoteNumber;
+        QString localNumber;
+        QDateTime startedAt;
+    };
+    QList<OpenRecording> openRecordings; // in the order they started; finished ones are taken out
+    // The recording with this handle, of the call as the state holds it now.
+    OpenRecording recordingOfCurrentCall(int handle, const QString& kind,
+                                         const QDateTime& startedAt = {}) const;
+
+    QString popupActiveFlag;          // "1" while the pop-up belongs to the call in progress
+    QString dialPanelUserOpened;      // "1" when the dial panel was already open at the off-hook
+    bool mainWindowMinimised = false; // by the dispatcher for the dial panel; restored at the on-hook
     qint32 popupElapsedMs = 0;
     qint32 popupTalkStart = 0;
 

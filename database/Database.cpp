@@ -73,7 +73,9 @@ bool Database::open()
     QUrl url = QUrl::fromLocalFile(file);
     url.setQuery(QStringLiteral("mode=rw"));
     m_db.setDatabaseName(url.toString(QUrl::FullyEncoded));
-    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+    // A passing lock (another program reading the file, a backup) is waited for instead of failing
+    // the statement that meets it.
+    m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));
     if (!m_db.open())
         return fail(kCannotOpen.arg(file, m_db.lastError().text()), true);
 

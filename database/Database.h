@@ -11,6 +11,8 @@ class Database
 {
 public:
     static const QString kConnectionName;
+    // How long a statement waits for a lock another connection holds before it fails.
+    static constexpr int kBusyTimeoutMs = 3000;
 
     explicit Database(const QString& connectionName = kConnectionName);
     ~Database();

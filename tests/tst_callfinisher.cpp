@@ -28,6 +28,8 @@ class TestCallFinisher : public QObject
 private slots:
     void finishing_data();
     void finishing();
+    void recordingThatFailedIsStoredAsNotRecorded_data();
+    void recordingThatFailedIsStoredAsNotRecorded();
     void pauseAndResume_data();
     void pauseAndResume();
 };
@@ -99,7 +101,7 @@ void TestCallFinisher::finishing_data()
                                   << "3" << false << 4 << "\r\n来电停止文件路径:时长="
                                   << "3"
                                   << "empty"
-                                  << "是"
+                                  << "否"
                                   << "3";
 }
 
@@ -175,7 +177,9 @@ void TestCallFinisher::finishing()
                                 : stored == QStringLiteral("wave") ? kWave
                                                                    : QByteArray();
     QCOMPARE(recordings[0][0].toByteArray(), expected);
-    QVERIFY(prompts.requests.isEmpty());
+    // Audio that is not there is not claimed, and the operator hears of it.
+    QCOMPARE(prompts.told, fileExists ? QStringList() : QStringList{CallFinisher::kWriteFailedText});
+    QCOMPARE(prompts.requests.size(), prompts.told.size());
 
     QCOMPARE(refreshes, 1);
     QCOMPARE(rowsAtRefresh, 1);
@@ -187,6 +191,85 @@ void TestCallFinisher::finishing()
     QVERIFY(state.remoteNumber.isEmpty());
     QVERIFY(state.localNumber.isEmpty());
     QVERIFY(QFile::exists(path) == fileExists); // the file stays where the box wrote it
+}
+
+void TestCallFinisher::recordingThatFailedIsStoredAsNotRecorded_data()
+{
+    QTest::addColumn<QByteArray>("content"); // of the file the box wrote
+    QTest::addColumn<QString>("finishReply");
+    QTest::addColumn<bool>("fileLeft");
+
+    // A full disk: the box made the file but could not write its header.
+    QTest::newRow("header-less file") << QByteArray() << "-1" << false;
+    QTest::newRow("header-less file, box silent") << QByteArray("RIF", 3) << "" << false;
+    // Audio stopped mid-call: what there is stays, referred to by the row.
+    QTest::newRow("box says the audio is short") << kWave << "-1" << true;
+}
+
+void TestCallFinisher::recordingThatFailedIsStoredAsNotRecorded()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, finishReply);
+    QFETCH(bool, fileLeft);
+
+    TempProgramDir home;
+    CallTablesDatabase db(home.file(QStringLiteral("pkdrm.sj")));
+    PromptRecorder prompts;
+    const QString path = home.file(QStringLiteral("S12 1号 2015-11-20  09-05-07 来电 888 2.wav"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+    file.close();
+
+    const QDateTime now(QDate(2015, 11, 20), QTime(9, 5, 14));
+    BoxFacts facts;
+    StartupSettings settings;
+    settings.storeAudio = QStringLiteral("否");
+    OperationsLog log;
+    FakePhoneBox box;
+    box.answer(QStringLiteral("7/8"), path);
+    box.answer(QStringLiteral("7/5"), BoxReply("0"));
+    box.answer(QStringLiteral("7/9"), BoxReply(finishReply));
+    CallState state;
+    state.callKind = CallState::Incoming;
+    state.openRecordings.append({4,
+                                 CallState::Incoming,
+                                 QStringLiteral("1511200001"),
+                                 CallState::Inbound,
+                                 QStringLiteral("888"),
+                                 {},
+                                 now.addSecs(-7)});
+    CallRecordWriter writer(db.handle(), state, facts);
+    CallFinisher finisher(state, settings, log, box, writer, {}, [now] { return now; });
+
+    for (int call = 0; call < 2; ++call) {
+        if (call == 1) {
+            state.openRecordings.append({5,
+                                         CallState::Incoming,
+                                         QStringLiteral("1511200002"),
+                                         CallState::Inbound,
+                                         QStringLiteral("888"),
+                                         {},
+                                         now.addSecs(-7)});
+            QVERIFY(!fileLeft || QFile::exists(path));
+        }
+        finisher.recordingEnded(4 + call);
+    }
+
+    // Stored all the same, as not recorded, with the seconds the line was up; told once for both.
+    const QList<QVariantList> calls =
+        db.rows(QStringLiteral("select 关联编号,是否录音,时长 from 电话通道表 order by 1"));
+    QCOMPARE(calls.size(), 2);
+    for (const QVariantList& row : calls) {
+        QCOMPARE(row[1].toString(), QStringLiteral("否"));
+        QCOMPARE(row[2].toString(), QStringLiteral("7"));
+    }
+    QCOMPARE(prompts.told, QStringList{CallFinisher::kWriteFailedText});
+    QCOMPARE(QFile::exists(path), fileLeft);
+    const QList<QVariantList> recordings =
+        db.rows(QStringLiteral("select 录音文件 from 电话录音表 order by 关联编号"));
+    QCOMPARE(recordings.size(), 2);
+    QCOMPARE(recordings[0][0].toByteArray(), fileLeft ? kWave : QByteArray());
 }
 
 void TestCallFinisher::pauseAndResume_data()

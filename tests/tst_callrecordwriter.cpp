@@ -131,10 +131,11 @@ void TestCallRecordWriter::failures_data()
                                     << ""
                                     << "1511200001" << int(CallRecordWriter::Outcome::CallRowFailed)
                                     << "电话通道表失败！。" << 1 << 0;
+    // The two rows go together: a refused recording row takes its call row back with it.
     QTest::newRow("orphan recording row")
         << ""
         << "1511200001"
-        << "1511200001" << int(CallRecordWriter::Outcome::RecordingRowFailed) << "电话录音表表失败11！。" << 1
+        << "1511200001" << int(CallRecordWriter::Outcome::RecordingRowFailed) << "电话录音表表失败11！。" << 0
         << 1;
     QTest::newRow("no link number") << ""
                                     << ""
@@ -167,6 +168,7 @@ void TestCallRecordWriter::failures()
     QCOMPARE(int(writer.insertCallAndRecording()), outcome);
 
     QCOMPARE(prompts.requests.size(), 1);
+    QCOMPARE(prompts.told.size(), 1); // shown without a loop of its own: the line goes on meanwhile
     QVERIFY2(prompts.requests[0].text.startsWith(messageStart), qPrintable(prompts.requests[0].text));
     QCOMPARE(prompts.requests[0].title, QStringLiteral("失败"));
     QCOMPARE(prompts.requests[0].buttons, Prompt::Buttons::Ok);

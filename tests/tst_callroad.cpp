@@ -1,6 +1,7 @@
 #include "CallTablesDatabase.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
+#include "TestFiles.h"
 
 #include "box/BoxFacts.h"
 #include "box/SimulatedPhoneBox.h"
@@ -9,22 +10,32 @@
 #include "calls/DeviceEventDispatcher.h"
 #include "calls/DispatcherPort.h"
 #include "calls/LinkNumbers.h"
+#include "calls/OrphanRecordingRecovery.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
 #include "core/StartupSettings.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QtEndian>
 
-// A whole answered call on the simulated box, through the real dispatcher, into a real database.
+#include <functional>
+#include <memory>
+
+// Whole calls on the simulated box, through the real dispatcher, into a real database.
 class TestCallRoad : public QObject
 {
     Q_OBJECT
 
 private slots:
     void answeredCallIsRecordedAndStored();
+    void messageLeftOpenStopsNothing();
+    void callsOfOneSecondKeepTheirOwnFiles_data();
+    void callsOfOneSecondKeepTheirOwnFiles();
+    void audioThatCouldNotBeWrittenIsNotClaimed_data();
+    void audioThatCouldNotBeWrittenIsNotClaimed();
 };
 
 namespace {
@@ -40,6 +51,127 @@ quint32 le32(const QByteArray& bytes, int at)
 {
     return qFromLittleEndian<quint32>(bytes.constData() + at);
 }
+
+const QDateTime kStart(QDate(2015, 11, 20), QTime(9, 5, 7));
+
+// The desk's road of a call with one clock for the box and the desk: the box writes audio by it and
+// the desk stamps its events by it, unless the desk's clock is held still.
+struct Road
+{
+    TempProgramDir home;
+    CallTablesDatabase db{home.file(QStringLiteral("pkdrm.sj"))};
+    qint64 nowMs = 0;
+    bool deskClockHeld = false;
+    SimulatedPhoneBox box;
+    CallState state;
+    BoxFacts facts;
+    StartupSettings settings;
+    OperationsLog log;
+    NullDispatcherPort windows;
+    std::unique_ptr<LinkNumbers> linkNumbers;
+    std::unique_ptr<CallRecordWriter> writer;
+    std::unique_ptr<CallFinisher> finisher;
+    std::unique_ptr<DeviceEventDispatcher> dispatcher;
+    int refreshes = 0;
+
+    explicit Road(const QString& storeAudio = QStringLiteral("否"))
+    {
+        box.setClock([this] { return nowMs; });
+        box.setAudioOutputEnabled(false);
+        state.lineStatus = CallState::Idle;
+        facts.channelCount = 1;
+        facts.deviceSerial = box.channelInfo(0, 6).text();
+        facts.usbModuleText = box.channelInfo(0, 8).text() + QStringLiteral("号");
+        facts.usbModuleId = box.channelInfo(0, 8).toInt();
+        settings.storeAudio = storeAudio;
+        settings.recordingBaseDir = home.path() + QLatin1Char('/');
+        const auto deskClock = [this] { return deskClockHeld ? kStart : kStart.addMSecs(nowMs); };
+        linkNumbers = std::make_unique<LinkNumbers>(db.handle(), state, [] { return kStart.date(); });
+        writer = std::make_unique<CallRecordWriter>(db.handle(), state, facts);
+        finisher = std::make_unique<CallFinisher>(
+            state, settings, log, box, *writer, [this] { ++refreshes; }, deskClock);
+        dispatcher =
+            std::make_unique<DeviceEventDispatcher>(state, facts, settings, log, box, windows, *linkNumbers,
+                                                    *finisher, DeviceEventDispatcher::Callbacks{}, deskClock);
+        QObject::connect(
+            &box, &PhoneBox::deviceEvent, &box,
+            [this](int type, int result, const QString& text) { dispatcher->dispatch(type, result, text); });
+    }
+
+    // Runs the commands one after another, each followed by the events it raised; "+N" lets N
+    // milliseconds pass.
+    bool play(const QStringList& commands)
+    {
+        for (const QString& command : commands) {
+            if (command.startsWith(u'+')) {
+                nowMs += command.mid(1).toLongLong();
+                box.tick();
+                continue;
+            }
+            if (SimulatedPhoneBox::isRefusal(box.runCommand(command.split(u' '))))
+                return false;
+            deliverEvents(box);
+        }
+        return true;
+    }
+
+    // 关联编号|对方号码|时长|时间|是否录音, and the recording row's bytes, by link number.
+    QStringList calls() const
+    {
+        QStringList list;
+        for (const QVariantList& row : db.rows(
+                 QStringLiteral("select 关联编号,对方号码,时长,时间,是否录音 from 电话通道表 order by 1")))
+            list.append(QStringList{row[0].toString(), row[1].toString(), row[2].toString(),
+                                    row[3].toString(), row[4].toString()}
+                            .join(u'|'));
+        return list;
+    }
+    QList<QByteArray> recordings() const
+    {
+        QList<QByteArray> list;
+        for (const QVariantList& row :
+             db.rows(QStringLiteral("select 录音文件 from 电话录音表 order by 关联编号")))
+            list.append(row[0].toByteArray());
+        return list;
+    }
+    QStringList waveFiles() const
+    {
+        return QDir(home.file(QStringLiteral("wave")))
+            .entryList({QStringLiteral("*.wav")}, QDir::Files, QDir::Name);
+    }
+};
+
+// A message box as a modal dialog runs it: while it waits, the operator goes on playing calls on the
+// line. A message told without waiting is shown and left open.
+class ModalPrompt final : public Prompt
+{
+public:
+    ModalPrompt() { m_previous = Prompt::install(this); }
+    ~ModalPrompt() override { Prompt::install(m_previous); }
+
+    Answer ask(const Request& request, QWidget*) override
+    {
+        texts.append(request.text);
+        playWhileOpen();
+        return Answer::Ok;
+    }
+    void tellWithoutWaiting(const Request& request, QWidget*) override { texts.append(request.text); }
+
+    void playWhileOpen()
+    {
+        if (whileOpen && !played) {
+            played = true;
+            whileOpen();
+        }
+    }
+
+    std::function<void()> whileOpen;
+    bool played = false;
+    QStringList texts;
+
+private:
+    Prompt* m_previous = nullptr;
+};
 
 } // namespace
 
@@ -124,6 +256,125 @@ void TestCallRoad::answeredCallIsRecordedAndStored()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), wave);
+}
+
+void TestCallRoad::messageLeftOpenStopsNothing()
+{
+    Road road;
+    ModalPrompt prompts;
+    QVERIFY(road.db.exec(
+        QStringLiteral("create trigger refuse before insert on 电话通道表 when new.对方号码 = '110' "
+                       "begin select raise(abort, 'refused'); end")));
+    const QStringList threeCalls{"+5000", "ring 13800000001", "answer", "+2000", "hangup",
+                                 "+5000", "ring 13800000002", "answer", "+2000", "hangup",
+                                 "+5000", "ring 13800000003", "answer", "+2000", "hangup"};
+    bool played = false;
+    prompts.whileOpen = [&] {
+        QVERIFY(road.db.exec(QStringLiteral("drop trigger refuse")));
+        played = road.play(threeCalls);
+    };
+
+    // The first call cannot be stored; its message stays open while three more calls are played, and
+    // the first is stored from its file as soon as storing works again.
+    QVERIFY(road.play({"ring 110", "answer", "+1000", "hangup"}));
+    prompts.playWhileOpen();
+    deliverEvents(road.box);
+
+    QVERIFY(played);
+    QCOMPARE(prompts.texts.size(), 1);
+    QVERIFY(prompts.texts.first().startsWith(QStringLiteral("电话通道表失败！。")));
+    // Each call with its own length and time: the hang-ups came at 8, 15 and 22 seconds.
+    QCOMPARE(road.calls(), (QStringList{"1511200002|13800000001|2|2015-11-20 09:05:15|是",
+                                        "1511200003|110|1|2015-11-20 09:05:07|是",
+                                        "1511200004|13800000002|2|2015-11-20 09:05:22|是",
+                                        "1511200005|13800000003|2|2015-11-20 09:05:29|是"}));
+    const QList<QByteArray> waves = road.recordings();
+    QCOMPARE(waves.size(), 4);
+    for (int i = 0; i < 4; ++i)
+        QCOMPARE(waves[i].size(), 44 + (i == 1 ? 1 : 2) * 16000);
+    QVERIFY(road.log.text().contains(OrphanRecordingRecovery::kLogLabel + QStringLiteral("1511200003")));
+}
+
+void TestCallRoad::callsOfOneSecondKeepTheirOwnFiles_data()
+{
+    QTest::addColumn<QString>("storeAudio");
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QStringList>("seconds"); // 时长 of the calls, in order
+    QTest::addColumn<QStringList>("files");   // the first call's, then the second's
+
+    const QString answered = QStringLiteral("SIM0001 1号 2015-11-20  09-05-07 来电 888 1");
+    const QString missed = QStringLiteral("SIM0001 1号 2015-11-20  09-05-07 未接 888 1");
+    const QStringList twoAnswered{"ring 888", "answer", "+1000", "hangup",
+                                  "ring 888", "answer", "+2000", "hangup"};
+    QTest::newRow("answered, audio stored") << "否" << twoAnswered << QStringList{"1", "2"}
+                                            << QStringList{answered + ".wav", answered + " (2).wav"};
+    QTest::newRow("answered, path stored") << "是" << twoAnswered << QStringList{"1", "2"}
+                                           << QStringList{answered + ".wav", answered + " (2).wav"};
+    QTest::newRow("missed, path stored")
+        << "是" << QStringList{"ring 888", "miss", "ring 888", "miss"} << QStringList{"0", "0"}
+        << QStringList{missed + ".wav", missed + " (2).wav"};
+}
+
+void TestCallRoad::callsOfOneSecondKeepTheirOwnFiles()
+{
+    QFETCH(QString, storeAudio);
+    QFETCH(QStringList, commands);
+    QFETCH(QStringList, seconds);
+    QFETCH(QStringList, files);
+
+    Road road(storeAudio);
+    PromptRecorder prompts;
+    road.deskClockHeld = true; // both calls start in the same second
+    QVERIFY(road.play(commands));
+
+    QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join(u'\n')));
+    QStringList sorted = files;
+    sorted.sort();
+    QCOMPARE(road.waveFiles(), sorted);
+    QStringList stored;
+    for (const QString& call : road.calls())
+        stored.append(call.section(u'|', 2, 2));
+    QCOMPARE(stored, seconds);
+    const QList<QByteArray> recordings = road.recordings();
+    QCOMPARE(recordings.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const QString path = road.home.file(QStringLiteral("wave/") + files[i]);
+        QCOMPARE(recordings[i], storeAudio == QStringLiteral("是") ? path.toUtf8() : readFileBytes(path));
+        QCOMPARE(readFileBytes(path).size(), 44 + seconds[i].toInt() * 16000);
+    }
+}
+
+void TestCallRoad::audioThatCouldNotBeWrittenIsNotClaimed_data()
+{
+    QTest::addColumn<bool>("replacedByAFile"); // else removed during each call
+
+    QTest::newRow("wave/ removed during the calls") << false;
+    QTest::newRow("wave/ a file") << true;
+}
+
+void TestCallRoad::audioThatCouldNotBeWrittenIsNotClaimed()
+{
+    QFETCH(bool, replacedByAFile);
+
+    Road road;
+    PromptRecorder prompts;
+    const QString wave = road.home.file(QStringLiteral("wave"));
+    if (replacedByAFile)
+        QVERIFY(writeFileBytes(wave, "not a folder"));
+    for (int call = 0; call < 2; ++call) {
+        QVERIFY(road.play({"ring 888", "answer", "+1000"}));
+        if (!replacedByAFile)
+            QVERIFY(QDir(wave).removeRecursively());
+        QVERIFY(road.play({"+2000", "hangup", "+1000"}));
+    }
+
+    // Both calls are stored, as not recorded, with the three seconds the line was up; told once.
+    QCOMPARE(road.calls(), (QStringList{"1511200001|888|3|2015-11-20 09:05:10|否",
+                                        "1511200002|888|3|2015-11-20 09:05:14|否"}));
+    QCOMPARE(road.recordings(), (QList<QByteArray>{QByteArray(), QByteArray()}));
+    QCOMPARE(prompts.told, QStringList{CallFinisher::kWriteFailedText});
+    QCOMPARE(prompts.requests.size(), 1);
+    QVERIFY(road.waveFiles().isEmpty());
 }
 
 QTEST_MAIN(TestCallRoad)

@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QTabWidget>
 
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -36,6 +37,7 @@ public:
     bool popupLoadable = true;
     bool popupLoaded = false;
     bool panelLoaded = false;
+    bool panelLoadable = true;
     QString panelNumber;
     QStringList actions;
     QString pageMarks;
@@ -78,7 +80,7 @@ public:
     void loadDialPanel() override
     {
         actions.append(QStringLiteral("loadPanel"));
-        panelLoaded = true;
+        panelLoaded = panelLoadable;
     }
     void activateDialPanel() override { actions.append(QStringLiteral("activatePanel")); }
     void destroyDialPanel() override
@@ -177,6 +179,16 @@ QStringList withBase(QStringList list, const QString& base)
     return list;
 }
 
+// A WAVE file with no audio yet, as the box leaves one at the start of a recording.
+bool writeWaveHeader(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) &&
+           file.write(QByteArray(
+               "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\0\0\0\0",
+               44)) == 44;
+}
+
 const QString kOffHook = QStringLiteral("\r\n----电话机摘机");
 const QString kOnHook = QStringLiteral("\r\n----电话机挂机");
 const QString kIdle = QStringLiteral("\r\n----空闲状态");
@@ -197,6 +209,9 @@ private slots:
     void unknownEventsChangeOnlyTimes();
     void exhaustedLinkNumbersRecordButStoreNothing();
     void holdsTheMainWindowsFrontPage();
+    void recordingsAreMatchedByHandle_data();
+    void recordingsAreMatchedByHandle();
+    void mainWindowComesBackAfterALiftWithoutRing();
 };
 
 void TestDispatcher::roads_data()
@@ -214,7 +229,7 @@ void TestDispatcher::roads_data()
     QTest::addColumn<QStringList>("pageMarks");     // per event
     QTest::addColumn<QStringList>("windowActions"); // besides focus
 
-    const QString finishedPath = QStringLiteral("/rec/done.wav");
+    const QString finishedPath = QStringLiteral("<base>done.wav"); // a recording the box wrote
     const QStringList incomingBox{"3/32=2", "7/1=1", "7/8=" + finishedPath, "7/5=35"};
     const QString stop = QStringLiteral("秒 路径=") + finishedPath;
     const QString stamp = QStringLiteral("<base>wave/S12 1号 2015-11-20  09-05-07 ");
@@ -350,8 +365,10 @@ void TestDispatcher::roads()
     desk.settings.offHookDialPanel = offHookPanel;
     desk.windows.panelLoaded = panelOpen;
     desk.windows.panelNumber = QStringLiteral("13912345678");
-    for (const QString& reply : replies)
+    const QString base = desk.settings.recordingBaseDir;
+    for (const QString& reply : withBase(replies, base))
         desk.box.answer(reply.section(u'=', 0, 0), BoxReply(reply.section(u'=', 1)));
+    QVERIFY(writeWaveHeader(base + QStringLiteral("done.wav")));
 
     QStringList marks;
     for (const QString& event : events) {
@@ -364,9 +381,9 @@ void TestDispatcher::roads()
     QCOMPARE((QStringList{s.lineStatus, s.callKind, s.callDirection, s.callerNumber, s.remoteNumber,
                           s.localNumber, s.tileNumberText}),
              state);
-    QCOMPARE(desk.log.text(), log);
-    QCOMPARE(desk.box.callsOf(7), withBase(recordingCalls, desk.settings.recordingBaseDir));
-    QCOMPARE(desk.storedCalls(), stored);
+    QCOMPARE(desk.log.text(), QString(log).replace(QStringLiteral("<base>"), base));
+    QCOMPARE(desk.box.callsOf(7), withBase(recordingCalls, base));
+    QCOMPARE(desk.storedCalls(), withBase(stored, base));
     QCOMPARE(marks, pageMarks);
     desk.windows.actions.removeAll(QStringLiteral("focus"));
     QCOMPARE(desk.windows.actions, windowActions);
@@ -445,7 +462,9 @@ void TestDispatcher::exhaustedLinkNumbersRecordButStoreNothing()
     desk.db.addCallRow(QStringLiteral("1511209999"));
     desk.box.answer(QStringLiteral("3/32"), BoxReply("2"));
     desk.box.answer(QStringLiteral("7/1"), BoxReply("1"));
-    desk.box.answer(QStringLiteral("7/8"), BoxReply("/rec/done.wav"));
+    const QString done = desk.home.file(QStringLiteral("done.wav"));
+    QVERIFY(writeWaveHeader(done));
+    desk.box.answer(QStringLiteral("7/8"), BoxReply(done));
     desk.box.answer(QStringLiteral("7/5"), BoxReply("35"));
     for (const QString& event : QStringList{"3", "4:888", "1", "2", "36"})
         desk.send(event);
@@ -495,6 +514,101 @@ void TestDispatcher::holdsTheMainWindowsFrontPage()
     desk.send(QStringLiteral("27")); // no call open: the operator's page is left alone
     QCOMPARE(window.currentPage(), int(MainWindow::ContactsPage));
     QCOMPARE(restrictedPages(), (QList<bool>{false, false, false}));
+}
+
+void TestDispatcher::recordingsAreMatchedByHandle_data()
+{
+    QTest::addColumn<QStringList>("handles"); // the box's replies to the recording starts, in turn
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("finished"); // handles finished (operation 9), in order
+    QTest::addColumn<QStringList>("stored"); // link|对方号码|本地电话|呼叫|挂断|是否录音|录音文件
+    QTest::addColumn<QString>("callKind"); // afterwards
+
+    const QString stored1 = QStringLiteral("1511200001|888||呼入|空闲|是|<base>done.wav");
+    QTest::newRow("digits dialled during an answered call")
+        << QStringList{"4"} << QStringList{"3", "4:888", "1", "20", "2", "36/4"} << QStringList{"4"}
+        << QStringList{stored1} << "";
+    QTest::newRow("second ring and caller ID during an answered call")
+        << QStringList{"4"} << QStringList{"3", "4:888", "1", "3", "4:999", "2", "36/4"} << QStringList{"4"}
+        << QStringList{stored1} << "";
+    QTest::newRow("unanswered event while the answered call records")
+        << QStringList{"4", "5"} << QStringList{"3", "4:888", "1", "5", "36/5"} << QStringList{"4", "5"}
+        << QStringList{"1511200001|888||呼入|空闲|是|<base>done.wav",
+                       "1511200002|888||未接|空闲|是|<base>done.wav"}
+        << "";
+    QTest::newRow("outgoing call begins while the answered call records")
+        << QStringList{"4", "6"} << QStringList{"3", "4:888", "1", "21/0", "2", "36/6"}
+        << QStringList{"4", "6"}
+        << QStringList{"1511200001|888||呼入|来电|是|<base>done.wav",
+                       "1511200002|||呼入|空闲|是|<base>done.wav"}
+        << "";
+    QTest::newRow("end reported again for a finished recording")
+        << QStringList{"4"} << QStringList{"3", "4:888", "1", "2", "36/4", "27", "36/4"} << QStringList{"4"}
+        << QStringList{stored1} << "";
+    QTest::newRow("ring and on-hook without the unanswered event")
+        << QStringList() << QStringList{"3", "4:888", "2", "36"} << QStringList() << QStringList() << "";
+}
+
+void TestDispatcher::recordingsAreMatchedByHandle()
+{
+    QFETCH(QStringList, handles);
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, finished);
+    QFETCH(QStringList, stored);
+    QFETCH(QString, callKind);
+
+    Desk desk;
+    const QString base = desk.settings.recordingBaseDir;
+    QVERIFY(writeWaveHeader(base + QStringLiteral("done.wav")));
+    desk.box.answer(QStringLiteral("3/32"), BoxReply("2"));
+    desk.box.answer(QStringLiteral("12/52"), BoxReply("5"));
+    desk.box.answer(QStringLiteral("7/8"), BoxReply(base + QStringLiteral("done.wav")));
+    desk.box.answer(QStringLiteral("7/5"), BoxReply("9"));
+    for (const QString& handle : handles)
+        desk.box.answerOnce(QStringLiteral("7/1"), BoxReply(handle));
+
+    for (const QString& event : events)
+        desk.send(event);
+
+    QStringList finishedHandles;
+    for (const QString& call : desk.box.callsOf(7))
+        if (call.startsWith(QStringLiteral("7(0,9,")))
+            finishedHandles.append(call.section(u',', 2, 2));
+    QCOMPARE(finishedHandles, finished);
+    QCOMPARE(desk.storedCalls(), withBase(stored, base));
+    QCOMPARE(desk.state.callKind, callKind);
+    QVERIFY(desk.state.openRecordings.isEmpty());
+    QVERIFY(desk.prompts.requests.isEmpty());
+}
+
+void TestDispatcher::mainWindowComesBackAfterALiftWithoutRing()
+{
+    // The window the desk has: no dial panel is ever loaded through this port.
+    MainWindow window;
+    window.show();
+    DeskDispatcherPort port(window);
+    Desk desk(&port);
+    desk.settings.offHookDialPanel = QStringLiteral("是");
+
+    desk.send(QStringLiteral("1"));
+    desk.send(QStringLiteral("19"));
+    QVERIFY(window.isMinimized());
+    desk.send(QStringLiteral("2"));
+    QVERIFY(!window.isMinimized());
+    QVERIFY(window.isVisible());
+
+    // The same with a panel that could not be opened, and with one that was.
+    for (const bool loadable : {false, true}) {
+        Desk other;
+        other.settings.offHookDialPanel = QStringLiteral("是");
+        other.windows.panelLoadable = loadable;
+        other.send(QStringLiteral("1"));
+        other.windows.actions.clear();
+        other.send(QStringLiteral("2"));
+        QVERIFY2(other.windows.actions.endsWith(QStringLiteral("normalMain")),
+                 qPrintable(other.windows.actions.join(u',')));
+        QCOMPARE(other.windows.actions.count(QStringLiteral("normalMain")), 1);
+    }
 }
 
 QTEST_MAIN(TestDispatcher)

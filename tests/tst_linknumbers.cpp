@@ -4,8 +4,14 @@
 
 #include "calls/LinkNumbers.h"
 #include "core/CallState.h"
+#include "database/Database.h"
 
+#include <QSqlQuery>
 #include <QTest>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 class TestLinkNumbers : public QObject
 {
@@ -14,7 +20,9 @@ class TestLinkNumbers : public QObject
 private slots:
     void nextNumber_data();
     void nextNumber();
-    void runWithoutDatabaseCountsOn();
+    void unreadableTablesNeverRepeatANumber_data();
+    void unreadableTablesNeverRepeatANumber();
+    void waitsForAPassingLock();
 };
 
 void TestLinkNumbers::nextNumber_data()
@@ -78,15 +86,96 @@ void TestLinkNumbers::nextNumber()
                                   : QStringList());
 }
 
-void TestLinkNumbers::runWithoutDatabaseCountsOn()
+void TestLinkNumbers::unreadableTablesNeverRepeatANumber_data()
 {
+    QTest::addColumn<QStringList>("dropped");      // tables gone before the first number
+    QTest::addColumn<bool>("closed");              // the connection is not open at all
+    QTest::addColumn<QStringList>("expected");     // "" = refused
+    QTest::addColumn<QStringList>("droppedLater"); // tables gone after the first number
+
+    // Stored: call row 0005 and its recording row, and an older recording row 0007 without a call row.
+    QTest::newRow("partner table missing")
+        << QStringList{"电话录音表"} << false << QStringList{"1511200006"} << QStringList();
+    QTest::newRow("call table missing")
+        << QStringList{"电话通道表"} << false << QStringList{"1511200008"} << QStringList();
+    QTest::newRow("nothing readable")
+        << QStringList{"电话通道表", "电话录音表"} << false << QStringList{""} << QStringList();
+    QTest::newRow("no connection") << QStringList() << true << QStringList{"", ""} << QStringList();
+    QTest::newRow("unreadable after a number of this run")
+        << QStringList() << false << QStringList{"1511200008", "1511200009"}
+        << QStringList{"电话通道表", "电话录音表"};
+}
+
+void TestLinkNumbers::unreadableTablesNeverRepeatANumber()
+{
+    QFETCH(QStringList, dropped);
+    QFETCH(bool, closed);
+    QFETCH(QStringList, expected);
+    QFETCH(QStringList, droppedLater);
+
+    TempProgramDir home;
+    CallTablesDatabase db(home.file(QStringLiteral("pkdrm.sj")));
+    db.addCallRow(QStringLiteral("1511200005"));
+    db.addRecordingRow(QStringLiteral("1511200005"));
+    db.addRecordingRow(QStringLiteral("1511200007"));
+    for (const QString& table : dropped)
+        QVERIFY(db.exec(QStringLiteral("drop table %1").arg(table)));
+
     PromptRecorder prompts;
     CallState state;
-    LinkNumbers numbers(QSqlDatabase(), state, [] { return QDate(2015, 11, 20); });
-    QVERIFY(numbers.newLinkNumber());
-    QCOMPARE(state.currentLinkNumber, QStringLiteral("1511200001"));
-    QVERIFY(numbers.newLinkNumber());
-    QCOMPARE(state.currentLinkNumber, QStringLiteral("1511200002"));
+    LinkNumbers numbers(closed ? QSqlDatabase() : db.handle(), state, [] { return QDate(2015, 11, 20); });
+    int refusals = 0;
+    for (const QString& next : expected) {
+        QCOMPARE(numbers.newLinkNumber(), !next.isEmpty());
+        QCOMPARE(state.currentLinkNumber, next);
+        refusals += next.isEmpty() ? 1 : 0;
+        for (const QString& table : droppedLater)
+            db.exec(QStringLiteral("drop table %1").arg(table));
+    }
+    QCOMPARE(prompts.told.size(), refusals);
+    if (refusals > 0)
+        QVERIFY(prompts.told.first().contains(QStringLiteral("关联编号")));
+}
+
+void TestLinkNumbers::waitsForAPassingLock()
+{
+    TempProgramDir home;
+    const QString path = home.file(QStringLiteral("pkdrm.sj"));
+    {
+        CallTablesDatabase tables(path);
+        tables.addCallRow(QStringLiteral("1511200001"));
+    }
+    PromptRecorder prompts;
+    Database database;
+    QVERIFY(database.open());
+
+    // Another program holds the file locked while it stores a call, and lets go a moment later.
+    std::promise<void> locked;
+    std::thread other([&path, &locked] {
+        const QString name = QStringLiteral("other-program");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path);
+            db.open();
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("begin exclusive"));
+            query.exec(QStringLiteral("insert into 电话通道表(关联编号) values('1511200002')"));
+            locked.set_value();
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
+            query.exec(QStringLiteral("commit"));
+            query.finish();
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    });
+    locked.get_future().wait();
+
+    CallState state;
+    LinkNumbers numbers(database.connection(), state, [] { return QDate(2015, 11, 20); });
+    const bool made = numbers.newLinkNumber();
+    other.join();
+    QVERIFY(made);
+    QCOMPARE(state.currentLinkNumber, QStringLiteral("1511200003"));
     QVERIFY(prompts.requests.isEmpty());
 }
 

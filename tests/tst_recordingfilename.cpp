@@ -1,4 +1,5 @@
 #include "TempProgramDir.h"
+#include "TestFiles.h"
 
 #include "calls/RecordingFileName.h"
 
@@ -16,6 +17,9 @@ private slots:
     void safePart_data();
     void safePart();
     void missingWaveDirectoryIsCreated();
+    void foreignNamesAreNotRead_data();
+    void foreignNamesAreNotRead();
+    void takenNamesGetASuffix();
 };
 
 void TestRecordingFileName::names_data()
@@ -88,6 +92,47 @@ void TestRecordingFileName::names()
     QCOMPARE(name, expected);
     // Whatever the numbers hold, the file lands directly in wave/.
     QCOMPARE(QFileInfo(name).path() + QLatin1Char('/'), RecordingFileName::waveDirectory(base));
+
+    // The name gives its call back, as the recovery of unstored recordings reads it.
+    for (const QString& form : {name, name.chopped(4) + QStringLiteral(" (2).wav")}) {
+        const std::optional<RecordingFileName::NameParts> parts = RecordingFileName::parse(form);
+        QVERIFY2(parts, qPrintable(form));
+        QCOMPARE(parts->serial, RecordingFileName::safePart(serial));
+        QCOMPARE(parts->module, QStringLiteral("1号"));
+        QCOMPARE(parts->startedAt, QDateTime(QDate(2015, 11, 20), QTime(9, 5, 7)));
+        QCOMPARE(parts->callKind, kind);
+        QCOMPARE(parts->number, RecordingFileName::safePart(number));
+    }
+}
+
+void TestRecordingFileName::foreignNamesAreNotRead_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("any WAV file") << "song.wav";
+    QTest::newRow("no kind") << "S12 1号 2015-11-20  09-05-07 888 2.wav";
+    QTest::newRow("no date") << "S12 1号 来电 888 2.wav";
+    QTest::newRow("impossible date") << "S12 1号 2015-13-40  09-05-07 来电 888 2.wav";
+    QTest::newRow("incoming without ring") << "S12 1号 2015-11-20  09-05-07 来电 888.wav";
+    QTest::newRow("not a WAV name") << "S12 1号 2015-11-20  09-05-07 去电 888.wav.part";
+}
+
+void TestRecordingFileName::foreignNamesAreNotRead()
+{
+    QFETCH(QString, name);
+    QVERIFY(!RecordingFileName::parse(name));
+}
+
+void TestRecordingFileName::takenNamesGetASuffix()
+{
+    TempProgramDir home;
+    const QString name = home.file(QStringLiteral("S12 1号 2015-11-20  09-05-07 未接 888 2.wav"));
+    QCOMPARE(RecordingFileName::firstFreeName(name), name);
+    QVERIFY(writeFileBytes(name, "RIFF"));
+    const QString second = home.file(QStringLiteral("S12 1号 2015-11-20  09-05-07 未接 888 2 (2).wav"));
+    QCOMPARE(RecordingFileName::firstFreeName(name), second);
+    QVERIFY(writeFileBytes(second, "RIFF"));
+    QCOMPARE(RecordingFileName::firstFreeName(name),
+             home.file(QStringLiteral("S12 1号 2015-11-20  09-05-07 未接 888 2 (3).wav")));
 }
 
 void TestRecordingFileName::safePart_data()

@@ -23,8 +23,12 @@ public:
         int seconds = 0;
     };
 
-    DeskLikeDriver(SimulatedPhoneBox& box, QString directory) : m_box(box), m_directory(std::move(directory))
+    DeskLikeDriver(SimulatedPhoneBox& box, const QString& directory) : m_box(box)
     {
+        // A folder of its own: the box never writes over a file a driver before this one left.
+        static int drivers = 0;
+        m_directory = directory + QStringLiteral("/driver %1").arg(++drivers);
+        QDir().mkpath(m_directory);
         connect(&box, &PhoneBox::deviceEvent, this, &DeskLikeDriver::onEvent);
     }
 
@@ -197,6 +201,8 @@ private slots:
     void callRecordingEndsWithTheCall();
     void recordingPathComesBackExactly();
     void recordingThatCannotBeWritten();
+    void recordingNeverWritesOverAFile();
+    void recordingWhoseFolderVanishes();
     void handlesAndUnknownHandles();
     void recordingFromSampleFile();
     void playbackStart_data();
@@ -432,8 +438,48 @@ void TestSimulatedPhoneBox::recordingThatCannotBeWritten()
     box.tick();
     QCOMPARE(box.recording(0, 8, handle.toInt(), 260, QString()).text(), path);
     QCOMPARE(box.recording(0, 5, handle.toInt(), 0, QString()).text(), QStringLiteral("0"));
-    box.recording(0, 9, handle.toInt(), 0, QString());
+    // The finish says the audio is not there, as a playback that cannot start does.
+    QCOMPARE(box.recording(0, 9, handle.toInt(), 0, QString()).text(), QStringLiteral("-1"));
     QVERIFY(!QFileInfo::exists(path));
+}
+
+void TestSimulatedPhoneBox::recordingNeverWritesOverAFile()
+{
+    ManualClock clock;
+    SimulatedPhoneBox box;
+    box.setClock(clock.clock());
+    const QString path = m_dir.filePath(QStringLiteral("taken.wav"));
+    writeWave(path, PcmWaveFile::Format{}, QByteArray(16000, '\x11'));
+    const QByteArray kept = readFileBytes(path);
+
+    const int handle = box.recording(0, 1, 3, 0, path).toInt();
+    QVERIFY(handle >= 1);
+    clock.now += 3000;
+    box.tick();
+    QCOMPARE(box.recording(0, 9, handle, 0, QString()).text(), QStringLiteral("-1"));
+    QCOMPARE(readFileBytes(path), kept);
+}
+
+void TestSimulatedPhoneBox::recordingWhoseFolderVanishes()
+{
+    ManualClock clock;
+    SimulatedPhoneBox box;
+    box.setClock(clock.clock());
+    const QString folder = m_dir.filePath(QStringLiteral("vanishing"));
+    QVERIFY(QDir().mkpath(folder));
+    const int handle = box.recording(0, 1, 3, 0, folder + QStringLiteral("/x.wav")).toInt();
+    clock.now += 2000;
+    box.tick();
+    QVERIFY(QDir(folder).removeRecursively());
+    clock.now += 2000;
+    box.tick();
+    QCOMPARE(box.recording(0, 9, handle, 0, QString()).text(), QStringLiteral("-1"));
+
+    // A recording that kept its file finishes with "1".
+    const int kept = box.recording(0, 1, 3, 0, m_dir.filePath(QStringLiteral("kept.wav"))).toInt();
+    clock.now += 1000;
+    box.tick();
+    QCOMPARE(box.recording(0, 9, kept, 0, QString()).text(), QStringLiteral("1"));
 }
 
 void TestSimulatedPhoneBox::handlesAndUnknownHandles()

@@ -1,4 +1,5 @@
 #include "DeskLogin.h"
+#include "DatabaseDamage.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -7,8 +8,11 @@
 #include "app/Desk.h"
 #include "app/LoginLogic.h"
 #include "app/LoginWindow.h"
+#include "box/PcmWaveFile.h"
 #include "box/SimulatedPhoneBox.h"
+#include "calls/OrphanRecordingRecovery.h"
 #include "core/SettingsFile.h"
+#include "database/CallStorageCheck.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "support/DeskLogin.h"
@@ -48,6 +52,8 @@ private slots:
     void reopenedLoginHidesTheMainWindowUntilALogin();
     void exitRoads_data();
     void exitRoads();
+    void damagedCallTableIsToldAfterLogin();
+    void recordingCutOffByACrashIsStored();
 };
 
 void TestStartup::initTestCase()
@@ -312,6 +318,67 @@ void TestStartup::exitRoads()
         QCOMPARE(tables.value(0).toInt() == 0, scratchTableDropped);
     }
     QSqlDatabase::removeDatabase("exit-road-check");
+}
+
+void TestStartup::damagedCallTableIsToldAfterLogin()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    {
+        Desk first;
+        logInAtOnce(first);
+        first.startApplication();
+        for (int i = 1; i <= 300; ++i)
+            QSqlQuery(first.database().connection())
+                .exec(QStringLiteral("insert into 电话通道表(关联编号,对方号码) values('1511%1','%2')")
+                          .arg(i, 6, 10, QLatin1Char('0'))
+                          .arg(QString(40, u'8')));
+    }
+    QVERIFY(spoilCallTable(home.file("pkdrm.sj")));
+    prompts.clear();
+
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QVERIFY(!prompts.texts().isEmpty());
+    QVERIFY2(prompts.texts().first().startsWith(CallStorageCheck::kDamaged),
+             qPrintable(prompts.texts().join('\n')));
+    // The desk still starts.
+    QVERIFY(desk.mainWindow().isVisible());
+    QCOMPARE(desk.channelTable().tileCount(), 1);
+}
+
+void TestStartup::recordingCutOffByACrashIsStored()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    {
+        Desk first;
+        logInAtOnce(first);
+        first.startApplication();
+    }
+    // What the box had written of a call when the desk was killed: a WAVE file no row refers to.
+    QDir(home.path()).mkpath("wave");
+    const QString today = QDate::currentDate().toString("yyyy-MM-dd");
+    const QString path = home.file("wave/SIM0001 1号 " + today + "  08-30-00 来电 13800138000 1.wav");
+    QVERIFY(
+        writeFileBytes(path, PcmWaveFile::header(PcmWaveFile::Format{}, 64000) + QByteArray(64000, '\x03')));
+    prompts.clear();
+
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('\n')));
+    QVERIFY(desk.mainWindow().log().text().contains(OrphanRecordingRecovery::kLogLabel));
+    QSqlQuery row(desk.database().connection());
+    QVERIFY(row.exec("select 关联编号,对方号码,时长,时间 from 电话通道表"));
+    QVERIFY(row.next());
+    QCOMPARE(row.value(0).toString(), QDate::currentDate().toString("yyMMdd") + "0001");
+    QCOMPARE(row.value(1).toString(), QStringLiteral("13800138000"));
+    QCOMPARE(row.value(2).toString(), QStringLiteral("4"));
+    QCOMPARE(row.value(3).toString(), today + " 08:30:00");
+    // The call log shows it: header, the call, totals.
+    QCOMPARE(desk.callLog().grid().rows(), 3);
 }
 
 QTEST_MAIN(TestStartup)

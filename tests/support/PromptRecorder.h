@@ -6,7 +6,8 @@
 #include <QStringList>
 
 // Installed for its lifetime in place of the message boxes: records every request and answers with
-// the queued answers (then with `defaultAnswer`).
+// the queued answers (then with `defaultAnswer`). Messages told without waiting are recorded among the
+// requests as well, and their texts once more in `told`.
 class PromptRecorder final : public Prompt
 {
 public:
@@ -21,6 +22,12 @@ public:
         return defaultAnswer;
     }
 
+    void tellWithoutWaiting(const Request& request, QWidget*) override
+    {
+        requests.append(request);
+        told.append(request.text);
+    }
+
     QStringList texts() const
     {
         QStringList list;
@@ -28,9 +35,14 @@ public:
             list.append(r.text);
         return list;
     }
-    void clear() { requests.clear(); }
+    void clear()
+    {
+        requests.clear();
+        told.clear();
+    }
 
     QList<Request> requests;
+    QStringList told;
     QList<Answer> answers;
     Answer defaultAnswer = Answer::Ok;
 

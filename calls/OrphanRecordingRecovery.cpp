@@ -1,0 +1,146 @@
+#include "calls/OrphanRecordingRecovery.h"
+
+#include "box/PcmWaveFile.h"
+#include "calls/CallRecordWriter.h"
+#include "calls/LinkNumbers.h"
+#include "calls/RecordingFileName.h"
+#include "core/CallState.h"
+#include "core/OperationsLog.h"
+#include "core/StartupSettings.h"
+#include "platform/TextNumber.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QVariant>
+
+#include <algorithm>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+constexpr qint64 kLookBackSeconds = 24 * 3600;
+
+struct Orphan
+{
+    QString path;
+    RecordingFileName::NameParts parts;
+};
+
+} // namespace
+
+const QString OrphanRecordingRecovery::kLogLabel = QStringLiteral("\r\n恢复未保存的通话:关联编号=");
+
+OrphanRecordingRecovery::OrphanRecordingRecovery(QSqlDatabase database, CallRecordWriter& writer,
+                                                 const StartupSettings& settings, OperationsLog& log)
+    : m_database(std::move(database)), m_writer(writer), m_settings(settings), m_log(log)
+{
+}
+
+bool OrphanRecordingRecovery::isReferred(const QString& path, const QDate& day) const
+{
+    // A recording's row has a link number of the day its recording started (or of the next, for one
+    // started in the last moment of a day): only those rows are looked at, through the key.
+    const QString today = LinkNumbers::datePrefix(day);
+    const QString tomorrow = LinkNumbers::datePrefix(day.addDays(1));
+    const QString ofTheDays = QStringLiteral("(关联编号 between ? and ? or 关联编号 between ? and ?)");
+    const auto bindDays = [&](QSqlQuery& query) {
+        query.addBindValue(today + QStringLiteral("0000"));
+        query.addBindValue(today + QStringLiteral("9999"));
+        query.addBindValue(tomorrow + QStringLiteral("0000"));
+        query.addBindValue(tomorrow + QStringLiteral("9999"));
+    };
+    QSqlQuery query(m_database);
+    query.prepare(
+        QStringLiteral("select 1 from 电话录音表 where %1 and 录音文件 = ? limit 1").arg(ofTheDays));
+    bindDays(query);
+    query.addBindValue(path.toUtf8());
+    if (!query.exec() || query.next())
+        return true; // what cannot be checked is left alone
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray bytes = file.readAll();
+    // length() of a blob is known without reading it: only rows of the same size are compared.
+    query.prepare(
+        QStringLiteral("select 1 from 电话录音表 where %1 and length(录音文件) = ? and 录音文件 = ? limit 1")
+            .arg(ofTheDays));
+    bindDays(query);
+    query.addBindValue(bytes.size());
+    query.addBindValue(bytes);
+    return !query.exec() || query.next();
+}
+
+int OrphanRecordingRecovery::run()
+{
+    const QString directory = RecordingFileName::waveDirectory(m_settings.recordingBaseDir);
+    if (!m_database.isOpen() || !QFileInfo(directory).isDir())
+        return 0;
+    QSqlQuery newest(m_database);
+    if (!newest.exec(QStringLiteral("select max(时间) from 电话通道表")))
+        return 0;
+    const QDateTime since =
+        newest.next() ? QDateTime::fromString(newest.value(0).toString(), kTimeFormat) : QDateTime();
+    newest.finish();
+
+    QList<Orphan> orphans;
+    const QFileInfoList files =
+        QDir(directory).entryInfoList({QStringLiteral("*.wav")}, QDir::Files | QDir::NoDotAndDotDot);
+    for (const QFileInfo& info : files) {
+        // A file last written a day before the newest stored call was there when that call was stored;
+        // the day covers calls whose rows failed while later ones were stored.
+        if (since.isValid() && info.lastModified() < since.addSecs(-kLookBackSeconds))
+            continue;
+        const std::optional<RecordingFileName::NameParts> parts = RecordingFileName::parse(info.fileName());
+        const QString path = directory + info.fileName();
+        if (parts && !isReferred(path, parts->startedAt.date()))
+            orphans.append({path, *parts});
+    }
+    std::sort(orphans.begin(), orphans.end(),
+              [](const Orphan& a, const Orphan& b) { return a.parts.startedAt < b.parts.startedAt; });
+
+    int stored = 0;
+    for (const Orphan& orphan : std::as_const(orphans)) {
+        QFile file(orphan.path);
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<PcmWaveFile::Layout> layout = PcmWaveFile::readLayout(file);
+        if (!layout)
+            continue; // not even a header: no audio to store
+        QByteArray bytes = orphan.path.toUtf8();
+        if (m_settings.storeAudio != QStringLiteral("是") && file.seek(0))
+            bytes = file.readAll();
+        file.close();
+
+        // A number of the call's own day that no row holds.
+        CallState scratch;
+        const QDate day = orphan.parts.startedAt.date();
+        LinkNumbers numbers(m_database, scratch, [day] { return day; });
+        if (!numbers.newLinkNumber())
+            continue;
+
+        const RecordingFileName::NameParts& parts = orphan.parts;
+        CallRecord call;
+        call.linkNumber = scratch.currentLinkNumber;
+        call.deviceSerial = parts.serial;
+        call.moduleId = TextNumber::toInt(parts.module);
+        if (parts.callKind == CallState::Outgoing) {
+            call.direction = CallState::Outbound;
+            call.localNumber = parts.number;
+        } else {
+            call.direction = parts.callKind == CallState::Missed ? CallState::Missed : CallState::Inbound;
+            call.remoteNumber = parts.number;
+        }
+        call.lineStatus = CallState::Idle;
+        call.time = parts.startedAt.toString(kTimeFormat);
+        call.seconds = static_cast<int>(layout->dataBytes / layout->format.bytesPerSecond());
+        call.recording = bytes;
+        if (m_writer.store(call) != CallRecordWriter::Outcome::Stored)
+            continue;
+        ++stored;
+        m_log.append(kLogLabel + call.linkNumber + QStringLiteral(" 时长=") + QString::number(call.seconds) +
+                     QStringLiteral("秒 路径=") + orphan.path);
+    }
+    return stored;
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QString>
+
+class CallRecordWriter;
+class OperationsLog;
+struct StartupSettings;
+
+// At start-up, before the box records anything: a WAV file in wave/ that no recording row refers to
+// (by its path, or by holding its bytes) is a call the desk never stored, cut off by a crash, a full
+// database or a look-up that found nothing readable. Each is stored as a call with the kind, number
+// and time its name gives and the seconds it holds, under a free link number of its own day, and the
+// operations log says so. Only files written since a day before the newest stored call are looked at,
+// each against the rows of its own day, so start-up stays quick however many recordings there are.
+class OrphanRecordingRecovery
+{
+public:
+    OrphanRecordingRecovery(QSqlDatabase database, CallRecordWriter& writer, const StartupSettings& settings,
+                            OperationsLog& log);
+
+    // How many calls were stored.
+    int run();
+
+    static const QString kLogLabel;
+
+private:
+    bool isReferred(const QString& path, const QDate& day) const;
+
+    QSqlDatabase m_database;
+    CallRecordWriter& m_writer;
+    const StartupSettings& m_settings;
+    OperationsLog& m_log;
+};

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QStringList>
+
+// Whether the desk can store the calls it records, asked once after login: a database file or program
+// directory that cannot be written, or a call table that SQLite's quick check finds damaged, would
+// otherwise lose every call without a word.
+namespace CallStorageCheck {
+
+extern const QString kReadOnly;
+extern const QString kDamaged;
+extern const QString kNotWritable;
+
+// The problems found, each as a text for the operator; empty when calls can be stored. A database that
+// is not open has been reported by its open already and gives nothing here.
+QStringList problems(QSqlDatabase db);
+
+} // namespace CallStorageCheck

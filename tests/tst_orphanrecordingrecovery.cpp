@@ -1,0 +1,201 @@
+#include "CallTablesDatabase.h"
+#include "PromptRecorder.h"
+#include "TempProgramDir.h"
+#include "TestFiles.h"
+
+#include "box/BoxFacts.h"
+#include "box/PcmWaveFile.h"
+#include "calls/CallRecordWriter.h"
+#include "calls/OrphanRecordingRecovery.h"
+#include "core/CallState.h"
+#include "core/OperationsLog.h"
+#include "core/StartupSettings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QByteArray waveOfSeconds(int seconds)
+{
+    const quint32 bytes = static_cast<quint32>(seconds * 16000);
+    return PcmWaveFile::header(PcmWaveFile::Format{}, bytes) + QByteArray(bytes, '\x05');
+}
+
+// A program directory with its call tables and a wave/ folder, and what the recovery needs.
+struct Fixture
+{
+    TempProgramDir home;
+    CallTablesDatabase db{home.file(QStringLiteral("pkdrm.sj"))};
+    PromptRecorder prompts;
+    CallState state;
+    BoxFacts facts;
+    StartupSettings settings;
+    OperationsLog log;
+    CallRecordWriter writer{db.handle(), state, facts};
+
+    explicit Fixture(const QString& storeAudio)
+    {
+        settings.storeAudio = storeAudio;
+        settings.recordingBaseDir = home.path() + QLatin1Char('/');
+        QDir(home.path()).mkpath(QStringLiteral("wave"));
+    }
+    QString wave(const QString& name) const { return home.file(QStringLiteral("wave/") + name); }
+    int recover()
+    {
+        OrphanRecordingRecovery recovery(db.handle(), writer, settings, log);
+        return recovery.run();
+    }
+    void storeCall(const QString& link, const QString& time, const QByteArray& recording) const
+    {
+        db.exec(QStringLiteral("insert into 电话通道表(关联编号,时间) values(?,?)"), {link, time});
+        db.exec(QStringLiteral("insert into 电话录音表(关联编号,录音文件) values(?,?)"), {link, recording});
+    }
+};
+
+const QString kCallColumns = QStringLiteral(
+    "select c.关联编号,c.设备序列号,c.通道号,c.本地电话,c.对方号码,c.呼叫,c.挂断,c.时长,c.时间,c.是否录音,"
+    "r.录音文件 from 电话通道表 c join 电话录音表 r on r.关联编号 = c.关联编号 where c.关联编号 = ?");
+
+} // namespace
+
+class TestOrphanRecordingRecovery : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void unstoredRecordingsBecomeCalls_data();
+    void unstoredRecordingsBecomeCalls();
+    void storedAndOlderFilesAreLeftAlone_data();
+    void storedAndOlderFilesAreLeftAlone();
+};
+
+void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls_data()
+{
+    QTest::addColumn<QString>("storeAudio");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QStringList>("row");      // 关联编号 … 是否录音, as texts
+    QTest::addColumn<bool>("laterCallStored"); // a call was stored after the file was last written
+
+    QTest::newRow("incoming, audio stored")
+        << "否"
+        << "S12 1号 2015-11-20  09-05-07 来电 13800138000 2.wav" << 3
+        << QStringList{"1511200006",          "S12", "1", "", "13800138000", "呼入", "空闲", "3",
+                       "2015-11-20 09:05:07", "是"}
+        << false;
+    QTest::newRow("outgoing with a suffix, path stored")
+        << "是"
+        << "S12 2号 2015-11-20  10-00-00 去电 888 (2).wav" << 2
+        << QStringList{"1511200006", "S12", "2", "888", "", "呼出", "空闲", "2", "2015-11-20 10:00:00", "是"}
+        << false;
+    QTest::newRow("missed, no audio")
+        << "否"
+        << "S12 1号 2015-11-20  11-00-00 未接 999 1.wav" << 0
+        << QStringList{"1511200006", "S12", "1", "", "999", "未接", "空闲", "0", "2015-11-20 11:00:00", "否"}
+        << false;
+    QTest::newRow("a day with no call yet")
+        << "否"
+        << "S12 1号 2015-11-21  08-00-00 来电 888 1.wav" << 1
+        << QStringList{"1511210001", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-21 08:00:00", "是"}
+        << false;
+    QTest::newRow("its row failed, a later call was stored")
+        << "否"
+        << "S12 1号 2015-11-20  09-30-00 来电 777 1.wav" << 2
+        << QStringList{"1511200006", "S12", "1", "", "777", "呼入", "空闲", "2", "2015-11-20 09:30:00", "是"}
+        << true;
+}
+
+void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
+{
+    QFETCH(QString, storeAudio);
+    QFETCH(QString, name);
+    QFETCH(int, seconds);
+    QFETCH(QStringList, row);
+    QFETCH(bool, laterCallStored);
+
+    Fixture desk(storeAudio);
+    const QDateTime now = QDateTime::currentDateTime();
+    desk.storeCall(QStringLiteral("1511200005"),
+                   laterCallStored ? now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                                   : QStringLiteral("2015-11-20 09:00:00"),
+                   "RIFF");
+    const QString path = desk.wave(name);
+    const QByteArray audio = waveOfSeconds(seconds);
+    QVERIFY(writeFileBytes(path, audio));
+    if (laterCallStored) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(now.addSecs(-600), QFileDevice::FileModificationTime));
+    }
+
+    QCOMPARE(desk.recover(), 1);
+    const QList<QVariantList> rows = desk.db.rows(kCallColumns, {row.first()});
+    QCOMPARE(rows.size(), 1);
+    QStringList texts;
+    for (int i = 0; i < row.size(); ++i)
+        texts.append(rows[0][i].toString());
+    QCOMPARE(texts, row);
+    QCOMPARE(rows[0][10].toByteArray(), storeAudio == QStringLiteral("是") ? path.toUtf8() : audio);
+    QVERIFY(desk.log.text().startsWith(OrphanRecordingRecovery::kLogLabel + row.first()));
+    QVERIFY(desk.log.text().endsWith(QStringLiteral("路径=") + path));
+    QVERIFY(QFile::exists(path));
+    QVERIFY(desk.prompts.requests.isEmpty());
+
+    // Stored once: the next start finds the file referred to.
+    QCOMPARE(desk.recover(), 0);
+    QCOMPARE(desk.db.rows(QStringLiteral("select count(*) from 电话通道表"))[0][0].toInt(), 2);
+}
+
+void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("storeAudio");
+    QTest::addColumn<QString>("kind"); // of the file: "path", "bytes", "older", "foreign", "headerless"
+
+    QTest::newRow("row holds its path") << "是"
+                                        << "path";
+    QTest::newRow("row holds its bytes") << "否"
+                                         << "bytes";
+    QTest::newRow("written days before the newest call") << "否"
+                                                         << "older";
+    QTest::newRow("not named by the desk") << "否"
+                                           << "foreign";
+    QTest::newRow("no header") << "否"
+                               << "headerless";
+}
+
+void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
+{
+    QFETCH(QString, storeAudio);
+    QFETCH(QString, kind);
+
+    Fixture desk(storeAudio);
+    const QString path = desk.wave(kind == QStringLiteral("foreign")
+                                       ? QStringLiteral("song.wav")
+                                       : QStringLiteral("S12 1号 2015-11-20  09-05-07 来电 888 2.wav"));
+    const QByteArray audio = kind == QStringLiteral("headerless") ? QByteArray() : waveOfSeconds(1);
+    QVERIFY(writeFileBytes(path, audio));
+    const QString newest =
+        QDateTime::currentDateTime().addSecs(-60).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (kind == QStringLiteral("path"))
+        desk.storeCall(QStringLiteral("1511200001"), newest, path.toUtf8());
+    else if (kind == QStringLiteral("bytes"))
+        desk.storeCall(QStringLiteral("1511200001"), newest, audio);
+    else
+        desk.storeCall(QStringLiteral("1511200001"), newest, "other");
+    if (kind == QStringLiteral("older")) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(
+            file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
+    }
+
+    QCOMPARE(desk.recover(), 0);
+    QCOMPARE(desk.db.rows(QStringLiteral("select count(*) from 电话通道表"))[0][0].toInt(), 1);
+    QVERIFY(desk.log.text().isEmpty());
+    QVERIFY(QFile::exists(path));
+}
+
+QTEST_MAIN(TestOrphanRecordingRecovery)
+#include "tst_orphanrecordingrecovery.moc"
