@@ -91,6 +91,7 @@ Desk::Desk()
     connect(&m_mainWindow, &MainWindow::pageChanged, this, &Desk::onMainTabPageChanged);
     connect(&m_mainWindow, &MainWindow::closing, this, &Desk::shutdownCleanup);
     connect(&m_mainWindow, &MainWindow::quitFromTrayChosen, this, &Desk::quitFromTray);
+    wireLineWindows();
 }
 
 Desk::~Desk() = default;
@@ -129,7 +130,9 @@ void Desk::startApplication()
     // 10, 11. Settings copies.
     readStartupSettings();
 
-    // 12. Screen-capture hot key: waits for the screen number capture; the id stays 0.
+    // 12. Screen-capture hot key; the id stays 0 where it cannot be grabbed.
+    if (SettingsFile::isYes(m_settings.screenPickup))
+        m_pickupHotKeyId = m_lineWindows->registerPickupHotKey();
 
     // 13. Telephone box.
     openPhoneBox();
@@ -272,4 +275,33 @@ void Desk::exitProgram()
 void Desk::quitFromTray()
 {
     Exit::now(0);
+}
+
+void Desk::wireLineWindows()
+{
+    Ui::MainWindow& ui = m_mainWindow.ui();
+    m_contactsPort = std::make_unique<DeskContactsPort>(m_mainWindow, m_autoLoadContactFlag);
+    LineWindows::Deps deps{
+        m_callState,
+        m_settingsFile,
+        *m_box,
+        m_database.connection(),
+        nullptr, // the location lookup comes with the contacts book
+        m_soundMixer,
+        *m_contactsPort,
+        m_dispatcherPort,
+        &m_mainWindow,
+        [&ui] { return ui.高级表格1->currentIndex().data().toString(); },
+        [this] { m_finisher->pauseRecording(); },
+        [this] { m_finisher->resumeRecording(); },
+    };
+    m_lineWindows = std::make_unique<LineWindows>(std::move(deps));
+    m_dispatcherPort.setLineWindows(m_lineWindows.get());
+
+    LineWindows* windows = m_lineWindows.get();
+    connect(ui.拨号超级按钮1, &QAbstractButton::clicked, windows, &LineWindows::openDialPanelForGridNumber);
+    connect(ui.拔号按钮1, &QAbstractButton::clicked, windows, &LineWindows::openDialPanel);
+    connect(ui.音量超级按钮1, &QAbstractButton::pressed, windows, &LineWindows::closeVolumeWindowOnPress);
+    connect(ui.音量超级按钮1, &QAbstractButton::clicked, windows, &LineWindows::openVolumeWindow);
+    connect(&m_mainWindow, &MainWindow::closing, windows, &LineWindows::unregisterPickupHotKey);
 }

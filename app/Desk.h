@@ -1,11 +1,13 @@
 #pragma once
 
+#include "app/DeskContactsPort.h"
 #include "app/DeskDispatcherPort.h"
 #include "app/MainWindow.h"
 #include "box/BoxFacts.h"
 #include "calls/CallFinisher.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
+#include "calls/LineWindows.h"
 #include "calls/LinkNumbers.h"
 #include "core/CallState.h"
 #include "core/Selection.h"
@@ -15,6 +17,7 @@
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/ChannelTable.h"
 #include "frontpage/TileBoard.h"
+#include "platform/AlsaSoundMixer.h"
 
 #include <QObject>
 
@@ -65,6 +68,7 @@ public:
     CallLogGrid& callLog() { return m_callLog; }
     CallFinisher& callFinisher() { return *m_finisher; }
     int pickupHotKeyId() const { return m_pickupHotKeyId; }
+    LineWindows& lineWindows() { return *m_lineWindows; }
 
 private:
     void prepareSettingsFile();
@@ -75,6 +79,7 @@ private:
     void refreshCallLogGrid();
     LineTexts lineTexts() const;
     void showNoDeviceMessage();
+    void wireLineWindows();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
@@ -96,4 +101,9 @@ private:
     QString m_autoLoadContactFlag;
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
+
+    // The windows of the line: incoming-call pop-up, dial panel, screen number capture, volume window.
+    AlsaSoundMixer m_soundMixer;
+    std::unique_ptr<DeskContactsPort> m_contactsPort;
+    std::unique_ptr<LineWindows> m_lineWindows;
 };
