@@ -128,12 +128,10 @@ bool CallerPopupLogic::save(const Contact& contact, QString* error)
     QSqlQuery insert(m_database);
     insert.prepare(QStringLiteral(
         "insert into 人员信息(手机号码,姓名,行政职务,备注,手机归属,编号) values(?,?,?,?,?,?)"));
-    insert.addBindValue(m_callerNumber);
-    insert.addBindValue(contact.name);
-    insert.addBindValue(contact.company);
-    insert.addBindValue(contact.notes);
-    insert.addBindValue(contact.location);
-    insert.addBindValue(contact.linkBox.trimmed());
+    // An empty text is stored as '', never NULL: an unknown location is an empty label.
+    for (const QString& value : {m_callerNumber, contact.name, contact.company, contact.notes,
+                                 contact.location, contact.linkBox.trimmed()})
+        insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
     if (!insert.exec()) {
         if (error)
             *error = insert.lastError().text();

@@ -32,6 +32,8 @@ public:
     CallerPopupLogic(CallState& state, QSqlDatabase database, LocationLookup* location,
                      ContactsPort& contacts, DispatcherPort& mainWindow, Clock clock = monotonicClock());
 
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
     // Hours, minutes and seconds, each at least two digits: 01:02:03, 100:00:00.
     static QString formatHms(qint64 seconds);
     // The window's top-left corner in the bottom-right of the screen.

@@ -144,8 +144,11 @@ void LineWindows::activateDialPanel()
 
 void LineWindows::destroyDialPanel()
 {
-    if (m_panel)
-        m_panel->destroyWithoutHangUp();
+    // Gone from now on, although Qt deletes the window a moment later: a new load makes a new panel.
+    if (DialPanel* panel = m_panel.data()) {
+        m_panel.clear();
+        panel->destroyWithoutHangUp();
+    }
 }
 
 QString LineWindows::dialPanelNumber() const
@@ -198,8 +201,11 @@ VolumeWindow* LineWindows::volumeWindow() const
 
 void LineWindows::closeVolumeWindowOnPress()
 {
-    if (m_volume)
-        m_volume->close();
+    // Gone from now on, so the release that follows opens a new window, not the closing one.
+    if (VolumeWindow* window = m_volume.data()) {
+        m_volume.clear();
+        window->close();
+    }
 }
 
 void LineWindows::openVolumeWindow()
