@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QProxyStyle>
 
 namespace {
 const QString kInvalidNumber = QStringLiteral("无效号码,请输入号码！");
@@ -14,6 +15,16 @@ const QString kInvalidNumberBox = QStringLiteral("无效号码");
 const QString kNoticeTitle = QStringLiteral("提示");
 const QString kConnecting = QStringLiteral("正在接通中...");
 const QString kHungUp = QStringLiteral("\r\n已挂断！");
+
+// The number box shows no text caret: the keypad, not the keyboard, is the panel's way in.
+class NoCaretStyle final : public QProxyStyle
+{
+public:
+    int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override
+    {
+        return metric == PM_TextCursorWidth ? 0 : QProxyStyle::pixelMetric(metric, option, widget);
+    }
+};
 } // namespace
 
 DialPanel::DialPanel(DialPanelLogic& logic, QWidget* parent)
@@ -23,6 +34,10 @@ DialPanel::DialPanel(DialPanelLogic& logic, QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     m_ui->号码编辑框->clear();
+    // A child made after the controls, so it is deleted after the number box that uses it.
+    auto* noCaret = new NoCaretStyle;
+    noCaret->setParent(this);
+    m_ui->号码编辑框->setStyle(noCaret);
 
     const std::pair<QAbstractButton*, QString> keys[] = {
         {m_ui->按钮1, QStringLiteral("1")}, {m_ui->按钮2, QStringLiteral("2")},

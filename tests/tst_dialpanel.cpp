@@ -80,6 +80,8 @@ void TestDialPanel::typedKeys()
     QCOMPARE(panel.ui().号码编辑框->text(), shown);
     QTest::keyClick(panel.ui().号码编辑框, Qt::Key_Backspace);
     QCOMPARE(panel.ui().号码编辑框->text(), shown.chopped(1));
+    QLineEdit* box = panel.ui().号码编辑框;
+    QCOMPARE(box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box), 0); // no caret
 }
 
 void TestDialPanel::keypadAndBackspace()
