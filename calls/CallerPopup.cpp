@@ -21,6 +21,7 @@ CallerPopup::CallerPopup(CallerPopupLogic& logic, QWidget* parent)
     : QWidget(parent, Qt::Window), m_logic(logic), m_ui(std::make_unique<Ui::CallerPopup>())
 {
     m_ui->setupUi(this);
+    setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     QPalette background = palette();
     background.setColor(QPalette::Window, QColor(0xEC, 0xEC, 0xEC));

@@ -63,10 +63,8 @@ bool LineWindows::isPopupLoaded() const
 
 void LineWindows::loadPopup()
 {
-    if (!m_popup) {
+    if (!m_popup)
         m_popup = new CallerPopup(m_popupLogic);
-        m_popup->setAttribute(Qt::WA_DeleteOnClose);
-    }
     bringForward(m_popup);
 }
 

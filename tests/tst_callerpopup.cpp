@@ -84,6 +84,7 @@ private slots:
     void dateIsAppendedToTheNotes();
     void historySearchesTheCallersContacts();
     void historyWithoutANumberStartsANewContact();
+    void exitClosesTheWindowButNotTheCall();
 };
 
 void TestCallerPopup::formatHms_data()
@@ -318,6 +319,27 @@ void TestCallerPopup::historyWithoutANumberStartsANewContact()
     QCOMPARE(popup.mainWindow.ui().编辑框查询->text(), QString());
     QCOMPARE(popup.mainWindow.ui().编辑框姓名->text(), QStringLiteral("新客户"));
     QVERIFY(popup.mainWindow.ui().按钮添加->isEnabled());
+}
+
+void TestCallerPopup::exitClosesTheWindowButNotTheCall()
+{
+    Popup popup;
+    CallerPopup& window = popup.callerId(kCaller);
+    popup.now += 2000;
+    window.tickTalkTimer();
+    const qint64 talkStart = popup.state.popupTalkStart;
+    QTest::mouseClick(popup.ui().退出按钮1, Qt::LeftButton);
+    QTRY_VERIFY(!popup.port.isPopupLoaded());
+    QCOMPARE(popup.state.popupActiveFlag, QString());
+    QCOMPARE(popup.state.popupElapsedMs, 0);
+    QCOMPARE(popup.state.popupTalkStart, talkStart);
+
+    // The next caller ID makes a new pop-up that counts from its own start.
+    popup.now += 5000;
+    CallerPopup& next = popup.callerId(QStringLiteral("13912345678"));
+    popup.now += 1500;
+    next.tickTalkTimer();
+    QCOMPARE(popup.shown(), QStringLiteral("00:00:01/50"));
 }
 
 QTEST_MAIN(TestCallerPopup)

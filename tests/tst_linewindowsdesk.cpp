@@ -30,6 +30,7 @@ private slots:
     void popupOfAnAnsweredCallSavesTheCaller();
     void liftWithoutRingOpensThePanel();
     void capturedNumberDialledFromThePanelIsAnOutgoingCall();
+    void mainWindowButtonsOpenTheWindows();
 };
 
 namespace {
@@ -157,6 +158,26 @@ void TestLineWindowsDesk::capturedNumberDialledFromThePanelIsAnOutgoingCall()
     QCOMPARE(calls[0][2], QString());
     QCOMPARE(calls[0][3], QStringLiteral("02087654321"));
     QCOMPARE(started.desk.phoneBox().line(), SimulatedPhoneBox::Line::Idle);
+}
+
+void TestLineWindowsDesk::mainWindowButtonsOpenTheWindows()
+{
+    StartedDesk started;
+    Ui::MainWindow& ui = started.desk.mainWindow().ui();
+    LineWindows& windows = started.desk.lineWindows();
+
+    QTest::mouseClick(ui.拨号超级按钮1, Qt::LeftButton); // no call-log cell chosen
+    QCOMPARE(started.prompts.texts(), QStringList{QStringLiteral("没有取到电话号码！")});
+    QVERIFY(!windows.isDialPanelLoaded());
+
+    QTest::mouseClick(ui.音量超级按钮1, Qt::LeftButton);
+    QVERIFY(windows.volumeWindow());
+
+    started.desk.mainWindow().showPage(MainWindow::ContactsPage);
+    ui.编辑框手机号码->setText(QStringLiteral("13912345678"));
+    QTest::mouseClick(ui.拔号按钮1, Qt::LeftButton);
+    QVERIFY(windows.dialPanel());
+    QCOMPARE(windows.dialPanel()->number(), QStringLiteral("13912345678"));
 }
 
 QTEST_MAIN(TestLineWindowsDesk)
