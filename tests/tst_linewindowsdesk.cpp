@@ -127,8 +127,17 @@ void TestLineWindowsDesk::liftWithoutRingOpensThePanel()
     const MainWindow& main = started.desk.mainWindow();
     QVERIFY(main.isMinimized() || main.isHidden());
 
-    // The on-hook closes the panel it opened and brings the main window back.
+    // Dialled from the panel with the handset lifted: an outgoing call once the handset is put down.
+    QTest::keyClicks(panel->ui().号码编辑框, QStringLiteral("88886666"));
+    QTest::mouseClick(panel->ui().拨号按钮, Qt::LeftButton);
+    started.deliver();
     started.play(QStringLiteral("hangup"));
+    const QList<QStringList> calls = started.calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0][1], QStringLiteral("呼出"));
+    QCOMPARE(calls[0][3], QStringLiteral("88886666"));
+
+    // The on-hook closes the panel it opened and brings the main window back.
     QVERIFY(!started.desk.lineWindows().isDialPanelLoaded());
     QVERIFY(main.isVisible() && !main.isMinimized());
 }
