@@ -6,6 +6,7 @@
 #include "box/BoxControlServer.h"
 #include "box/PhoneBoxOpener.h"
 #include "box/SimulatedPhoneBox.h"
+#include "calls/DialPanel.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "contacts/ContactBook.h"
 #include "contacts/ContactsPage.h"
@@ -13,6 +14,7 @@
 #include "database/CallStorageCheck.h"
 #include "database/DatabaseCreator.h"
 #include "frontpage/CallLogGridBinding.h"
+#include "platform/Balloon.h"
 #include "platform/Exit.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
@@ -105,6 +107,7 @@ Desk::Desk()
     wireUnitTree();
     wireContactsPage();
     wireQueryPage();
+    wireLineWindows();
     wirePagesTogether();
 }
 
@@ -152,7 +155,9 @@ void Desk::startApplication()
     if (checkCallStorage())
         recoverUnstoredRecordings();
 
-    // 12. Screen-capture hot key: waits for the screen number capture; the id stays 0.
+    // 12. Screen-capture hot key; the id stays 0 where it cannot be grabbed.
+    if (SettingsFile::isYes(m_settings.screenPickup))
+        m_pickupHotKeyId = m_lineWindows->registerPickupHotKey();
 
     // 13. Telephone box.
     openPhoneBox();
@@ -320,6 +325,14 @@ void Desk::wirePagesTogether()
             [this] { m_contactsPage->showContactsByLinkNumber(); });
     connect(m_queryPage.get(), &RecordingQueryPage::noteEditRequested, this,
             [this] { m_templateWindows->pickCallNotes(m_selection.linkNumber); });
+    // While the dial panel is open, an empty search is its operator's slip: tell them at the panel.
+    m_contactsPage->setEmptySearchGuard([this] {
+        DialPanel* panel = m_lineWindows->dialPanel();
+        if (!panel)
+            return false;
+        Balloon::show(QStringLiteral("查询条件不能为空！请在号码框输入号码后再记录。"), panel);
+        return true;
+    });
 }
 
 void Desk::onMainTabPageChanged(int page)
@@ -440,4 +453,33 @@ void Desk::exitProgram()
 void Desk::quitFromTray()
 {
     Exit::now(0);
+}
+
+void Desk::wireLineWindows()
+{
+    Ui::MainWindow& ui = m_mainWindow.ui();
+    m_contactsPort = std::make_unique<DeskContactsPort>(m_mainWindow, *m_unitTreePort);
+    LineWindows::Deps deps{
+        m_callState,
+        m_settingsFile,
+        *m_box,
+        m_database.connection(),
+        m_locationLookup.get(),
+        m_soundMixer,
+        *m_contactsPort,
+        m_dispatcherPort,
+        &m_mainWindow,
+        [&ui] { return ui.高级表格1->currentIndex().data().toString(); },
+        [this] { m_finisher->pauseRecording(); },
+        [this] { m_finisher->resumeRecording(); },
+    };
+    m_lineWindows = std::make_unique<LineWindows>(std::move(deps));
+    m_dispatcherPort.setLineWindows(m_lineWindows.get());
+
+    LineWindows* windows = m_lineWindows.get();
+    connect(ui.拨号超级按钮1, &QAbstractButton::clicked, windows, &LineWindows::openDialPanelForGridNumber);
+    connect(ui.拔号按钮1, &QAbstractButton::clicked, windows, &LineWindows::openDialPanel);
+    connect(ui.音量超级按钮1, &QAbstractButton::pressed, windows, &LineWindows::closeVolumeWindowOnPress);
+    connect(ui.音量超级按钮1, &QAbstractButton::clicked, windows, &LineWindows::openVolumeWindow);
+    connect(&m_mainWindow, &MainWindow::closing, windows, &LineWindows::unregisterPickupHotKey);
 }

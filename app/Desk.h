@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DeskContactsPort.h"
 #include "app/DeskDispatcherPort.h"
 #include "app/DeskUnitTreePort.h"
 #include "app/MainWindow.h"
@@ -8,6 +9,7 @@
 #include "calls/CallFinisher.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
+#include "calls/LineWindows.h"
 #include "calls/LinkNumbers.h"
 #include "contacts/ContactFromCall.h"
 #include "contacts/ContactImport.h"
@@ -26,6 +28,7 @@
 #include "query/RecordingPlayback.h"
 #include "query/RecordingQuery.h"
 #include "query/RecordingQueryPage.h"
+#include "platform/AlsaSoundMixer.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>
@@ -94,6 +97,7 @@ public:
     RecordingQueryPage& recordingQueryPage() { return *m_queryPage; }
     RecordingPlayback& recordingPlayback() { return *m_playback; }
     PlaybackBar& playbackBar() { return *m_playbackBar; }
+    LineWindows& lineWindows() { return *m_lineWindows; }
 
 private:
     void prepareSettingsFile();
@@ -114,6 +118,7 @@ private:
     void wireContactsPage();
     void wireQueryPage();
     void wirePagesTogether();
+    void wireLineWindows();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
@@ -157,4 +162,8 @@ private:
     std::unique_ptr<RecordingPlayback> m_playback;
     std::unique_ptr<RecordingQueryPage> m_queryPage;
     std::unique_ptr<PlaybackBar> m_playbackBar;
+    // The windows of the line: incoming-call pop-up, dial panel, screen number capture, volume window.
+    AlsaSoundMixer m_soundMixer;
+    std::unique_ptr<DeskContactsPort> m_contactsPort;
+    std::unique_ptr<LineWindows> m_lineWindows;
 };

@@ -1,6 +1,7 @@
 #include "app/DeskDispatcherPort.h"
 
 #include "app/MainWindow.h"
+#include "calls/LineWindows.h"
 #include "ui_MainWindow.h"
 
 namespace {
@@ -57,4 +58,87 @@ void DeskDispatcherPort::setMainWindowNormal()
     m_mainWindow.show();
     m_mainWindow.raise();
     m_mainWindow.activateWindow();
+}
+
+// ---- the windows of the line ----
+
+bool DeskDispatcherPort::isPopupLoaded() const
+{
+    return m_lineWindows && m_lineWindows->isPopupLoaded();
+}
+
+void DeskDispatcherPort::loadPopup()
+{
+    if (m_lineWindows)
+        m_lineWindows->loadPopup();
+}
+
+void DeskDispatcherPort::showPopupLinkNumber(const QString& linkNumber)
+{
+    if (m_lineWindows)
+        m_lineWindows->showPopupLinkNumber(linkNumber);
+}
+
+void DeskDispatcherPort::resetPopupForCall(const QString& callTime)
+{
+    if (m_lineWindows)
+        m_lineWindows->resetPopupForCall(callTime);
+}
+
+void DeskDispatcherPort::startPopupTalkTimer()
+{
+    if (m_lineWindows)
+        m_lineWindows->startPopupTalkTimer();
+}
+
+void DeskDispatcherPort::stopPopupTimer()
+{
+    if (m_lineWindows)
+        m_lineWindows->stopPopupTimer();
+}
+
+bool DeskDispatcherPort::isDialPanelLoaded() const
+{
+    return m_lineWindows && m_lineWindows->isDialPanelLoaded();
+}
+
+void DeskDispatcherPort::loadDialPanel()
+{
+    if (m_lineWindows)
+        m_lineWindows->loadDialPanel();
+}
+
+void DeskDispatcherPort::activateDialPanel()
+{
+    if (m_lineWindows)
+        m_lineWindows->activateDialPanel();
+}
+
+void DeskDispatcherPort::destroyDialPanel()
+{
+    if (m_lineWindows)
+        m_lineWindows->destroyDialPanel();
+}
+
+QString DeskDispatcherPort::dialPanelNumber() const
+{
+    return m_lineWindows ? m_lineWindows->dialPanelNumber() : QString();
+}
+
+void DeskDispatcherPort::setDialPanelNumber(const QString& number)
+{
+    if (m_lineWindows)
+        m_lineWindows->setDialPanelNumber(number);
+}
+
+void DeskDispatcherPort::showDialPanelBalloon(const QString& text)
+{
+    if (m_lineWindows)
+        m_lineWindows->showDialPanelBalloon(text);
+}
+
+void DeskDispatcherPort::hangUpFromPanel()
+{
+    if (m_lineWindows)
+        m_lineWindows->hangUpFromPanel();
 }

@@ -105,7 +105,6 @@ void ContactsPage::wireControls()
     connect(m_ui.按钮修改, &QAbstractButton::clicked, this, &ContactsPage::modifyContact);
     connect(m_ui.按钮删除, &QAbstractButton::clicked, this, &ContactsPage::deleteContact);
     connect(m_ui.插入当前日期按钮1, &QAbstractButton::clicked, this, &ContactsPage::insertDateIntoNotes);
-    connect(m_ui.拔号按钮1, &QAbstractButton::clicked, this, &ContactsPage::dialPanelRequested);
     for (QAbstractButton* button : {static_cast<QAbstractButton*>(m_ui.语音按钮1),
                                     static_cast<QAbstractButton*>(m_ui.调取电话录音按钮1)}) {
         connect(button, &QAbstractButton::clicked, this,

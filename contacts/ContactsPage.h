@@ -73,7 +73,6 @@ signals:
     // 语音 and 调取电话录音: the calls of this link number are to be listed on page 录音查询.
     void contactRecordingsRequested(const QString& linkNumber);
     void frontPageRequested();              // the list menu's 关闭
-    void dialPanelRequested();              // 拔号
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

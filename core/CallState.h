@@ -69,8 +69,8 @@ struct CallState
     QString popupActiveFlag;          // "1" while the pop-up belongs to the call in progress
     QString dialPanelUserOpened;      // "1" when the dial panel was already open at the off-hook
     bool mainWindowMinimised = false; // by the dispatcher for the dial panel; restored at the on-hook
-    qint32 popupElapsedMs = 0;
-    qint32 popupTalkStart = 0;
+    qint64 popupElapsedMs = 0; // talk time of the pop-up, on a monotonic 64-bit clock
+    qint64 popupTalkStart = 0;
 
     int recordedSeconds = 0;         // set by a finishing routine for the writer, 0 again after
     QByteArray recordingDataToStore; // column 录音文件 of the recording row, empty again after

@@ -7,8 +7,9 @@
 #include <QPointer>
 #include <QStringList>
 
-// Answers lookups from a table of places: at once, or, while `deferred` is set, only when answerAll()
-// is called (as a slow server would). Keeps the numbers asked for.
+// Answers lookups from a table of places: at once, or, while `deferred` is set, only when the test says
+// so (as a slow server would): answerAll() from the table, answer(i, place) for the i-th request asked.
+// Keeps the numbers asked for.
 class FakeLocationLookup final : public LocationLookup
 {
 public:
@@ -19,15 +20,18 @@ public:
         if (deferred)
             m_pending << pending;
         else
-            deliver(pending);
+            deliver(pending, places.value(number));
     }
 
     void answerAll()
     {
         const QList<Pending> pending = std::exchange(m_pending, {});
         for (const Pending& p : pending)
-            deliver(p);
+            deliver(p, places.value(p.number));
     }
+
+    // Answers the request made index-th while deferred, in order of asking.
+    void answer(int index, const QString& place) { deliver(m_pending.at(index), place); }
 
     QHash<QString, QString> places;
     bool deferred = false;
@@ -41,10 +45,10 @@ private:
         QString number;
         std::function<void(const QString&)> done;
     };
-    void deliver(const Pending& p)
+    static void deliver(const Pending& p, const QString& place)
     {
         if (!p.hasContext || p.context)
-            p.done(places.value(p.number));
+            p.done(place);
     }
     QList<Pending> m_pending;
 };

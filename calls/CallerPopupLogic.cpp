@@ -1,0 +1,168 @@
+#include "calls/CallerPopupLogic.h"
+
+#include "calls/ContactsPort.h"
+#include "calls/DispatcherPort.h"
+#include "contacts/LocationLookup.h"
+#include "core/CallState.h"
+#include "platform/Gbk.h"
+#include "platform/Prompt.h"
+
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace {
+
+const QString kActive = QStringLiteral("1");
+const QString kNoContactYet = QStringLiteral("此手机号码未记录资料，现在开始登记吧！");
+constexpr int kLinkNumberBytes = 10;
+
+QString twoDigits(qint64 value)
+{
+    return value <= 9 ? QStringLiteral("0") + QString::number(value) : QString::number(value);
+}
+
+} // namespace
+
+CallerPopupLogic::Clock CallerPopupLogic::monotonicClock()
+{
+    return [] {
+        static QElapsedTimer sinceStart = [] {
+            QElapsedTimer timer;
+            timer.start();
+            return timer;
+        }();
+        return sinceStart.elapsed();
+    };
+}
+
+CallerPopupLogic::CallerPopupLogic(CallState& state, QSqlDatabase database, LocationLookup* location,
+                                   ContactsPort& contacts, DispatcherPort& mainWindow, Clock clock)
+    : m_state(state), m_database(std::move(database)), m_lookup(location), m_contacts(contacts),
+      m_mainWindow(mainWindow), m_clock(std::move(clock))
+{
+}
+
+QString CallerPopupLogic::formatHms(qint64 seconds)
+{
+    const qint64 h = seconds / 3600;
+    const qint64 m = (seconds - 3600 * h) / 60;
+    const qint64 s = seconds - 3600 * h - 60 * m;
+    return twoDigits(h) + QLatin1Char(':') + twoDigits(m) + QLatin1Char(':') + twoDigits(s);
+}
+
+QPoint CallerPopupLogic::cornerOf(const QRect& screen)
+{
+    return {screen.x() + screen.width() - kWidth, screen.y() + screen.height() - kBottomDistance};
+}
+
+QString CallerPopupLogic::notesWithDate(const QString& notes, const QString& dateTime)
+{
+    const QString line = dateTime + QStringLiteral("\r\n");
+    return notes.isEmpty() ? line : notes + QStringLiteral("\r\n") + line;
+}
+
+bool CallerPopupLogic::startTalkTimer()
+{
+    if (m_state.popupActiveFlag != kActive)
+        return false;
+    m_state.popupTalkStart = m_clock() - m_state.popupElapsedMs;
+    return true;
+}
+
+CallerPopupLogic::Tick CallerPopupLogic::tick(const QString& linkBoxText)
+{
+    Tick tick;
+    if (m_state.popupActiveFlag != kActive)
+        return tick;
+    tick.timed = true;
+    followNumber(m_state.remoteNumber);
+    tick.number = m_callerNumber;
+
+    m_state.popupElapsedMs = m_clock() - m_state.popupTalkStart;
+    const qint64 whole = m_state.popupElapsedMs / 1000;
+    tick.talkTime = formatHms(whole);
+    tick.hundredths = twoDigits((m_state.popupElapsedMs - 1000 * whole) / 10);
+
+    if (!linkBoxText.isEmpty() && Gbk::encode(linkBoxText).size() == kLinkNumberBytes) {
+        tick.stopped = true;
+        tick.talkTime.clear();
+        tick.hundredths.clear();
+        m_state.popupElapsedMs = 0;
+        m_state.popupTalkStart = 0;
+    }
+    return tick;
+}
+
+void CallerPopupLogic::followNumber(const QString& number)
+{
+    // The location is asked once per number, never on every tick: the number only changes with a
+    // new caller ID, and the lookup answers later without holding the window.
+    if (m_numberSeen && number == m_callerNumber)
+        return;
+    m_numberSeen = true;
+    m_callerNumber = number;
+    m_location.clear();
+    emit locationChanged(m_location);
+    if (number.isEmpty() || !m_lookup)
+        return;
+    m_lookup->lookup(number, this, [this, number](const QString& location) {
+        if (number != m_callerNumber)
+            return; // a newer caller's number is shown by now
+        m_location = location;
+        emit locationChanged(m_location);
+    });
+}
+
+CallerPopupLogic::SaveButton CallerPopupLogic::saveButtonFor(const QString& linkBoxText) const
+{
+    if (linkBoxText.isEmpty())
+        return SaveButton::Disable;
+    if (Gbk::encode(linkBoxText).size() == kLinkNumberBytes && linkBoxText == m_state.currentLinkNumber)
+        return SaveButton::Enable;
+    return SaveButton::Keep;
+}
+
+bool CallerPopupLogic::save(const Contact& contact, QString* error)
+{
+    QSqlQuery insert(m_database);
+    insert.prepare(QStringLiteral(
+        "insert into 人员信息(手机号码,姓名,行政职务,备注,手机归属,编号) values(?,?,?,?,?,?)"));
+    // An empty text is stored as '', never NULL: an unknown location is an empty label.
+    for (const QString& value : {m_callerNumber, contact.name, contact.company, contact.notes,
+                                 contact.location, contact.linkBox.trimmed()})
+        insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
+    if (!insert.exec()) {
+        if (error)
+            *error = insert.lastError().text();
+        return false;
+    }
+    close();
+    return true;
+}
+
+void CallerPopupLogic::close()
+{
+    m_state.popupElapsedMs = 0;
+    m_state.popupActiveFlag.clear();
+}
+
+void CallerPopupLogic::showHistory(const QString& shownNumber)
+{
+    m_contacts.setAutoLoadContact();
+    m_mainWindow.setMainWindowNormal();
+    m_contacts.showContactsPage();
+    if (!shownNumber.isEmpty()) {
+        m_contacts.searchContacts(shownNumber);
+        m_contacts.setAddButtonEnabled(false);
+        return;
+    }
+    if (!m_contacts.mobileNumber().isEmpty())
+        return;
+    m_contacts.showContactsByLinkNumber();
+    Prompt::show(kNoContactYet);
+    if (!m_callerNumber.isEmpty())
+        m_contacts.setMobileNumber(m_callerNumber);
+    m_contacts.startNewContactName();
+    m_contacts.setAddButtonEnabled(true);
+}

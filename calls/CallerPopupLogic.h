@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QObject>
+#include <QPoint>
+#include <QRect>
+#include <QSqlDatabase>
+#include <QString>
+
+#include <functional>
+
+class ContactsPort;
+class DispatcherPort;
+class LocationLookup;
+struct CallState;
+
+// What the incoming-call pop-up does, without its window: the talk timer, the caller's number and its
+// location, when "保存" may be used, storing the caller as a contact tied to the call and calling up the
+// caller's contacts. The pop-up's program-wide values (active flag, talk start and elapsed time) live in
+// the call state the dispatcher shares; the caller's number shown last lives here, for the whole run.
+class CallerPopupLogic : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Monotonic milliseconds; 64 bits, so a long uptime never wraps the talk time.
+    using Clock = std::function<qint64()>;
+    static Clock monotonicClock();
+
+    static constexpr int kWidth = 417;
+    static constexpr int kBottomDistance = 355; // from the screen's bottom to the window's top
+
+    CallerPopupLogic(CallState& state, QSqlDatabase database, LocationLookup* location,
+                     ContactsPort& contacts, DispatcherPort& mainWindow, Clock clock = monotonicClock());
+
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+
+    // Hours, minutes and seconds, each at least two digits: 01:02:03, 100:00:00.
+    static QString formatHms(qint64 seconds);
+    // The window's top-left corner in the bottom-right of the screen.
+    static QPoint cornerOf(const QRect& screen);
+    // A new line with the date and time at the end of the notes.
+    static QString notesWithDate(const QString& notes, const QString& dateTime);
+
+    // The dispatcher has handed the pop-up a new call: the talk time counts from now. False when the
+    // pop-up does not belong to a call, so nothing starts.
+    bool startTalkTimer();
+
+    struct Tick
+    {
+        bool timed = false; // false: the pop-up no longer belongs to the call, the tick does nothing
+        QString number;
+        QString talkTime;     // hours:minutes:seconds
+        QString hundredths;   // 00-99
+        bool stopped = false; // a link number reached the box: the timer stops, the labels empty
+    };
+    // One tick of the talk timer; linkBoxText is the text of 录音号编辑框4.
+    Tick tick(const QString& linkBoxText);
+
+    // The caller's number shown last and its location (empty while unknown).
+    const QString& callerNumber() const { return m_callerNumber; }
+    const QString& location() const { return m_location; }
+
+    enum class SaveButton
+    {
+        Disable,
+        Enable,
+        Keep
+    };
+    // What a change of 录音号编辑框4 (or its getting the focus) does to "保存".
+    SaveButton saveButtonFor(const QString& linkBoxText) const;
+
+    struct Contact
+    {
+        QString name;     // 新客户编辑框1
+        QString company;  // 公司名称编辑框2
+        QString notes;    // 编辑框3
+        QString location; // 来电归属地标签3
+        QString linkBox;  // 录音号编辑框4
+    };
+    // Stores the caller as a new contact of the call; on success the pop-up no longer belongs to the
+    // call. False with the connection's error text when the statement fails; nothing else changes then.
+    bool save(const Contact& contact, QString* error);
+    // "退出": the pop-up no longer belongs to the call.
+    void close();
+    // "调出历史资料": the main window on its contacts page with the caller's contacts, or a new contact
+    // of the caller when no number is shown and the form is empty. shownNumber is the text of 标签7.
+    void showHistory(const QString& shownNumber);
+
+signals:
+    // The location of the number shown arrived; it may come after the call has ended.
+    void locationChanged(const QString& location);
+
+private:
+    void followNumber(const QString& number);
+
+    CallState& m_state;
+    QSqlDatabase m_database;
+    LocationLookup* m_lookup;
+    ContactsPort& m_contacts;
+    DispatcherPort& m_mainWindow;
+    Clock m_clock;
+    QString m_callerNumber;
+    QString m_location;
+    bool m_numberSeen = false;
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+class ContactsPort;
+class DispatcherPort;
+class PhoneBox;
+
+// What the dial panel does, without its window: which keys the number box takes, dialling and hanging
+// up through the box, the number it opens with and the contact search of its number.
+class DialPanelLogic
+{
+public:
+    DialPanelLogic(PhoneBox& box, ContactsPort& contacts, DispatcherPort& mainWindow);
+
+    // Digits, "*" and "#" can be typed into the number box; everything else is swallowed.
+    static bool acceptsTypedCharacter(QChar character);
+    // A number the box is asked to dial: at least 3 characters once the blanks around it are gone, and
+    // nothing but digits, "*", "#" and "+", whichever road (typing, the capture, the dispatcher) filled
+    // the box.
+    static bool isDiallable(const QString& number);
+    // The number box without its last character; an empty box stays empty.
+    static QString withoutLastCharacter(const QString& number);
+    // The number the panel opens with: the contact's mobile number on the contacts page, the call log's
+    // current cell on the front page, nothing when the main window is minimised or on another page.
+    static QString openingNumber(int mainPage, bool mainWindowMinimised, const QString& contactMobile,
+                                 const QString& callLogCell);
+
+    // Speaker on, dial, the panel's line switch on. False, with nothing sent, for a number that cannot
+    // be dialled.
+    bool dial(const QString& number);
+    // Hang up, then the panel's line switch off, whether or not the panel dialled before.
+    void hangUp();
+    // "资料记录": the main window on its contacts page, searching for the number.
+    void findContacts(const QString& number);
+
+private:
+    PhoneBox& m_box;
+    ContactsPort& m_contacts;
+    DispatcherPort& m_mainWindow;
+};

@@ -1,0 +1,96 @@
+#include "calls/VolumeWindowLogic.h"
+
+#include "box/PhoneBox.h"
+#include "core/SettingsFile.h"
+#include "platform/SoundMixer.h"
+#include "platform/TextNumber.h"
+
+#include <algorithm>
+
+namespace {
+constexpr int kChannel = 0;
+constexpr int kRecordLevelParameter = 52;
+const QString kPlaybackVolumeKey = QStringLiteral("bfpz");
+const QString kPlaybackPositionKey = QStringLiteral("wzpz");
+const QString kRecordLevelKey = QStringLiteral("bfpz1");
+const QString kRecordPositionKey = QStringLiteral("wzpz1");
+const QString kPercent = QStringLiteral("%");
+} // namespace
+
+VolumeWindowLogic::VolumeWindowLogic(SettingsFile& settings, SoundMixer& mixer, PhoneBox& box)
+    : m_settings(settings), m_mixer(mixer), m_box(box)
+{
+}
+
+int VolumeWindowLogic::readNumber(const QString& key) const
+{
+    return TextNumber::toInt(m_settings.read(key)); // an unreadable number counts as 0
+}
+
+VolumeWindowLogic::Opening VolumeWindowLogic::open()
+{
+    Opening opening;
+    opening.playbackMuted = m_mixer.isMuted();
+
+    if (m_settings.read(kPlaybackVolumeKey).isEmpty()) {
+        opening.playbackPosition =
+            kPlaybackSliderMax - static_cast<int>(static_cast<qint64>(m_mixer.volume()) * kPlaybackSliderMax /
+                                                  SoundMixer::kMaxVolume);
+    } else {
+        const int stored = readNumber(kPlaybackVolumeKey);
+        m_mixer.setVolume(stored, stored);
+        opening.playbackPosition = readNumber(kPlaybackPositionKey);
+    }
+
+    if (m_settings.read(kRecordLevelKey).isEmpty()) {
+        opening.recordPosition =
+            kTopRecordLevel - TextNumber::toInt(m_box.readParameter(kChannel, kRecordLevelParameter).text());
+    } else {
+        // The box knows levels 0 to 7 only; a hand-edited key must not send it anything else.
+        const int level = std::clamp(readNumber(kRecordPositionKey), 0, kTopRecordLevel);
+        m_box.setParameter(kChannel, kRecordLevelParameter, level);
+        opening.recordPosition = kTopRecordLevel - level;
+    }
+    return opening;
+}
+
+QString VolumeWindowLogic::setPlaybackFromSlider(int position)
+{
+    const double perStep = static_cast<double>(SoundMixer::kMaxVolume) / kPlaybackSliderMax;
+    const int volume = static_cast<int>(perStep * (kPlaybackSliderMax - position));
+    m_mixer.setVolume(volume, volume);
+    m_settings.write(kPlaybackVolumeKey, QString::number(volume));
+    m_settings.write(kPlaybackPositionKey, QString::number(position));
+    return QStringLiteral("音量：") + QString::number(kPlaybackSliderMax - position) + kPercent;
+}
+
+QString VolumeWindowLogic::setRecordFromSlider(int position)
+{
+    const int level = kTopRecordLevel - position;
+    m_box.setParameter(kChannel, kRecordLevelParameter, level);
+    m_settings.write(kRecordLevelKey, QString::number(level));
+    m_settings.write(kRecordPositionKey, QString::number(level));
+    return QStringLiteral("录音量：") + QString::number(level) + kPercent;
+}
+
+QString VolumeWindowLogic::applyPlaybackMute(bool muted, int position)
+{
+    m_mixer.setMuted(muted);
+    return muted ? QStringLiteral("播音量：静音") : playbackPercent(position);
+}
+
+QString VolumeWindowLogic::applyRecordMute(bool muted, int position)
+{
+    m_box.setParameter(kChannel, kRecordLevelParameter, muted ? 0 : kTopRecordLevel - position);
+    return muted ? QStringLiteral("录音量：静音") : recordPercent(position);
+}
+
+QString VolumeWindowLogic::playbackPercent(int position)
+{
+    return QStringLiteral("播放音量：") + QString::number(kPlaybackSliderMax - position) + kPercent;
+}
+
+QString VolumeWindowLogic::recordPercent(int position)
+{
+    return QStringLiteral("录音音量：") + QString::number(kTopRecordLevel - position) + kPercent;
+}

@@ -1,0 +1,14 @@
+#include "platform/Balloon.h"
+
+#include <QCursor>
+#include <QToolTip>
+
+namespace Balloon {
+
+void show(const QString& text, QWidget* owner)
+{
+    constexpr int kShownMs = 4000;
+    QToolTip::showText(QCursor::pos(), text, owner, {}, kShownMs);
+}
+
+} // namespace Balloon

@@ -1,0 +1,346 @@
+#include "FakePhoneBox.h"
+#include "LineWindowsFixture.h"
+#include "PromptRecorder.h"
+
+#include "calls/CallerPopup.h"
+#include "calls/CallerPopupLogic.h"
+#include "ui_CallerPopup.h"
+#include "ui_MainWindow.h"
+
+#include <QScreen>
+#include <QSqlQuery>
+#include <QTest>
+#include <QToolTip>
+
+namespace {
+
+const QString kCaller = QStringLiteral("13800138000");
+const QString kLink = QStringLiteral("1512200001");
+
+// The pop-up with a clock the test moves.
+struct Popup : LineWindowsFixture
+{
+    Popup() : LineWindowsFixture(box)
+    {
+        windows->popupLogic().setClock([this] { return now; });
+    }
+
+    // What the dispatcher does at a caller ID.
+    CallerPopup& callerId(const QString& number)
+    {
+        state.remoteNumber = number;
+        port.loadPopup();
+        state.popupActiveFlag = QStringLiteral("1");
+        state.popupElapsedMs = 0;
+        state.popupTalkStart = 0;
+        port.resetPopupForCall(QStringLiteral("2015-11-20 09:05:07"));
+        port.startPopupTalkTimer();
+        return *windows->popup();
+    }
+    // What it does at the on-hook.
+    void onHook(const QString& link)
+    {
+        state.currentLinkNumber = link;
+        port.showPopupLinkNumber(link);
+        state.popupActiveFlag.clear();
+    }
+    Ui::CallerPopup& ui() { return windows->popup()->ui(); }
+    QString shown() { return ui().通话时间标签9->text() + QLatin1Char('/') + ui().标签3->text(); }
+
+    FakePhoneBox box;
+    qint64 now = 5'000'000'000; // far beyond what 32 bits of milliseconds hold
+};
+
+QPoint cornerOfItsScreen(const QWidget& window)
+{
+    return CallerPopupLogic::cornerOf(window.screen()->geometry());
+}
+
+int contactRows(const QSqlDatabase& db)
+{
+    QSqlQuery count(db);
+    return count.exec(QStringLiteral("select count(*) from 人员信息")) && count.next()
+               ? count.value(0).toInt()
+               : -1;
+}
+
+} // namespace
+
+class TestCallerPopup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void formatHms_data();
+    void formatHms();
+    void talkTimerCountsFromTheCallerId();
+    void saveButtonFollowsTheLinkNumberBox_data();
+    void saveButtonFollowsTheLinkNumberBox();
+    void linkNumberTypedWhileTimedStopsTheTimer();
+    void savedCallerIsAContactOfTheCall();
+    void failedSaveChangesNothing();
+    void locationIsAskedOncePerCallerNumber();
+    void dateIsAppendedToTheNotes_data();
+    void dateIsAppendedToTheNotes();
+    void historySearchesTheCallersContacts();
+    void historyWithoutANumberStartsANewContact();
+    void exitClosesTheWindowButNotTheCall();
+};
+
+void TestCallerPopup::formatHms_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << qint64(0) << "00:00:00";
+    QTest::newRow("59 s") << qint64(59) << "00:00:59";
+    QTest::newRow("one hour") << qint64(3600) << "01:00:00";
+    QTest::newRow("1 h 2 min 3 s") << qint64(3723) << "01:02:03";
+    QTest::newRow("100 hours") << qint64(360000) << "100:00:00";
+}
+
+void TestCallerPopup::formatHms()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(CallerPopupLogic::formatHms(seconds), text);
+}
+
+void TestCallerPopup::talkTimerCountsFromTheCallerId()
+{
+    Popup popup;
+    CallerPopup& window = popup.callerId(kCaller);
+    QCOMPARE(window.pos(), cornerOfItsScreen(window));
+    QCOMPARE(popup.ui().来电时间标签7->text(), QStringLiteral("2015-11-20 09:05:07"));
+    QCOMPARE(window.talkTimer().interval(), 10);
+    QVERIFY(!popup.ui().保存按钮1->isEnabled());
+
+    window.move(10, 10); // the operator drags it away
+    popup.now += 1234;
+    window.tickTalkTimer();
+    QCOMPARE(popup.shown(), QStringLiteral("00:00:01/23"));
+    QCOMPARE(popup.ui().标签7->text(), kCaller);
+    QCOMPARE(window.pos(), cornerOfItsScreen(window));
+
+    popup.now += 3600'000 - 1234 + 5;
+    window.tickTalkTimer();
+    QCOMPARE(popup.shown(), QStringLiteral("01:00:00/00"));
+}
+
+void TestCallerPopup::saveButtonFollowsTheLinkNumberBox_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("enabledBefore");
+    QTest::addColumn<bool>("enabledAfter");
+    QTest::newRow("emptied") << "" << true << false;
+    QTest::newRow("the call's link number") << kLink << false << true;
+    QTest::newRow("another link number, off") << "1512200002" << false << false;
+    QTest::newRow("another link number, on") << "1512200002" << true << true;
+    QTest::newRow("too short") << "151220" << true << true;
+    QTest::newRow("link number with blanks") << (kLink + QLatin1Char(' ')) << false << false;
+}
+
+void TestCallerPopup::saveButtonFollowsTheLinkNumberBox()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, enabledBefore);
+    QFETCH(bool, enabledAfter);
+    Popup popup;
+    popup.state.currentLinkNumber = kLink;
+    popup.port.loadPopup();
+    popup.ui().录音号编辑框4->setText(QStringLiteral("x"));
+    popup.ui().保存按钮1->setEnabled(enabledBefore);
+    popup.ui().录音号编辑框4->setText(text);
+    QCOMPARE(popup.ui().保存按钮1->isEnabled(), enabledAfter);
+}
+
+void TestCallerPopup::linkNumberTypedWhileTimedStopsTheTimer()
+{
+    Popup popup;
+    popup.state.currentLinkNumber = kLink;
+    CallerPopup& window = popup.callerId(kCaller);
+    popup.now += 5000;
+    window.tickTalkTimer();
+    QCOMPARE(popup.shown(), QStringLiteral("00:00:05/00"));
+
+    QTest::keyClicks(popup.ui().录音号编辑框4, QStringLiteral("1512209999"));
+    QVERIFY(!popup.ui().保存按钮1->isEnabled());
+    window.tickTalkTimer();
+    QVERIFY(!window.talkTimer().isActive());
+    QCOMPARE(popup.shown(), QStringLiteral("/"));
+    QCOMPARE(popup.state.popupElapsedMs, 0);
+}
+
+void TestCallerPopup::savedCallerIsAContactOfTheCall()
+{
+    PromptRecorder prompts;
+    Popup popup;
+    popup.location.asked.clear();
+    CallerPopup& window = popup.callerId(kCaller);
+    popup.now += 65'432;
+    window.tickTalkTimer();
+    popup.location.answer(0, QStringLiteral("广东广州"));
+    popup.onHook(kLink);
+    QVERIFY(popup.ui().录音号编辑框4->hasFocus() || !window.isActiveWindow());
+    QVERIFY(popup.ui().保存按钮1->isEnabled());
+
+    // After the on-hook the talk time stays where it was.
+    popup.now += 10'000;
+    window.tickTalkTimer();
+    QCOMPARE(popup.shown(), QStringLiteral("00:01:05/43"));
+
+    popup.ui().新客户编辑框1->setText(QStringLiteral("张三"));
+    popup.ui().公司名称编辑框2->setText(QStringLiteral("翠园公司"));
+    popup.ui().编辑框3->setPlainText(QStringLiteral("要回电"));
+    QTest::mouseClick(popup.ui().保存按钮1, Qt::LeftButton);
+
+    QCOMPARE(prompts.texts(), QStringList());
+    QCOMPARE(QToolTip::text(), QStringLiteral("来电弹窗记录成功！"));
+    QVERIFY(!popup.ui().保存按钮1->isEnabled());
+    QVERIFY(!window.talkTimer().isActive());
+    QVERIFY(window.isVisible()); // the window stays open
+    QSqlQuery rows(popup.database());
+    QVERIFY(rows.exec(
+        QStringLiteral("select 手机号码,姓名,行政职务,备注,手机归属,编号,单位,照片 from 人员信息")));
+    QVERIFY(rows.next());
+    QCOMPARE(rows.value(0).toString(), kCaller);
+    QCOMPARE(rows.value(1).toString(), QStringLiteral("张三"));
+    QCOMPARE(rows.value(2).toString(), QStringLiteral("翠园公司"));
+    QCOMPARE(rows.value(3).toString(), QStringLiteral("要回电"));
+    QCOMPARE(rows.value(4).toString(), QStringLiteral("广东广州"));
+    QCOMPARE(rows.value(5).toString(), kLink);
+    QCOMPARE(rows.value(6).toString(), QString());
+    QCOMPARE(contactRows(popup.database()), 1);
+}
+
+void TestCallerPopup::failedSaveChangesNothing()
+{
+    PromptRecorder prompts;
+    Popup popup;
+    CallerPopup& window = popup.callerId(kCaller);
+    popup.state.currentLinkNumber = kLink;
+    popup.ui().录音号编辑框4->setText(kLink);
+    QVERIFY(QSqlQuery(popup.database()).exec(QStringLiteral("drop table 人员信息")));
+
+    QTest::mouseClick(popup.ui().保存按钮1, Qt::LeftButton);
+
+    QCOMPARE(prompts.requests.size(), 1);
+    QVERIFY2(prompts.requests[0].text.startsWith(QStringLiteral("电话记录表失败！。")) &&
+                 prompts.requests[0].text.size() > QStringLiteral("电话记录表失败！。").size(),
+             qPrintable(prompts.requests[0].text));
+    QCOMPARE(prompts.requests[0].title, QStringLiteral("失败"));
+    QVERIFY(popup.ui().保存按钮1->isEnabled());
+    QVERIFY(window.talkTimer().isActive());
+    QCOMPARE(popup.state.popupActiveFlag, QStringLiteral("1"));
+}
+
+void TestCallerPopup::locationIsAskedOncePerCallerNumber()
+{
+    Popup popup;
+    CallerPopup& window = popup.callerId(kCaller);
+    // A minute of ticks at 10 ms.
+    for (int tick = 0; tick < 6000; ++tick) {
+        popup.now += 10;
+        window.tickTalkTimer();
+    }
+    QCOMPARE(popup.location.asked, QStringList{kCaller});
+    QCOMPARE(popup.ui().来电归属地标签3->text(), QString());
+    popup.location.answer(0, QStringLiteral("广东广州"));
+    QCOMPARE(popup.ui().来电归属地标签3->text(), QStringLiteral("广东广州"));
+
+    // The next caller: asked once more; a late answer for the number before shows nothing.
+    popup.callerId(QStringLiteral("13912345678"));
+    window.tickTalkTimer();
+    window.tickTalkTimer();
+    QCOMPARE(popup.location.asked, (QStringList{kCaller, QStringLiteral("13912345678")}));
+    QCOMPARE(popup.ui().来电归属地标签3->text(), QString());
+    popup.location.answer(0, QStringLiteral("广东广州"));
+    QCOMPARE(popup.ui().来电归属地标签3->text(), QString());
+    popup.location.answer(1, QStringLiteral("北京"));
+    QCOMPARE(popup.ui().来电归属地标签3->text(), QStringLiteral("北京"));
+}
+
+void TestCallerPopup::dateIsAppendedToTheNotes_data()
+{
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("empty") << ""
+                           << "2015-11-20 09:05:07\r\n";
+    QTest::newRow("a line") << "回电"
+                            << "回电\r\n2015-11-20 09:05:07\r\n";
+}
+
+void TestCallerPopup::dateIsAppendedToTheNotes()
+{
+    QFETCH(QString, notes);
+    QFETCH(QString, result);
+    QCOMPARE(CallerPopupLogic::notesWithDate(notes, QStringLiteral("2015-11-20 09:05:07")), result);
+
+    Popup popup;
+    popup.port.loadPopup();
+    popup.ui().编辑框3->setPlainText(notes);
+    QTest::mouseClick(popup.ui().插入当前日期按钮1, Qt::LeftButton);
+    const QString text = popup.ui().编辑框3->toPlainText();
+    const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    QCOMPARE(text.count(today), 1);
+    QVERIFY(text.startsWith(notes.isEmpty() ? today : notes + QLatin1Char('\n') + today));
+    QCOMPARE(popup.ui().编辑框3->textCursor().position(), text.size());
+}
+
+void TestCallerPopup::historySearchesTheCallersContacts()
+{
+    Popup popup;
+    CallerPopup& window = popup.callerId(kCaller);
+    window.tickTalkTimer();
+    popup.mainWindow.ui().按钮添加->setEnabled(true);
+    popup.mainWindow.showMinimized();
+    popup.mainWindow.hide();
+
+    QTest::mouseClick(popup.ui().调出历史资料超级按钮2, Qt::LeftButton);
+
+    QCOMPARE(popup.autoLoadContactFlag, QStringLiteral("1"));
+    QVERIFY(popup.mainWindow.isVisible());
+    QCOMPARE(popup.mainWindow.currentPage(), int(MainWindow::ContactsPage));
+    QCOMPARE(popup.mainWindow.ui().编辑框查询->text(), kCaller);
+    QVERIFY(!popup.mainWindow.ui().按钮添加->isEnabled());
+}
+
+void TestCallerPopup::historyWithoutANumberStartsANewContact()
+{
+    PromptRecorder prompts;
+    Popup popup;
+    popup.port.loadPopup();
+    popup.mainWindow.ui().编辑框查询->setText(QStringLiteral("张"));
+    popup.mainWindow.ui().按钮添加->setEnabled(false);
+
+    QTest::mouseClick(popup.ui().调出历史资料超级按钮2, Qt::LeftButton);
+
+    QCOMPARE(prompts.texts(), QStringList{QStringLiteral("此手机号码未记录资料，现在开始登记吧！")});
+    QCOMPARE(popup.mainWindow.currentPage(), int(MainWindow::ContactsPage));
+    QCOMPARE(popup.mainWindow.ui().编辑框查询->text(), QString());
+    QCOMPARE(popup.mainWindow.ui().编辑框姓名->text(), QStringLiteral("新客户"));
+    QVERIFY(popup.mainWindow.ui().按钮添加->isEnabled());
+}
+
+void TestCallerPopup::exitClosesTheWindowButNotTheCall()
+{
+    Popup popup;
+    CallerPopup& window = popup.callerId(kCaller);
+    popup.now += 2000;
+    window.tickTalkTimer();
+    const qint64 talkStart = popup.state.popupTalkStart;
+    QTest::mouseClick(popup.ui().退出按钮1, Qt::LeftButton);
+    QTRY_VERIFY(!popup.port.isPopupLoaded());
+    QCOMPARE(popup.state.popupActiveFlag, QString());
+    QCOMPARE(popup.state.popupElapsedMs, 0);
+    QCOMPARE(popup.state.popupTalkStart, talkStart);
+
+    // The next caller ID makes a new pop-up that counts from its own start.
+    popup.now += 5000;
+    CallerPopup& next = popup.callerId(QStringLiteral("13912345678"));
+    popup.now += 1500;
+    next.tickTalkTimer();
+    QCOMPARE(popup.shown(), QStringLiteral("00:00:01/50"));
+}
+
+QTEST_MAIN(TestCallerPopup)
+#include "tst_callerpopup.moc"

@@ -1,0 +1,193 @@
+#include "PromptRecorder.h"
+#include "TempProgramDir.h"
+
+#include "app/Desk.h"
+#include "app/LoginLogic.h"
+#include "app/LoginWindow.h"
+#include "box/SimulatedPhoneBox.h"
+#include "calls/CallerPopup.h"
+#include "calls/DialPanel.h"
+#include "calls/ScreenPickMenu.h"
+#include "ui_CallerPopup.h"
+#include "ui_DialPanel.h"
+#include "ui_MainWindow.h"
+#include "ui_ScreenPickMenu.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QSqlQuery>
+#include <QTest>
+
+// The windows of the line on a started desk with the simulated box, whose default settings turn the
+// pop-up, the panel at an off-hook and the screen capture on.
+class TestLineWindowsDesk : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void popupOfAnAnsweredCallSavesTheCaller();
+    void liftWithoutRingOpensThePanel();
+    void capturedNumberDialledFromThePanelIsAnOutgoingCall();
+    void mainWindowButtonsOpenTheWindows();
+};
+
+namespace {
+
+struct StartedDesk
+{
+    StartedDesk()
+    {
+        desk.runModal = [](QDialog& dialog) {
+            auto& login = static_cast<LoginWindow&>(dialog);
+            login.logic().login();
+            return login.result();
+        };
+        desk.startApplication();
+        prompts.clear();
+    }
+    void play(const QString& command, const QString& argument = {})
+    {
+        QStringList args{command};
+        if (!argument.isEmpty())
+            args.append(argument);
+        const QString reply = desk.phoneBox().runCommand(args);
+        QVERIFY2(!SimulatedPhoneBox::isRefusal(reply), qPrintable(reply));
+        deliver();
+    }
+    void deliver()
+    {
+        for (int pass = 0; pass < 1000 && desk.phoneBox().hasPendingEvents(); ++pass)
+            QCoreApplication::processEvents();
+    }
+    QList<QStringList> calls()
+    {
+        QList<QStringList> rows;
+        QSqlQuery query(desk.database().connection());
+        query.exec(QStringLiteral("select 关联编号,呼叫,对方号码,本地电话 from 电话通道表 order by id"));
+        while (query.next())
+            rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString(),
+                         query.value(3).toString()});
+        return rows;
+    }
+
+    TempProgramDir home;
+    PromptRecorder prompts;
+    Desk desk;
+};
+
+} // namespace
+
+void TestLineWindowsDesk::initTestCase()
+{
+    qputenv("VOICEDESK_BOX_SOCKET",
+            "voicedesk-box-tst-linewindows-" + QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller()
+{
+    StartedDesk started;
+    QCOMPARE(started.desk.pickupHotKeyId(), 0); // no X11 here: nothing grabbed
+    started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
+    CallerPopup* popup = started.desk.lineWindows().popup();
+    QVERIFY(popup);
+    QVERIFY(popup->isVisible());
+    QTRY_COMPARE(popup->ui().标签7->text(), QStringLiteral("13800138000"));
+    QCOMPARE(popup->pos(), CallerPopupLogic::cornerOf(popup->screen()->geometry()));
+    QVERIFY(popup->talkTimer().isActive());
+    QTRY_VERIFY(!popup->ui().标签3->text().isEmpty());
+
+    started.play(QStringLiteral("answer"));
+    started.play(QStringLiteral("hangup"));
+    const QList<QStringList> calls = started.calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(popup->ui().录音号编辑框4->text(), calls[0][0]);
+    QVERIFY(popup->ui().保存按钮1->isEnabled());
+
+    popup->ui().新客户编辑框1->setText(QStringLiteral("李四"));
+    QTest::mouseClick(popup->ui().保存按钮1, Qt::LeftButton);
+    QCOMPARE(started.prompts.texts(), QStringList());
+    QSqlQuery contact(started.desk.database().connection());
+    QVERIFY(contact.exec(QStringLiteral("select 姓名,手机号码,编号 from 人员信息")));
+    QVERIFY(contact.next());
+    QCOMPARE(contact.value(0).toString(), QStringLiteral("李四"));
+    QCOMPARE(contact.value(1).toString(), QStringLiteral("13800138000"));
+    QCOMPARE(contact.value(2).toString(), calls[0][0]);
+}
+
+void TestLineWindowsDesk::liftWithoutRingOpensThePanel()
+{
+    StartedDesk started;
+    started.play(QStringLiteral("offhook"));
+    DialPanel* panel = started.desk.lineWindows().dialPanel();
+    QVERIFY(panel);
+    QVERIFY(panel->isVisible());
+    QCOMPARE(panel->number(), QString());
+    const MainWindow& main = started.desk.mainWindow();
+    QVERIFY(main.isMinimized() || main.isHidden());
+
+    // Dialled from the panel with the handset lifted: an outgoing call once the handset is put down.
+    QTest::keyClicks(panel->ui().号码编辑框, QStringLiteral("88886666"));
+    QTest::mouseClick(panel->ui().拨号按钮, Qt::LeftButton);
+    started.deliver();
+    started.play(QStringLiteral("hangup"));
+    const QList<QStringList> calls = started.calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0][1], QStringLiteral("呼出"));
+    QCOMPARE(calls[0][3], QStringLiteral("88886666"));
+
+    // The on-hook closes the panel it opened and brings the main window back.
+    QVERIFY(!started.desk.lineWindows().isDialPanelLoaded());
+    QVERIFY(main.isVisible() && !main.isMinimized());
+}
+
+void TestLineWindowsDesk::capturedNumberDialledFromThePanelIsAnOutgoingCall()
+{
+    StartedDesk started;
+    LineWindows& windows = started.desk.lineWindows();
+    windows.capture().setHotKeyId(1); // what the X11 grab answers on a desktop
+    QGuiApplication::clipboard()->setText(QStringLiteral(" 02087654321 "));
+    windows.capture().hotKeyPressed(1);
+    QVERIFY(windows.pickMenu());
+    QTest::mouseClick(windows.pickMenu()->ui().超级按钮1, Qt::LeftButton);
+    DialPanel* panel = windows.dialPanel();
+    QVERIFY(panel);
+    QCOMPARE(panel->number(), QStringLiteral("02087654321"));
+
+    QTest::mouseClick(panel->ui().拨号按钮, Qt::LeftButton);
+    started.deliver();
+    QCOMPARE(started.desk.phoneBox().line(), SimulatedPhoneBox::Line::PanelCall);
+    QTest::mouseClick(panel->ui().断开按钮, Qt::LeftButton);
+    started.deliver();
+
+    const QList<QStringList> calls = started.calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0][1], QStringLiteral("呼出"));
+    QCOMPARE(calls[0][2], QString());
+    QCOMPARE(calls[0][3], QStringLiteral("02087654321"));
+    QCOMPARE(started.desk.phoneBox().line(), SimulatedPhoneBox::Line::Idle);
+}
+
+void TestLineWindowsDesk::mainWindowButtonsOpenTheWindows()
+{
+    StartedDesk started;
+    Ui::MainWindow& ui = started.desk.mainWindow().ui();
+    LineWindows& windows = started.desk.lineWindows();
+
+    QTest::mouseClick(ui.拨号超级按钮1, Qt::LeftButton); // no call-log cell chosen
+    QCOMPARE(started.prompts.texts(), QStringList{QStringLiteral("没有取到电话号码！")});
+    QVERIFY(!windows.isDialPanelLoaded());
+
+    QTest::mouseClick(ui.音量超级按钮1, Qt::LeftButton);
+    QVERIFY(windows.volumeWindow());
+
+    started.desk.mainWindow().showPage(MainWindow::ContactsPage);
+    ui.编辑框手机号码->setText(QStringLiteral("13912345678"));
+    QTest::mouseClick(ui.拔号按钮1, Qt::LeftButton);
+    QVERIFY(windows.dialPanel());
+    QCOMPARE(windows.dialPanel()->number(), QStringLiteral("13912345678"));
+}
+
+QTEST_MAIN(TestLineWindowsDesk)
+#include "tst_linewindowsdesk.moc"
