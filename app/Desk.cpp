@@ -6,6 +6,8 @@
 #include "box/SimulatedPhoneBox.h"
 #include "database/DatabaseCreator.h"
 #include "frontpage/CallLogGridBinding.h"
+#include "output/QueryReport.h"
+#include "output/WorkbookExport.h"
 #include "platform/Exit.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QStyleFactory>
+#include <QTableView>
 
 namespace {
 const QString kDesignCaptionPrefix = QStringLiteral("翎川语音通讯 ");
@@ -91,6 +94,7 @@ Desk::Desk()
     connect(&m_mainWindow, &MainWindow::pageChanged, this, &Desk::onMainTabPageChanged);
     connect(&m_mainWindow, &MainWindow::closing, this, &Desk::shutdownCleanup);
     connect(&m_mainWindow, &MainWindow::quitFromTrayChosen, this, &Desk::quitFromTray);
+    wireOutput();
 }
 
 Desk::~Desk() = default;
@@ -272,4 +276,21 @@ void Desk::exitProgram()
 void Desk::quitFromTray()
 {
     Exit::now(0);
+}
+
+void Desk::wireOutput()
+{
+    Ui::MainWindow& ui = m_mainWindow.ui();
+    // The query grid is whatever grid the query page's view shows at the moment of the click.
+    auto queryGrid = [this]() -> const Grid* {
+        return qobject_cast<const Grid*>(m_mainWindow.ui().高级表格2->model());
+    };
+    connect(ui.位图按钮1清单, &QAbstractButton::clicked, this, [this, queryGrid] {
+        if (const Grid* grid = queryGrid())
+            exportGridToWorkbook(&m_mainWindow, *grid);
+    });
+    connect(ui.位图按钮1打印, &QAbstractButton::clicked, this, [this, queryGrid] {
+        if (const Grid* grid = queryGrid())
+            QueryReport::open(&m_mainWindow, *grid, m_queryState);
+    });
 }

@@ -8,6 +8,7 @@
 #include "calls/DeviceEventDispatcher.h"
 #include "calls/LinkNumbers.h"
 #include "core/CallState.h"
+#include "core/QueryState.h"
 #include "core/Selection.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
@@ -75,6 +76,7 @@ private:
     void refreshCallLogGrid();
     LineTexts lineTexts() const;
     void showNoDeviceMessage();
+    void wireOutput();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
@@ -96,4 +98,7 @@ private:
     QString m_autoLoadContactFlag;
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
+
+    // Export and report of the query page. The query page keeps the range of its last query here.
+    QueryState m_queryState;
 };

@@ -1,0 +1,181 @@
+#include "output/ReportPainter.h"
+
+#include "output/ReportLayout.h"
+
+#include <QPainter>
+#include <QPrinter>
+
+#include <vector>
+
+namespace ReportPainter {
+
+namespace {
+
+constexpr int kPageNumberBand = 60; // tenths of a millimetre kept for the page number
+
+struct Geometry
+{
+    double scale = 1;        // device units per tenth of a millimetre
+    double tableScale = 1;   // below 1 when the table is wider than the paper
+    QRectF paintRect;        // device units
+    std::vector<double> x;   // left edge of each column, in tenths of a millimetre from the table's left
+};
+
+bool onPage(int page, int duplex)
+{
+    return duplex == 0 || (duplex == 1 && page % 2 == 1) || (duplex == 2 && page % 2 == 0);
+}
+
+void paintRows(QPainter& painter, const ReportLayout& layout, const Geometry& g, int firstRow, int lastRow,
+               double top)
+{
+    const double k = g.scale * g.tableScale;
+    std::vector<double> y(size_t(lastRow - firstRow + 2), 0);
+    for (int r = firstRow; r <= lastRow; ++r)
+        y[size_t(r - firstRow + 1)] = y[size_t(r - firstRow)] + layout.rowHeight(r);
+    auto rowTop = [&](int r) { return top + y[size_t(r - firstRow)] * k; };
+    auto colLeft = [&](int c) { return g.paintRect.left() + g.x[size_t(c - 1)] * k; };
+
+    QPen pen(Qt::black);
+    pen.setWidthF(std::max(2.0 * k, 1.0)); // about 0.2 mm
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (layout.rowHeight(r) == 0)
+            continue;
+        for (int c = 1; c <= layout.columns(); ++c) {
+            if (layout.columnWidth(c) == 0)
+                continue;
+            const ReportLayout::Cell& cell = layout.cell(r, c);
+            const QRectF box(colLeft(c), rowTop(r), layout.columnWidth(c) * k, layout.rowHeight(r) * k);
+            if (cell.background.isValid())
+                painter.fillRect(box, cell.background);
+            const QRect range = layout.rangeOf(r, c);
+            const bool origin = range.topLeft() == QPoint(c, r);
+            // A range's text is drawn once, over the part of it that is on this page.
+            if (origin && !cell.text.isEmpty()) {
+                const int lastInRange = std::min(range.bottom(), lastRow);
+                const QRectF area(box.left(), box.top(), colLeft(range.right() + 1) - box.left(),
+                                  rowTop(lastInRange + 1) - box.top());
+                QFont font(cell.fontName);
+                font.setPointSizeF(std::max(cell.fontPoints * g.tableScale, 1.0));
+                font.setBold(cell.bold);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
+                Qt::Alignment align = Qt::AlignVCenter;
+                align |= cell.alignment == ReportLayout::AlignCentre  ? Qt::AlignHCenter
+                         : cell.alignment == ReportLayout::AlignRight ? Qt::AlignRight
+                                                                      : Qt::AlignLeft;
+                const double pad = 10 * k;
+                painter.save();
+                painter.setClipRect(area);
+                painter.drawText(area.adjusted(pad, 0, -pad, 0), int(align) | Qt::TextSingleLine, cell.text);
+                painter.restore();
+            }
+            // Lines inside a merged range are not drawn.
+            painter.setPen(pen);
+            if ((cell.edges & ReportLayout::LeftEdge) && c == range.left())
+                painter.drawLine(box.topLeft(), box.bottomLeft());
+            if ((cell.edges & ReportLayout::RightEdge) && c == range.right())
+                painter.drawLine(box.topRight(), box.bottomRight());
+            if ((cell.edges & ReportLayout::TopEdge) && (r == range.top() || r == firstRow))
+                painter.drawLine(box.topLeft(), box.topRight());
+            if ((cell.edges & ReportLayout::BottomEdge) && (r == range.bottom() || r == lastRow))
+                painter.drawLine(box.bottomLeft(), box.bottomRight());
+        }
+    }
+}
+
+int height(const ReportLayout& layout, int first, int last)
+{
+    int total = 0;
+    for (int r = first; r <= last; ++r)
+        total += layout.rowHeight(r);
+    return total;
+}
+
+} // namespace
+
+void preparePrinter(const ReportLayout& layout, QPrinter& printer)
+{
+    const ReportLayout::Page& page = layout.page;
+    printer.setPageLayout(QPageLayout(page.size, page.orientation,
+                                      QMarginsF(page.left / 10.0, page.top / 10.0, page.right / 10.0, page.bottom / 10.0),
+                                      QPageLayout::Millimeter));
+    printer.setDocName(layout.documentName);
+}
+
+int paint(const ReportLayout& layout, QPagedPaintDevice& device)
+{
+    Geometry g;
+    g.scale = device.logicalDpiX() / 254.0;
+    const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    g.paintRect = QRectF(0, 0, paper.width(), paper.height());
+    g.x.assign(size_t(layout.columns()) + 1, 0);
+    for (int c = 1; c <= layout.columns(); ++c)
+        g.x[size_t(c)] = g.x[size_t(c - 1)] + layout.columnWidth(c);
+    const double available = g.paintRect.width() / g.scale;
+    if (layout.totalWidth() > available && layout.totalWidth() > 0)
+        g.tableScale = available / layout.totalWidth();
+    const double k = g.scale * g.tableScale;
+
+    const ReportLayout::Page& page = layout.page;
+    const bool numberTop = page.pageNumberPosition >= 1 && page.pageNumberPosition <= 3;
+    const bool numberBottom = page.pageNumberPosition >= 4 && page.pageNumberPosition <= 6;
+    const double band = (numberTop || numberBottom) ? kPageNumberBand * g.scale : 0;
+    const int headerRows = layout.headerRows();
+    const double headerHeight = height(layout, 1, headerRows) * k;
+    const double bodySpace = g.paintRect.height() - band - headerHeight;
+
+    // Split the rows after the header block into pages.
+    std::vector<PageRows> pages;
+    int row = headerRows + 1;
+    do {
+        PageRows rows{row, row - 1};
+        double used = 0;
+        while (row <= layout.rows()) {
+            const double h = layout.rowHeight(row) * k;
+            const bool full = page.rowsPerPage > 0 && rows.last - rows.first + 1 >= page.rowsPerPage;
+            // Every page takes at least one row, however tall.
+            if (rows.last >= rows.first && (full || used + h > bodySpace))
+                break;
+            used += h;
+            rows.last = row++;
+        }
+        pages.push_back(rows);
+    } while (row <= layout.rows());
+
+    QPainter painter;
+    int painted = 0;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const int number = int(i) + 1;
+        if (!onPage(number, page.duplex))
+            continue;
+        if (painted == 0) {
+            if (!painter.begin(&device))
+                return 0;
+        } else {
+            device.newPage();
+        }
+        ++painted;
+        const double top = g.paintRect.top() + (numberTop ? band : 0);
+        if (headerRows > 0)
+            paintRows(painter, layout, g, 1, headerRows, top);
+        if (pages[i].last >= pages[i].first)
+            paintRows(painter, layout, g, pages[i].first, pages[i].last, top + headerHeight);
+        if (numberTop || numberBottom) {
+            QFont font(QStringLiteral("宋体"));
+            font.setPointSizeF(9);
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            const QRectF area = numberTop ? QRectF(0, 0, g.paintRect.width(), band)
+                                          : QRectF(0, g.paintRect.height() - band, g.paintRect.width(), band);
+            const int position = (page.pageNumberPosition - 1) % 3;
+            const Qt::Alignment align = position == 0 ? Qt::AlignLeft : position == 1 ? Qt::AlignHCenter : Qt::AlignRight;
+            painter.drawText(area, int(align | Qt::AlignVCenter), QStringLiteral("第 %1 页").arg(number));
+        }
+    }
+    if (painted > 0)
+        painter.end();
+    return painted;
+}
+
+} // namespace ReportPainter
