@@ -111,7 +111,8 @@ std::optional<ReportLayout> ReportBuilder::build()
     const auto [titleFont, titleSize] = fontOf(s.titleFont, QStringLiteral("黑体"), 14);
     const auto [subtitleFont, subtitleSize] = fontOf(s.subtitleFont, QStringLiteral("宋体"), 9);
     const QString dateLine =
-        s.dateLine ? QStringLiteral("    制表时间：") + m_today.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+        s.dateLine ? QStringLiteral("    制表时间：") + m_today.toString(QStringLiteral("yyyy-MM-dd"))
+                   : QString();
 
     ReportTemplate base;
     if (!base.load(m_templatePath)) {
@@ -132,8 +133,11 @@ std::optional<ReportLayout> ReportBuilder::build()
     const QString subtitleLine = s.subtitle.trimmed() + dateLine;
     layout.setText(3, 2, subtitleLine);
     layout.cell(1, 2).bold = true;
-    layout.forRange(1, 2, 1, n, [&](ReportLayout::Cell& c) { c.alignment = ReportLayout::AlignLeft + s.titleAlignment; });
-    layout.forRange(3, 2, 1, n, [&](ReportLayout::Cell& c) { c.alignment = ReportLayout::AlignLeft + s.subtitleAlignment; });
+    layout.forRange(1, 2, 1, n,
+                    [&](ReportLayout::Cell& c) { c.alignment = ReportLayout::AlignLeft + s.titleAlignment; });
+    layout.forRange(3, 2, 1, n, [&](ReportLayout::Cell& c) {
+        c.alignment = ReportLayout::AlignLeft + s.subtitleAlignment;
+    });
 
     const int firstData = serial ? 3 : 2;
     if (serial) {
@@ -171,7 +175,8 @@ std::optional<ReportLayout> ReportBuilder::build()
         for (int k = 0; k < int(chosen.size()); ++k) {
             const int d = firstData + k;
             const int byCaption = truncated(bodyPoints * 5 * gbkLength(layout.text(5, d)) / 1.805);
-            layout.setColumnWidth(d, std::max(byCaption, truncated(m_grid.columnWidth(chosen[size_t(k)]) * kGridPixelsToWidth)));
+            layout.setColumnWidth(d, std::max(byCaption, truncated(m_grid.columnWidth(chosen[size_t(k)]) *
+                                                                   kGridPixelsToWidth)));
         }
     } else {
         fitColumnsToTexts(layout);
@@ -205,7 +210,8 @@ std::optional<ReportLayout> ReportBuilder::build()
         layout.setBorders(5, 2, bodyRows, n, ReportLayout::AllBorders);
         break;
     case 2:
-        layout.setBorders(5, 2, fixedRows, n, fixedRows > 1 ? ReportLayout::AllBorders : ReportLayout::Outline);
+        layout.setBorders(5, 2, fixedRows, n,
+                          fixedRows > 1 ? ReportLayout::AllBorders : ReportLayout::Outline);
         layout.setBorders(5, 2, bodyRows, n, ReportLayout::Outline);
         break;
     case 3:

@@ -40,13 +40,15 @@ public:
     // The number at the start of a box's text ("8.5" -> 8.5, "" -> 0).
     static double numberIn(const QString& text);
     // "黑体,14": a font name and a size; a missing part takes the fallback's.
-    static std::pair<QString, double> fontOf(const QString& text, const QString& fallbackName, double fallbackSize);
+    static std::pair<QString, double> fontOf(const QString& text, const QString& fallbackName,
+                                             double fallbackSize);
     // The width of a text in the report's measure, by its GBK byte length.
     static int gbkLength(QStringView text);
 
 private:
     void fitColumnsToTexts(ReportLayout& layout) const;
-    void mergeCaptionRanges(ReportLayout& layout, const std::vector<int>& chosen, int firstColumn, int fixedRows) const;
+    void mergeCaptionRanges(ReportLayout& layout, const std::vector<int>& chosen, int firstColumn,
+                            int fixedRows) const;
 
     const Grid& m_grid;
     ReportSettings m_settings;

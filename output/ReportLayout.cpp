@@ -3,7 +3,8 @@
 #include <algorithm>
 
 ReportLayout::ReportLayout(int rows, int columns, const QString& fontName, double fontPoints)
-    : m_rows(std::max(rows, 0)), m_columns(std::max(columns, 0)), m_fontName(fontName), m_fontPoints(fontPoints)
+    : m_rows(std::max(rows, 0)), m_columns(std::max(columns, 0)), m_fontName(fontName),
+      m_fontPoints(fontPoints)
 {
     Cell plain;
     plain.fontName = fontName;

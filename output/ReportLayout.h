@@ -53,9 +53,9 @@ public:
         QPageSize size{QPageSize::A4};
         QPageLayout::Orientation orientation = QPageLayout::Portrait;
         int left = 100, top = 100, right = 100, bottom = 100; // tenths of a millimetre
-        int pageNumberPosition = 0; // 0 none, 1-3 top left/centre/right, 4-6 bottom
-        int duplex = 0;             // 0 every page, 1 odd pages only, 2 even pages only
-        int rowsPerPage = 0;        // rows below the header block; 0: as many as fit
+        int pageNumberPosition = 0;                           // 0 none, 1-3 top left/centre/right, 4-6 bottom
+        int duplex = 0;      // 0 every page, 1 odd pages only, 2 even pages only
+        int rowsPerPage = 0; // rows below the header block; 0: as many as fit
     };
 
     ReportLayout(int rows, int columns, const QString& fontName, double fontPoints);
@@ -71,7 +71,10 @@ public:
         return row >= 1 && column >= 1 && row <= m_rows && column <= m_columns;
     }
     void setText(int row, int column, const QString& text);
-    QString text(int row, int column) const { return contains(row, column) ? cell(row, column).text : QString(); }
+    QString text(int row, int column) const
+    {
+        return contains(row, column) ? cell(row, column).text : QString();
+    }
 
     // Ranges are first row, first column, number of rows, number of columns; every range is cut to the
     // table, so nothing reaches outside it.
@@ -101,7 +104,10 @@ public:
     QString documentName;
 
 private:
-    size_t index(int row, int column) const { return size_t(row - 1) * size_t(m_columns) + size_t(column - 1); }
+    size_t index(int row, int column) const
+    {
+        return size_t(row - 1) * size_t(m_columns) + size_t(column - 1);
+    }
     QRect clipped(int row, int column, int rows, int columns) const;
 
     int m_rows;

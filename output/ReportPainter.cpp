@@ -15,10 +15,10 @@ constexpr int kPageNumberBand = 60; // tenths of a millimetre kept for the page 
 
 struct Geometry
 {
-    double scale = 1;        // device units per tenth of a millimetre
-    double tableScale = 1;   // below 1 when the table is wider than the paper
-    QRectF paintRect;        // device units
-    std::vector<double> x;   // left edge of each column, in tenths of a millimetre from the table's left
+    double scale = 1;      // device units per tenth of a millimetre
+    double tableScale = 1; // below 1 when the table is wider than the paper
+    QRectF paintRect;      // device units
+    std::vector<double> x; // left edge of each column, in tenths of a millimetre from the table's left
 };
 
 bool onPage(int page, int duplex)
@@ -64,10 +64,17 @@ void paintRows(QPainter& painter, const ReportLayout& layout, const Geometry& g,
                 align |= cell.alignment == ReportLayout::AlignCentre  ? Qt::AlignHCenter
                          : cell.alignment == ReportLayout::AlignRight ? Qt::AlignRight
                                                                       : Qt::AlignLeft;
-                const double pad = 10 * k;
+                const double pad = 4 * k;
+                const QRectF inner = area.adjusted(pad, 0, -pad, 0);
+                // A text wider than its cell is drawn smaller rather than cut off.
+                const double needed = painter.fontMetrics().horizontalAdvance(cell.text);
+                if (needed > inner.width() && inner.width() > 0) {
+                    font.setPointSizeF(std::max(font.pointSizeF() * inner.width() / needed, 1.0));
+                    painter.setFont(font);
+                }
                 painter.save();
                 painter.setClipRect(area);
-                painter.drawText(area.adjusted(pad, 0, -pad, 0), int(align) | Qt::TextSingleLine, cell.text);
+                painter.drawText(inner, int(align) | Qt::TextSingleLine, cell.text);
                 painter.restore();
             }
             // Lines inside a merged range are not drawn.
@@ -97,9 +104,10 @@ int height(const ReportLayout& layout, int first, int last)
 void preparePrinter(const ReportLayout& layout, QPrinter& printer)
 {
     const ReportLayout::Page& page = layout.page;
-    printer.setPageLayout(QPageLayout(page.size, page.orientation,
-                                      QMarginsF(page.left / 10.0, page.top / 10.0, page.right / 10.0, page.bottom / 10.0),
-                                      QPageLayout::Millimeter));
+    printer.setPageLayout(
+        QPageLayout(page.size, page.orientation,
+                    QMarginsF(page.left / 10.0, page.top / 10.0, page.right / 10.0, page.bottom / 10.0),
+                    QPageLayout::Millimeter));
     printer.setDocName(layout.documentName);
 }
 
@@ -169,7 +177,9 @@ int paint(const ReportLayout& layout, QPagedPaintDevice& device)
             const QRectF area = numberTop ? QRectF(0, 0, g.paintRect.width(), band)
                                           : QRectF(0, g.paintRect.height() - band, g.paintRect.width(), band);
             const int position = (page.pageNumberPosition - 1) % 3;
-            const Qt::Alignment align = position == 0 ? Qt::AlignLeft : position == 1 ? Qt::AlignHCenter : Qt::AlignRight;
+            const Qt::Alignment align = position == 0   ? Qt::AlignLeft
+                                        : position == 1 ? Qt::AlignHCenter
+                                                        : Qt::AlignRight;
             painter.drawText(area, int(align | Qt::AlignVCenter), QStringLiteral("第 %1 页").arg(number));
         }
     }

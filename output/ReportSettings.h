@@ -22,14 +22,14 @@ struct ReportSettings
     QString bottomMargin = QStringLiteral("10");
     QString leftMargin = QStringLiteral("10");
     QString rightMargin = QStringLiteral("10");
-    int paper = 1;       // A3, A4, A5, B4, B5, 四开, 十六开, 三十二开
-    int orientation = 0; // portrait, landscape
-    QString rowsPerPage; // empty: as many as fit
+    int paper = 1;                           // A3, A4, A5, B4, B5, 四开, 十六开, 三十二开
+    int orientation = 0;                     // portrait, landscape
+    QString rowsPerPage;                     // empty: as many as fit
     QString rowHeight = QStringLiteral("6"); // millimetres
-    int lineStyle = 1;   // 1 … 5, 5 without borders
-    int duplex = 0;      // every page, odd pages, even pages
-    int pageNumberPosition = 5; // none, top left/centre/right, bottom left/centre/right
-    QString fontSize;    // empty: the template's
+    int lineStyle = 1;                       // 1 … 5, 5 without borders
+    int duplex = 0;                          // every page, odd pages, even pages
+    int pageNumberPosition = 5;              // none, top left/centre/right, bottom left/centre/right
+    QString fontSize;                        // empty: the template's
     bool serialColumn = true;
     bool dateLine = true;
     bool saveSettings = false;

@@ -67,10 +67,13 @@ ReportSettingsWindow::ReportSettingsWindow(const Grid& grid, Report report, QWid
             return std::nullopt;
         return font;
     };
-    chooseColor = [](const QColor& initial, QWidget* parent) { return QColorDialog::getColor(initial, parent); };
+    chooseColor = [](const QColor& initial, QWidget* parent) {
+        return QColorDialog::getColor(initial, parent);
+    };
 
     connect(m_ui->标题字体按钮, &QAbstractButton::clicked, this, [this] { chooseFontFor(m_ui->字体编辑框); });
-    connect(m_ui->副标题字体按钮, &QAbstractButton::clicked, this, [this] { chooseFontFor(m_ui->副标题字体); });
+    connect(m_ui->副标题字体按钮, &QAbstractButton::clicked, this,
+            [this] { chooseFontFor(m_ui->副标题字体); });
     connect(m_ui->标题背景色, &QAbstractButton::clicked, this, [this] {
         const QColor chosen = chooseColor(m_captionBackground, this);
         if (chosen.isValid())
@@ -238,8 +241,8 @@ bool ReportSettingsWindow::printNow()
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
     } else if (QPrinterInfo::defaultPrinter().isNull()) {
-        Prompt::show(QStringLiteral("没有可用的打印机。"), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning,
-                     parentWidget());
+        Prompt::show(QStringLiteral("没有可用的打印机。"), QString(), Prompt::Buttons::Ok,
+                     Prompt::Icon::Warning, parentWidget());
         close();
         return false;
     }
@@ -270,8 +273,8 @@ bool ReportSettingsWindow::previewNow()
 }
 
 ReportSettingsWindow* PrintGridReport(QWidget* parent, const Grid& grid, const QString& settingsFileName,
-                                      const QString& reportName, const QString& title, const QString& subtitle,
-                                      int mode, int autoFit)
+                                      const QString& reportName, const QString& title,
+                                      const QString& subtitle, int mode, int autoFit)
 {
     // Each report reads the columns and the settings afresh.
     if (g_openWindow) {

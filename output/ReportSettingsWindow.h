@@ -79,5 +79,5 @@ private:
 // program directory, with the subtitle when one is given, and then prints at once (mode 0), previews at
 // once (mode 1) or shows the window (mode 2). A window still open from an earlier call is closed first.
 ReportSettingsWindow* PrintGridReport(QWidget* parent, const Grid& grid, const QString& settingsFileName,
-                                      const QString& reportName, const QString& title, const QString& subtitle,
-                                      int mode, int autoFit);
+                                      const QString& reportName, const QString& title,
+                                      const QString& subtitle, int mode, int autoFit);

@@ -1,7 +1,7 @@
+#include "core/QueryState.h"
 #include "output/QueryReport.h"
 #include "output/ReportSettings.h"
 #include "output/ReportSettingsWindow.h"
-#include "core/QueryState.h"
 #include "platform/Gbk.h"
 #include "platform/Grid.h"
 #include "platform/IniFile.h"
@@ -60,7 +60,8 @@ private slots:
         Ui::ReportSettingsWindow& ui = window->ui();
         QCOMPARE(window->windowTitle(), u"录音记录表"_qs);
         QCOMPARE(ui.标题编辑框->text(), u"素鸢高级表格报表"_qs);
-        QCOMPARE(ui.副标题编辑框->text(), u"日期时间:2026-12-01 00:00:00至2026-12-26  23:59:59  制表人:会计"_qs);
+        QCOMPARE(ui.副标题编辑框->text(),
+                 u"日期时间:2026-12-01 00:00:00至2026-12-26  23:59:59  制表人:会计"_qs);
         QCOMPARE(ui.字体编辑框->text(), u"黑体,14"_qs);
         QCOMPARE(ui.副标题字体->text(), u"宋体,9"_qs);
         QCOMPARE(ui.标题对齐方式组合框->currentText(), u"居中"_qs);
@@ -111,11 +112,13 @@ private slots:
         IniFile file(home.file(u"wfre.dmo"_qs));
         ReportSettingsStore::save(file, chosen);
 
-        QCOMPARE(keysIn(readFileBytes(file.path())),
-                 QStringList({u"主标题"_qs, u"打印字段"_qs, u"主字体"_qs, u"主对齐"_qs, u"副标题"_qs, u"副字体"_qs,
-                              u"副对齐"_qs, u"上边距"_qs, u"下边距"_qs, u"左边距"_qs, u"右边距"_qs, u"纸型"_qs,
-                              u"打印方向"_qs, u"行数"_qs, u"行高"_qs, u"线型"_qs, u"双面打印"_qs, u"页号位置"_qs,
-                              u"字体大小"_qs, u"是否序号"_qs, u"打印制表日期"_qs, u"保存配置"_qs, u"全选"_qs}));
+        QCOMPARE(
+            keysIn(readFileBytes(file.path())),
+            QStringList({u"主标题"_qs,       u"打印字段"_qs, u"主字体"_qs,   u"主对齐"_qs,   u"副标题"_qs,
+                         u"副字体"_qs,       u"副对齐"_qs,   u"上边距"_qs,   u"下边距"_qs,   u"左边距"_qs,
+                         u"右边距"_qs,       u"纸型"_qs,     u"打印方向"_qs, u"行数"_qs,     u"行高"_qs,
+                         u"线型"_qs,         u"双面打印"_qs, u"页号位置"_qs, u"字体大小"_qs, u"是否序号"_qs,
+                         u"打印制表日期"_qs, u"保存配置"_qs, u"全选"_qs}));
         QCOMPARE(file.read(ReportSettingsStore::section(), u"打印字段"_qs), u"1,0,1"_qs);
         QCOMPARE(file.read(ReportSettingsStore::section(), u"是否序号"_qs), u"假"_qs);
 
@@ -159,11 +162,16 @@ private slots:
         QTest::addColumn<QString>("lineStyle");
         QTest::addColumn<QList<bool>>("ticked");
         QTest::addColumn<int>("checkedLine");
-        QTest::newRow("matching list") << 3 << "1,0,1" << "3" << QList<bool>{true, false, true} << 3;
-        QTest::newRow("grid has changed") << 4 << "1,0,1" << "2" << QList<bool>{true, true, true, true} << 2;
-        QTest::newRow("any other part ticks") << 3 << "x,0,真" << "5" << QList<bool>{true, false, true} << 5;
-        QTest::newRow("empty list") << 2 << "" << "7" << QList<bool>{true, true} << 1;
-        QTest::newRow("all unticked") << 2 << "0,0" << "" << QList<bool>{false, false} << 1;
+        QTest::newRow("matching list") << 3 << "1,0,1"
+                                       << "3" << QList<bool>{true, false, true} << 3;
+        QTest::newRow("grid has changed") << 4 << "1,0,1"
+                                          << "2" << QList<bool>{true, true, true, true} << 2;
+        QTest::newRow("any other part ticks") << 3 << "x,0,真"
+                                              << "5" << QList<bool>{true, false, true} << 5;
+        QTest::newRow("empty list") << 2 << ""
+                                    << "7" << QList<bool>{true, true} << 1;
+        QTest::newRow("all unticked") << 2 << "0,0"
+                                      << "" << QList<bool>{false, false} << 1;
     }
     void storedValuesAppliedToTheWindow()
     {
@@ -256,14 +264,17 @@ private slots:
         TempProgramDir home;
         Grid grid;
         fillGrid(grid, 2);
-        QPointer<ReportSettingsWindow> first = PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"r"_qs, {}, {}, 2, 1);
+        QPointer<ReportSettingsWindow> first =
+            PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"r"_qs, {}, {}, 2, 1);
         first->ui().保存配置->setChecked(true);
         first->ui().取消打印->click();
         QTRY_VERIFY(first.isNull());
         QVERIFY(!QFile::exists(home.file(u"wfre.dmo"_qs)));
 
-        QPointer<ReportSettingsWindow> second = PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"r"_qs, {}, {}, 2, 1);
-        QPointer<ReportSettingsWindow> third = PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"r"_qs, {}, {}, 2, 1);
+        QPointer<ReportSettingsWindow> second =
+            PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"r"_qs, {}, {}, 2, 1);
+        QPointer<ReportSettingsWindow> third =
+            PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"r"_qs, {}, {}, 2, 1);
         QVERIFY(second.isNull());
         QVERIFY(third && third->isVisible());
         third->close();
