@@ -2,6 +2,8 @@
 
 #include "output/ReportLayout.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 
@@ -26,8 +28,44 @@ bool onPage(int page, int duplex)
     return duplex == 0 || (duplex == 1 && page % 2 == 1) || (duplex == 2 && page % 2 == 0);
 }
 
-void paintRows(QPainter& painter, const ReportLayout& layout, const Geometry& g, int firstRow, int lastRow,
-               double top)
+// Fonts and their metrics are made once per look, not once per cell.
+class FontCache
+{
+public:
+    QFont font(const QString& name, double points, bool bold)
+    {
+        const Key key = keyOf(name, points, bold);
+        auto found = m_fonts.constFind(key);
+        if (found == m_fonts.constEnd()) {
+            QFont font(name);
+            font.setPointSizeF(std::max(points, 1.0));
+            font.setBold(bold);
+            found = m_fonts.insert(key, font);
+        }
+        return *found;
+    }
+    double width(const QFont& font, const QString& text, QPaintDevice* device)
+    {
+        const Key key = keyOf(font.family(), font.pointSizeF(), font.bold());
+        auto found = m_metrics.find(key);
+        if (found == m_metrics.end())
+            found = m_metrics.insert(key, QFontMetricsF(font, device));
+        return found->horizontalAdvance(text);
+    }
+
+private:
+    static QString keyOf(const QString& name, double points, bool bold)
+    {
+        return name + u'|' + QString::number(points, 'g', 12) +
+               (bold ? QStringLiteral("|b") : QStringLiteral("|"));
+    }
+    using Key = QString; // name, size and weight in one text
+    QHash<Key, QFont> m_fonts;
+    QHash<Key, QFontMetricsF> m_metrics;
+};
+
+void paintRows(QPainter& painter, const ReportLayout& layout, const Geometry& g, FontCache& fonts,
+               int firstRow, int lastRow, double top)
 {
     const double k = g.scale * g.tableScale;
     std::vector<double> y(size_t(lastRow - firstRow + 2), 0);
@@ -55,11 +93,7 @@ void paintRows(QPainter& painter, const ReportLayout& layout, const Geometry& g,
                 const int lastInRange = std::min(range.bottom(), lastRow);
                 const QRectF area(box.left(), box.top(), colLeft(range.right() + 1) - box.left(),
                                   rowTop(lastInRange + 1) - box.top());
-                QFont font(cell.fontName);
-                font.setPointSizeF(std::max(cell.fontPoints * g.tableScale, 1.0));
-                font.setBold(cell.bold);
-                painter.setFont(font);
-                painter.setPen(Qt::black);
+                QFont font = fonts.font(cell.fontName, cell.fontPoints * g.tableScale, cell.bold);
                 Qt::Alignment align = Qt::AlignVCenter;
                 align |= cell.alignment == ReportLayout::AlignCentre  ? Qt::AlignHCenter
                          : cell.alignment == ReportLayout::AlignRight ? Qt::AlignRight
@@ -67,15 +101,12 @@ void paintRows(QPainter& painter, const ReportLayout& layout, const Geometry& g,
                 const double pad = 4 * k;
                 const QRectF inner = area.adjusted(pad, 0, -pad, 0);
                 // A text wider than its cell is drawn smaller rather than cut off.
-                const double needed = painter.fontMetrics().horizontalAdvance(cell.text);
-                if (needed > inner.width() && inner.width() > 0) {
+                const double needed = fonts.width(font, cell.text, painter.device());
+                if (needed > inner.width() && inner.width() > 0)
                     font.setPointSizeF(std::max(font.pointSizeF() * inner.width() / needed, 1.0));
-                    painter.setFont(font);
-                }
-                painter.save();
-                painter.setClipRect(area);
+                painter.setFont(font);
+                painter.setPen(Qt::black);
                 painter.drawText(inner, int(align) | Qt::TextSingleLine, cell.text);
-                painter.restore();
             }
             // Lines inside a merged range are not drawn.
             painter.setPen(pen);
@@ -152,6 +183,7 @@ int paint(const ReportLayout& layout, QPagedPaintDevice& device)
     } while (row <= layout.rows());
 
     QPainter painter;
+    FontCache fonts;
     int painted = 0;
     for (size_t i = 0; i < pages.size(); ++i) {
         const int number = int(i) + 1;
@@ -166,9 +198,9 @@ int paint(const ReportLayout& layout, QPagedPaintDevice& device)
         ++painted;
         const double top = g.paintRect.top() + (numberTop ? band : 0);
         if (headerRows > 0)
-            paintRows(painter, layout, g, 1, headerRows, top);
+            paintRows(painter, layout, g, fonts, 1, headerRows, top);
         if (pages[i].last >= pages[i].first)
-            paintRows(painter, layout, g, pages[i].first, pages[i].last, top + headerHeight);
+            paintRows(painter, layout, g, fonts, pages[i].first, pages[i].last, top + headerHeight);
         if (numberTop || numberBottom) {
             QFont font(QStringLiteral("宋体"));
             font.setPointSizeF(9);

@@ -33,49 +33,88 @@ QByteArray SpreadsheetStyles::registerIn(std::vector<Entry>& entries, QHash<QByt
 
 QByteArray SpreadsheetStyles::registerCellStyle(int row, int column)
 {
-    // The registry's entries 1 and 2 are Default and s21, so the n-th own style is s(n + 21).
-    return registerIn(m_cellStyles, m_cellIndex, bodyOf(row, column, false),
-                      "s" + QByteArray::number(qsizetype(m_cellStyles.size()) + 22));
+    return registerStyle(row, column, false, SpreadsheetText::numberShape(m_grid.textView(row, column)));
 }
 
 QByteArray SpreadsheetStyles::registerMergedCellStyle(int row, int column)
 {
-    return registerIn(m_mergedStyles, m_mergedIndex, bodyOf(row, column, true),
-                      "m" + QByteArray::number(60444964 + 10 * qsizetype(m_mergedStyles.size())));
+    return registerStyle(row, column, true, SpreadsheetText::numberShape(m_grid.textView(row, column)));
 }
 
-QByteArray SpreadsheetStyles::bodyOf(int row, int column, bool mergedOrigin) const
+QByteArray SpreadsheetStyles::registerStyle(int row, int column, bool mergedOrigin,
+                                            const SpreadsheetText::NumberShape& shape)
 {
-    const int rows = m_grid.rows();
-    const int columns = m_grid.columns();
-    const int lines = m_grid.gridLines();
     const bool fixed = row < m_grid.fixedRows() || column < m_grid.fixedColumns();
-
-    QByteArray body = alignmentXml(row, column);
-    if (fixed) {
-        body += bordersXml(lines == 0 ? 0 : 3);
-    } else if (mergedOrigin) {
-        body += bordersXml(3);
-    } else {
-        // The table's outer frame is closed where the grid draws lines in one direction only.
-        unsigned sides = 0;
-        if (lines == 1 && column == 0)
-            sides = Bottom | Left | Top;
-        if (lines == 1 && column == columns - 1)
-            sides = Bottom | Right | Top;
-        if (lines == 2 && row == 0)
-            sides = Left | Right | Top;
-        if (lines == 2 && row == rows - 1)
-            sides = Bottom | Left | Right;
-        body += sides ? sidesXml(sides) : bordersXml(lines);
+    const bool currency = m_grid.columnKind(column) == Grid::ColumnKind::Currency;
+    const unsigned borders = bordersKey(row, column, fixed, mergedOrigin);
+    // Number format: 0 none, 1 currency, 2 + decimals.
+    const quint64 format = !shape.number    ? 0
+                           : currency       ? 1
+                           : shape.shortest ? 0
+                                            : 2 + quint64(shape.decimals);
+    const quint64 key = quint64(m_grid.cells().styleIndex(row, column)) << 32 | format << 8 |
+                        quint64(borders) << 2 | quint64(fixed) << 1 | quint64(mergedOrigin);
+    const bool cacheable = format < (1u << 24);
+    if (cacheable && key == m_lastKey && !m_lastId.isEmpty())
+        return m_lastId;
+    if (cacheable) {
+        const auto known = m_known.constFind(key);
+        if (known != m_known.constEnd()) {
+            m_lastKey = key;
+            m_lastId = *known;
+            return m_lastId;
+        }
     }
+
+    QByteArray body = bodyOf(row, column, fixed, mergedOrigin, borders, shape, currency);
+    // The registry's entries 1 and 2 are Default and s21, so the n-th own style is s(n + 21).
+    const QByteArray id =
+        mergedOrigin ? registerIn(m_mergedStyles, m_mergedIndex, std::move(body),
+                                  "m" + QByteArray::number(60444964 + 10 * qsizetype(m_mergedStyles.size())))
+                     : registerIn(m_cellStyles, m_cellIndex, std::move(body),
+                                  "s" + QByteArray::number(qsizetype(m_cellStyles.size()) + 22));
+    if (cacheable)
+        m_known.insert(key, id);
+    return id;
+}
+
+unsigned SpreadsheetStyles::bordersKey(int row, int column, bool fixed, bool mergedOrigin) const
+{
+    if (fixed || mergedOrigin)
+        return 0;
+    // The table's outer frame is closed where the grid draws lines in one direction only; a later rule
+    // wins over an earlier one.
+    const int lines = m_grid.gridLines();
+    unsigned sides = 0;
+    if (lines == 1 && column == 0)
+        sides = Bottom | Left | Top;
+    if (lines == 1 && column == m_grid.columns() - 1)
+        sides = Bottom | Right | Top;
+    if (lines == 2 && row == 0)
+        sides = Left | Right | Top;
+    if (lines == 2 && row == m_grid.rows() - 1)
+        sides = Bottom | Left | Right;
+    return sides;
+}
+
+QByteArray SpreadsheetStyles::bodyOf(int row, int column, bool fixed, bool mergedOrigin, unsigned borders,
+                                     const SpreadsheetText::NumberShape& shape, bool currency) const
+{
+    const int lines = m_grid.gridLines();
+    QByteArray body = alignmentXml(row, column);
+    if (fixed)
+        body += bordersXml(lines == 0 ? 0 : 3);
+    else if (mergedOrigin)
+        body += bordersXml(3);
+    else
+        body += borders ? sidesXml(borders) : bordersXml(lines);
     body += fontXml(row, column);
     const QColor fill = fixed ? m_grid.fixedBackground() : m_grid.background(row, column);
     // A cell without a fill of its own shows the view's white.
     body += "   <Interior ss:Color=\"" +
             SpreadsheetText::colorToWebSafeHex(fill.isValid() ? fill : QColor(Qt::white)) +
             "\" ss:Pattern=\"Solid\"/>" + kCrLf;
-    body += numberFormatXml(column, row);
+    body += numberFormatXml(shape, currency);
     return body;
 }
 
@@ -153,17 +192,14 @@ QByteArray SpreadsheetStyles::fontXml(int row, int column) const
     return xml + kCrLf + "   " + styles + "/>" + kCrLf;
 }
 
-QByteArray SpreadsheetStyles::numberFormatXml(int column, int row) const
+QByteArray SpreadsheetStyles::numberFormatXml(const SpreadsheetText::NumberShape& shape, bool currency)
 {
-    const QStringView text = m_grid.textView(row, column);
-    if (!SpreadsheetText::isWorkbookNumber(text))
+    if (!shape.number)
         return {};
-    if (m_grid.columnKind(column) == Grid::ColumnKind::Currency)
+    if (currency)
         return QByteArray("<NumberFormat ss:Format=\" &quot;") + QStringLiteral("￥").toUtf8() +
                "&quot;###0.00;&quot;" + QStringLiteral("￥").toUtf8() + "&quot;\\-###0.00\"/>" + kCrLf;
-    if (SpreadsheetText::canonicalNumber(text) == text)
+    if (shape.shortest)
         return {};
-    const qsizetype point = text.indexOf(u'.');
-    const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
-    return "   <NumberFormat ss:Format=\"0." + QByteArray(decimals, '0') + "\"/>" + kCrLf;
+    return "   <NumberFormat ss:Format=\"0." + QByteArray(shape.decimals, '0') + "\"/>" + kCrLf;
 }

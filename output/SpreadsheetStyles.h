@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QHash>
 
+#include "output/SpreadsheetText.h"
+
 #include <vector>
 
 class Grid;
@@ -23,6 +25,9 @@ public:
 
     QByteArray registerCellStyle(int row, int column);
     QByteArray registerMergedCellStyle(int row, int column);
+    // The same, for a cell whose text's number shape the caller has found already.
+    QByteArray registerStyle(int row, int column, bool mergedOrigin,
+                             const SpreadsheetText::NumberShape& shape);
 
     // Plain-cell styles from s22 on (Default and s21 are the writer's).
     const std::vector<Entry>& cellStyles() const { return m_cellStyles; }
@@ -40,11 +45,14 @@ public:
     QByteArray bordersXml(int lineType) const;
 
 private:
-    QByteArray bodyOf(int row, int column, bool mergedOrigin) const;
+    // The sides a cell's borders get: its own rule's, or 0 for the grid-line type's.
+    unsigned bordersKey(int row, int column, bool fixed, bool mergedOrigin) const;
+    QByteArray bodyOf(int row, int column, bool fixed, bool mergedOrigin, unsigned borders,
+                      const SpreadsheetText::NumberShape& shape, bool currency) const;
     QByteArray alignmentXml(int row, int column) const;
     QByteArray sidesXml(unsigned sides) const;
     QByteArray fontXml(int row, int column) const;
-    QByteArray numberFormatXml(int column, int row) const;
+    static QByteArray numberFormatXml(const SpreadsheetText::NumberShape& shape, bool currency);
     static QByteArray registerIn(std::vector<Entry>& entries, QHash<QByteArray, qsizetype>& index,
                                  QByteArray body, QByteArray id);
 
@@ -53,4 +61,9 @@ private:
     std::vector<Entry> m_mergedStyles;
     QHash<QByteArray, qsizetype> m_cellIndex;
     QHash<QByteArray, qsizetype> m_mergedIndex;
+    // Cells of one look, area, border rule and number shape have one body: their id is remembered, so
+    // a large grid builds few bodies.
+    QHash<quint64, QByteArray> m_known;
+    quint64 m_lastKey = 0;
+    QByteArray m_lastId;
 };

@@ -1,6 +1,7 @@
 #include "output/SpreadsheetText.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace SpreadsheetText {
 
@@ -83,80 +84,111 @@ bool isNumericText(QStringView text)
     return true;
 }
 
-bool isWorkbookNumber(QStringView text)
+NumberShape numberShape(QStringView text)
 {
+    NumberShape shape;
     if (!isNumericText(text))
-        return false;
-    QStringView digits = text.front() == u'-' ? text.mid(1) : text;
-    const qsizetype point = digits.indexOf(u'.');
-    const QStringView whole = point < 0 ? digits : digits.left(point);
-    const QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
-    if (whole.isEmpty() || (point >= 0 && (fraction.isEmpty() || fraction.contains(u'.'))))
-        return false;
-    if (whole.size() > 1 && whole.front() == u'0')
-        return false;
+        return shape;
+    const bool negative = text.front() == u'-';
+    const QStringView digits = negative ? text.mid(1) : text;
+    qsizetype point = -1;
     qsizetype significant = 0;
     bool leading = true;
-    for (QChar ch : digits) {
-        if (ch == u'.' || (leading && ch == u'0'))
+    for (qsizetype i = 0; i < digits.size(); ++i) {
+        const QChar ch = digits[i];
+        if (ch == u'.') {
+            if (point >= 0)
+                return shape; // two points
+            point = i;
+            continue;
+        }
+        if (leading && ch == u'0')
             continue;
         leading = false;
         ++significant;
     }
-    return significant <= 15;
+    const qsizetype wholeDigits = point < 0 ? digits.size() : point;
+    const qsizetype fractionDigits = point < 0 ? 0 : digits.size() - point - 1;
+    // A lone minus, a point without digits on both sides, a zero in front of a further whole digit
+    // (a telephone number 0571… would lose it) and more digits than a double holds stay texts.
+    if (wholeDigits == 0 || (point >= 0 && fractionDigits == 0) ||
+        (wholeDigits > 1 && digits.front() == u'0') || significant > 15)
+        return shape;
+    shape.number = true;
+    shape.decimals = int(fractionDigits);
+    shape.shortest = !(fractionDigits > 0 && digits.back() == u'0') && !(negative && significant == 0);
+    return shape;
 }
 
-QString canonicalNumber(QStringView text)
+bool isWorkbookNumber(QStringView text)
 {
-    const bool negative = text.startsWith(u'-');
-    QStringView digits = negative ? text.mid(1) : text;
-    const qsizetype point = digits.indexOf(u'.');
-    QStringView whole = point < 0 ? digits : digits.left(point);
-    QStringView fraction = point < 0 ? QStringView() : digits.mid(point + 1);
-    while (whole.size() > 1 && whole.front() == u'0')
-        whole = whole.mid(1);
-    while (!fraction.isEmpty() && fraction.back() == u'0')
-        fraction.chop(1);
-    if (whole.isEmpty())
-        whole = u"0";
-    QString result = whole.toString();
-    if (!fraction.isEmpty())
-        result += u'.' + fraction.toString();
-    if (negative && result != u"0")
-        result.prepend(u'-');
-    return result;
+    return numberShape(text).number;
+}
+
+void appendEscapedXml(QByteArray& out, QStringView text)
+{
+    // Written straight into the buffer: an entity is at most six bytes, a character at most three (four
+    // for a pair of surrogates).
+    const qsizetype start = out.size();
+    out.resize(start + text.size() * 6);
+    char* p = out.data() + start;
+    const char16_t* chars = text.utf16();
+    const qsizetype size = text.size();
+    auto put = [&p](const char* entity, int length) {
+        std::memcpy(p, entity, size_t(length));
+        p += length;
+    };
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t ch = chars[i];
+        if (ch < 0x80) {
+            switch (ch) {
+            case u'&':
+                put("&amp;", 5);
+                break;
+            case u'<':
+                put("&lt;", 4);
+                break;
+            case u'>':
+                put("&gt;", 4);
+                break;
+            case u'"':
+                put("&quot;", 6);
+                break;
+            default:
+                if (isXmlChar(ch))
+                    *p++ = char(ch);
+            }
+            continue;
+        }
+        char32_t code = ch;
+        if (QChar::isHighSurrogate(ch)) {
+            if (i + 1 >= size || !QChar::isLowSurrogate(chars[i + 1]))
+                continue; // a lone surrogate
+            code = QChar::surrogateToUcs4(ch, chars[++i]);
+        } else if (!isXmlChar(code)) {
+            continue;
+        }
+        if (code < 0x800) {
+            *p++ = char(0xC0 | (code >> 6));
+        } else if (code < 0x10000) {
+            *p++ = char(0xE0 | (code >> 12));
+            *p++ = char(0x80 | ((code >> 6) & 0x3F));
+        } else {
+            *p++ = char(0xF0 | (code >> 18));
+            *p++ = char(0x80 | ((code >> 12) & 0x3F));
+            *p++ = char(0x80 | ((code >> 6) & 0x3F));
+        }
+        *p++ = char(0x80 | (code & 0x3F));
+    }
+    out.resize(p - out.constData());
 }
 
 QByteArray escapedXml(QStringView text)
 {
-    QString safe;
-    safe.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        if (ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            safe += ch;
-            safe += text[++i];
-            continue;
-        }
-        switch (ch.unicode()) {
-        case u'&':
-            safe += u"&amp;";
-            break;
-        case u'<':
-            safe += u"&lt;";
-            break;
-        case u'>':
-            safe += u"&gt;";
-            break;
-        case u'"':
-            safe += u"&quot;";
-            break;
-        default:
-            if (isXmlChar(ch.unicode()))
-                safe += ch;
-        }
-    }
-    return safe.toUtf8();
+    QByteArray out;
+    out.reserve(text.size() * 3);
+    appendEscapedXml(out, text);
+    return out;
 }
 
 TypedValue dataTypeAndValue(QStringView text)

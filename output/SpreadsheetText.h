@@ -26,13 +26,22 @@ bool isNumericText(QStringView text);
 // front of a further whole digit (a telephone number 0571… would lose it) and no more digits than a
 // double holds. Everything else is written as String, so every cell shows the grid's text.
 bool isWorkbookNumber(QStringView text);
-// The number's shortest text: 2.00 -> 2, 1.50 -> 1.5, 007 -> 7.
-QString canonicalNumber(QStringView text);
+// What the export needs to know of a text, found in one pass: whether it is written as a Number, and
+// then whether it is already in its shortest form (2.00 is not: that is 2) and how many digits follow
+// its point.
+struct NumberShape
+{
+    bool number = false;
+    bool shortest = true;
+    int decimals = 0;
+};
+NumberShape numberShape(QStringView text);
 
 // "&", "<", ">" and the double quote as entities; characters XML 1.0 does not allow (control characters
 // other than tab, line feed and carriage return, lone surrogates, U+FFFE and U+FFFF) are dropped, so the
 // file always parses. The result is UTF-8.
 QByteArray escapedXml(QStringView text);
+void appendEscapedXml(QByteArray& out, QStringView text);
 
 struct TypedValue
 {

@@ -75,25 +75,32 @@ QByteArray worksheetRows(const Grid& grid, SpreadsheetStyles& styles)
 
     // Cells already written as part of a merged range.
     std::vector<bool> covered(size_t(rows) * size_t(columns), false);
+    std::vector<QByteArray> cellStart(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c)
+        cellStart[size_t(c)] = "    <Cell ss:Index=\"" + QByteArray::number(c + 2) + "\"";
     const QByteArray rowStart = "   <Row ss:AutoFitHeight=\"0\" ss:Height=\"" +
-                                SpreadsheetText::pixelsToPoints(grid.rowHeight()) + "\">\r\n";
+                                SpreadsheetText::pixelsToPoints(grid.rowHeight()) + "\">\r\n" + kMarginCell;
+    const bool anyMerges = !grid.mergedRanges().empty();
     for (int r = 0; r < rows; ++r) {
         out += rowStart;
-        out += kMarginCell;
         for (int c = 0; c < columns; ++c) {
-            if (covered[size_t(r) * size_t(columns) + size_t(c)])
-                continue;
-            const QRect range = grid.mergedRange(r, c);
-            // A range is written at its top left cell; a cell of a range met first elsewhere is plain.
-            const bool origin = range.topLeft() == QPoint(c, r);
-            const int columnSpan = origin ? range.width() : 1;
-            const int rowSpan = origin ? range.height() : 1;
+            int columnSpan = 1;
+            int rowSpan = 1;
+            if (anyMerges) {
+                if (covered[size_t(r) * size_t(columns) + size_t(c)])
+                    continue;
+                const QRect range = grid.mergedRange(r, c);
+                // A range is written at its top left cell and covers the rest of it.
+                if (range.topLeft() == QPoint(c, r)) {
+                    columnSpan = range.width();
+                    rowSpan = range.height();
+                }
+            }
+            const bool merged = columnSpan > 1 || rowSpan > 1;
             const QStringView text = grid.textView(r, c);
-            out += "    <Cell ss:Index=\"" + QByteArray::number(c + 2) + "\"";
-            QByteArray id;
-            if (columnSpan == 1 && rowSpan == 1) {
-                id = styles.registerCellStyle(r, c);
-            } else {
+            const SpreadsheetText::NumberShape shape = SpreadsheetText::numberShape(text);
+            out += cellStart[size_t(c)];
+            if (merged) {
                 for (int i = 0; i < rowSpan; ++i)
                     for (int j = 0; j < columnSpan; ++j)
                         covered[size_t(r + i) * size_t(columns) + size_t(c + j)] = true;
@@ -101,16 +108,22 @@ QByteArray worksheetRows(const Grid& grid, SpreadsheetStyles& styles)
                     out += " ss:MergeAcross=\"" + QByteArray::number(columnSpan - 1) + "\"";
                 if (rowSpan > 1)
                     out += " ss:MergeDown=\"" + QByteArray::number(rowSpan - 1) + "\"";
-                id = styles.registerMergedCellStyle(r, c);
             }
-            out += " ss:StyleID=\"" + id + "\"";
+            out += " ss:StyleID=\"";
+            out += styles.registerStyle(r, c, merged, shape);
             if (text.isEmpty()) {
                 // A plain empty cell ends with a blank, a merged one without.
-                out += columnSpan == 1 && rowSpan == 1 ? "/> \r\n" : "/>\r\n";
-            } else {
-                const SpreadsheetText::TypedValue value = SpreadsheetText::dataTypeAndValue(text);
-                out += "><Data ss:Type=\"" + value.type + "\">" + value.content + "</Data></Cell>\r\n";
+                out += merged ? "\"/>\r\n" : "\"/> \r\n";
+                continue;
             }
+            if (shape.number) {
+                out += "\"><Data ss:Type=\"Number\">";
+                SpreadsheetText::appendEscapedXml(out, text); // digits, "-" and "." only
+            } else {
+                out += "\"><Data ss:Type=\"String\">";
+                SpreadsheetText::appendEscapedXml(out, text);
+            }
+            out += "</Data></Cell>\r\n";
         }
         out += "   </Row>\r\n";
     }
