@@ -110,9 +110,10 @@ NumberShape numberShape(QStringView text)
     const qsizetype wholeDigits = point < 0 ? digits.size() : point;
     const qsizetype fractionDigits = point < 0 ? 0 : digits.size() - point - 1;
     // A lone minus, a point without digits on both sides, a zero in front of a further whole digit
-    // (a telephone number 0571… would lose it) and more digits than a double holds stay texts.
-    if (wholeDigits == 0 || (point >= 0 && fractionDigits == 0) ||
-        (wholeDigits > 1 && digits.front() == u'0') || significant > 15)
+    // (a telephone number 0571… would lose it), more digits than a double holds and whole numbers of ten
+    // digits or more (telephone and link numbers, which a sheet would show as 1.38E+10) stay texts.
+    if (wholeDigits == 0 || (point >= 0 && fractionDigits == 0) || (wholeDigits > 1 && digits.front() == u'0') ||
+        significant > 15 || (point < 0 && wholeDigits >= 10))
         return shape;
     shape.number = true;
     shape.decimals = int(fractionDigits);

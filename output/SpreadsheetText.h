@@ -22,9 +22,10 @@ QByteArray colorToWebSafeHex(const QColor& color);
 // Digits, "-" and "." only, led by a digit or "-".
 bool isNumericText(QStringView text);
 // What the workbook writes as a Number: a numeric text that really is one number (one optional minus,
-// digits, at most one point with digits on both sides) and that a spreadsheet keeps as typed: no zero in
-// front of a further whole digit (a telephone number 0571… would lose it) and no more digits than a
-// double holds. Everything else is written as String, so every cell shows the grid's text.
+// digits, at most one point with digits on both sides) and that a spreadsheet shows as the grid does: no
+// zero in front of a further whole digit (a telephone number 0571… would lose it), no more digits than a
+// double holds, and no whole number of ten digits or more (telephone and link numbers). Everything else
+// is written as String, so every cell shows the grid's text.
 bool isWorkbookNumber(QStringView text);
 // What the export needs to know of a text, found in one pass: whether it is written as a Number, and
 // then whether it is already in its shortest form (2.00 is not: that is 2) and how many digits follow

@@ -203,7 +203,10 @@ private slots:
                                   << QByteArray(" &quot;￥&quot;###0.00;&quot;￥&quot;\\-###0.00");
         QTest::newRow("leading zero kept") << "057" << false << QByteArray("String") << QByteArray();
         QTest::newRow("area code") << "02087654321" << false << QByteArray("String") << QByteArray();
-        QTest::newRow("mobile number") << "13800138000" << false << QByteArray("Number") << QByteArray();
+        QTest::newRow("nine digits") << "123456789" << false << QByteArray("Number") << QByteArray();
+        QTest::newRow("mobile number") << "13800138000" << false << QByteArray("String") << QByteArray();
+        QTest::newRow("link number") << "2612260001" << false << QByteArray("String") << QByteArray();
+        QTest::newRow("long amount") << "1234567890.5" << false << QByteArray("Number") << QByteArray();
         QTest::newRow("identity card")
             << "110101199003071234" << false << QByteArray("String") << QByteArray();
         QTest::newRow("thousands comma") << "1,000" << false << QByteArray("String") << QByteArray();
