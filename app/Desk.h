@@ -59,6 +59,7 @@ public:
     BoxFacts& boxFacts() { return m_boxFacts; }
     CallState& callState() { return m_callState; }
     Selection& selection() { return m_selection; }
+    QueryState& queryState() { return m_queryState; }
     Database& database() { return m_database; }
     SimulatedPhoneBox& phoneBox() { return *m_box; }
     ChannelTable& channelTable() { return m_channelTable; }

@@ -112,8 +112,8 @@ NumberShape numberShape(QStringView text)
     // A lone minus, a point without digits on both sides, a zero in front of a further whole digit
     // (a telephone number 0571… would lose it), more digits than a double holds and whole numbers of ten
     // digits or more (telephone and link numbers, which a sheet would show as 1.38E+10) stay texts.
-    if (wholeDigits == 0 || (point >= 0 && fractionDigits == 0) || (wholeDigits > 1 && digits.front() == u'0') ||
-        significant > 15 || (point < 0 && wholeDigits >= 10))
+    if (wholeDigits == 0 || (point >= 0 && fractionDigits == 0) ||
+        (wholeDigits > 1 && digits.front() == u'0') || significant > 15 || (point < 0 && wholeDigits >= 10))
         return shape;
     shape.number = true;
     shape.decimals = int(fractionDigits);
