@@ -37,6 +37,9 @@ public:
         AlignRight = 6
     };
 
+    // Rows 1 … 4 are the title, the subtitle and their spacing; the table starts with the captions.
+    static constexpr int CaptionRow = 5;
+
     struct Cell
     {
         QString text;

@@ -74,49 +74,76 @@ void paintRows(QPainter& painter, const ReportLayout& layout, const Geometry& g,
     auto rowTop = [&](int r) { return top + y[size_t(r - firstRow)] * k; };
     auto colLeft = [&](int c) { return g.paintRect.left() + g.x[size_t(c - 1)] * k; };
 
+    auto boxOf = [&](int r, int c) {
+        return QRectF(colLeft(c), rowTop(r), layout.columnWidth(c) * k, layout.rowHeight(r) * k);
+    };
+    auto visible = [&](int r, int c) { return layout.rowHeight(r) > 0 && layout.columnWidth(c) > 0; };
+
+    // Fills first, then texts, then lines, so that no cell's fill covers a merged range's text.
+    for (int r = firstRow; r <= lastRow; ++r)
+        for (int c = 1; c <= layout.columns(); ++c)
+            if (visible(r, c) && layout.cell(r, c).background.isValid())
+                painter.fillRect(boxOf(r, c), layout.cell(r, c).background);
+
+    for (int r = firstRow; r <= lastRow; ++r) {
+        for (int c = 1; c <= layout.columns(); ++c) {
+            const ReportLayout::Cell& cell = layout.cell(r, c);
+            const QRect range = layout.rangeOf(r, c);
+            // A range's text is drawn once, over the part of it that is on this page.
+            if (cell.text.isEmpty() || range.topLeft() != QPoint(c, r) || layout.columnWidth(c) == 0)
+                continue;
+            const int lastInRange = std::min(range.bottom(), lastRow);
+            const QRectF box = boxOf(r, c);
+            QRectF area(box.left(), box.top(), colLeft(range.right() + 1) - box.left(),
+                        rowTop(lastInRange + 1) - box.top());
+            if (area.height() <= 0)
+                continue;
+            const bool title = r < ReportLayout::CaptionRow;
+            QFont font = fonts.font(cell.fontName, cell.fontPoints * g.tableScale, cell.bold);
+            const double needed = fonts.width(font, cell.text, painter.device());
+            // Title and subtitle stand above the table: one wider than the table may reach the paper's edge.
+            if (title && needed > area.width())
+                area.setRight(std::max(area.right(), g.paintRect.right()));
+            Qt::Alignment align = Qt::AlignVCenter;
+            align |= cell.alignment == ReportLayout::AlignCentre  ? Qt::AlignHCenter
+                     : cell.alignment == ReportLayout::AlignRight ? Qt::AlignRight
+                                                                  : Qt::AlignLeft;
+            const double pad = 4 * k;
+            const QRectF inner = area.adjusted(pad, 0, -pad, 0);
+            // A text wider than its cell is drawn smaller rather than cut off.
+            if (!title && needed > inner.width() && inner.width() > 0)
+                font.setPointSizeF(std::max(font.pointSizeF() * inner.width() / needed, 1.0));
+            painter.setFont(font);
+            painter.setPen(Qt::black);
+            painter.drawText(inner, int(align) | Qt::TextSingleLine, cell.text);
+        }
+    }
+
     QPen pen(Qt::black);
     pen.setWidthF(std::max(2.0 * k, 1.0)); // about 0.2 mm
+    painter.setPen(pen);
     for (int r = firstRow; r <= lastRow; ++r) {
-        if (layout.rowHeight(r) == 0)
-            continue;
         for (int c = 1; c <= layout.columns(); ++c) {
-            if (layout.columnWidth(c) == 0)
+            if (!visible(r, c))
                 continue;
             const ReportLayout::Cell& cell = layout.cell(r, c);
-            const QRectF box(colLeft(c), rowTop(r), layout.columnWidth(c) * k, layout.rowHeight(r) * k);
-            if (cell.background.isValid())
-                painter.fillRect(box, cell.background);
             const QRect range = layout.rangeOf(r, c);
-            const bool origin = range.topLeft() == QPoint(c, r);
-            // A range's text is drawn once, over the part of it that is on this page.
-            if (origin && !cell.text.isEmpty()) {
-                const int lastInRange = std::min(range.bottom(), lastRow);
-                const QRectF area(box.left(), box.top(), colLeft(range.right() + 1) - box.left(),
-                                  rowTop(lastInRange + 1) - box.top());
-                QFont font = fonts.font(cell.fontName, cell.fontPoints * g.tableScale, cell.bold);
-                Qt::Alignment align = Qt::AlignVCenter;
-                align |= cell.alignment == ReportLayout::AlignCentre  ? Qt::AlignHCenter
-                         : cell.alignment == ReportLayout::AlignRight ? Qt::AlignRight
-                                                                      : Qt::AlignLeft;
-                const double pad = 4 * k;
-                const QRectF inner = area.adjusted(pad, 0, -pad, 0);
-                // A text wider than its cell is drawn smaller rather than cut off.
-                const double needed = fonts.width(font, cell.text, painter.device());
-                if (needed > inner.width() && inner.width() > 0)
-                    font.setPointSizeF(std::max(font.pointSizeF() * inner.width() / needed, 1.0));
-                painter.setFont(font);
-                painter.setPen(Qt::black);
-                painter.drawText(inner, int(align) | Qt::TextSingleLine, cell.text);
-            }
+            const QRectF box = boxOf(r, c);
             // Lines inside a merged range are not drawn.
-            painter.setPen(pen);
             if ((cell.edges & ReportLayout::LeftEdge) && c == range.left())
                 painter.drawLine(box.topLeft(), box.bottomLeft());
-            if ((cell.edges & ReportLayout::RightEdge) && c == range.right())
+            // A line the neighbour draws as its own left or top line is drawn once.
+            const bool rightDrawn = c < layout.columns() &&
+                                    (layout.cell(r, c + 1).edges & ReportLayout::LeftEdge) &&
+                                    layout.rangeOf(r, c + 1).left() == c + 1 && layout.columnWidth(c + 1) > 0;
+            const bool belowDrawn = r < lastRow && (layout.cell(r + 1, c).edges & ReportLayout::TopEdge) &&
+                                    layout.rangeOf(r + 1, c).top() == r + 1 && layout.rowHeight(r + 1) > 0;
+            if ((cell.edges & ReportLayout::RightEdge) && c == range.right() && !rightDrawn)
                 painter.drawLine(box.topRight(), box.bottomRight());
             if ((cell.edges & ReportLayout::TopEdge) && (r == range.top() || r == firstRow))
                 painter.drawLine(box.topLeft(), box.topRight());
-            if ((cell.edges & ReportLayout::BottomEdge) && (r == range.bottom() || r == lastRow))
+            if ((cell.edges & ReportLayout::BottomEdge) && (r == range.bottom() || r == lastRow) &&
+                !belowDrawn)
                 painter.drawLine(box.bottomLeft(), box.bottomRight());
         }
     }
