@@ -93,7 +93,9 @@ std::optional<ReportLayout> ReportBuilder::build()
     const int gridRows = m_grid.rows();
     // A grid without a title row still has its first row as captions.
     const int fixedRows = std::clamp(m_grid.fixedRows(), 1, std::max(gridRows, 1));
-    const int rowHeight = s.rowHeight.trimmed().isEmpty() ? 60 : truncated(numberIn(s.rowHeight) * 10);
+    // An empty box, or one that gives no height, means 6 mm: rows of no height would hide the report.
+    const int typedHeight = truncated(numberIn(s.rowHeight) * 10);
+    const int rowHeight = typedHeight > 0 ? typedHeight : 60;
 
     std::vector<int> chosen;
     QStringList captions;

@@ -157,7 +157,7 @@ private slots:
                                           << "30" << 85 << 125 << 30;
         QTest::newRow("not numbers") << "abc"
                                      << "x"
-                                     << "y" << 0 << 0 << 0;
+                                     << "y" << 60 << 0 << 0;
     }
     void boxesBecomePageSettingsAndHeights()
     {
