@@ -15,6 +15,8 @@
 #include "database/DatabaseCreator.h"
 #include "frontpage/CallLogGridBinding.h"
 #include "platform/Balloon.h"
+#include "output/QueryReport.h"
+#include "output/WorkbookExport.h"
 #include "platform/Exit.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
@@ -27,6 +29,7 @@
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QStyleFactory>
+#include <QTableView>
 
 namespace {
 const QString kDesignCaptionPrefix = QStringLiteral("翎川语音通讯 ");
@@ -109,6 +112,7 @@ Desk::Desk()
     wireQueryPage();
     wireLineWindows();
     wirePagesTogether();
+    wireOutput();
 }
 
 Desk::~Desk() = default;
@@ -482,4 +486,13 @@ void Desk::wireLineWindows()
     connect(ui.音量超级按钮1, &QAbstractButton::pressed, windows, &LineWindows::closeVolumeWindowOnPress);
     connect(ui.音量超级按钮1, &QAbstractButton::clicked, windows, &LineWindows::openVolumeWindow);
     connect(&m_mainWindow, &MainWindow::closing, windows, &LineWindows::unregisterPickupHotKey);
+}
+
+void Desk::wireOutput()
+{
+    Ui::MainWindow& ui = m_mainWindow.ui();
+    connect(ui.位图按钮1清单, &QAbstractButton::clicked, this,
+            [this] { exportGridToWorkbook(&m_mainWindow, m_queryPage->grid()); });
+    connect(ui.位图按钮1打印, &QAbstractButton::clicked, this,
+            [this] { QueryReport::open(&m_mainWindow, m_queryPage->grid(), m_queryState); });
 }

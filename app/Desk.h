@@ -119,6 +119,7 @@ private:
     void wireQueryPage();
     void wirePagesTogether();
     void wireLineWindows();
+    void wireOutput();
 
     MainWindow m_mainWindow;
     SettingsFile m_settingsFile;

@@ -43,8 +43,12 @@ QVariant Grid::data(const QModelIndex& index, int role) const
             return QBrush(own);
         // Title rows look like a header although they are cells.
         if (r < m_fixedRows)
-            return QGuiApplication::palette().brush(QPalette::Button);
+            return QBrush(fixedBackground());
         return {};
+    }
+    case Qt::TextAlignmentRole: {
+        const Qt::Alignment horizontal = m_cells.styleAt(r, c).alignment;
+        return horizontal ? QVariant::fromValue(horizontal | Qt::AlignVCenter) : QVariant();
     }
     default:
         return {};
@@ -117,8 +121,12 @@ void Grid::replaceCells(GridCells cells)
         beginResetModel();
     m_cells = std::move(cells);
     fitWidthsToColumns();
+    const bool hadMerges = !m_merges.empty();
+    m_merges.clear();
     if (signal)
         endResetModel();
+    if (hadMerges)
+        emit mergesChanged();
 }
 
 void Grid::setFixedRows(int rows)
@@ -272,4 +280,70 @@ void Grid::endBulkUpdate()
     } else if (widths) {
         emit columnWidthsChanged();
     }
+}
+
+Qt::Alignment Grid::alignment(int row, int column) const
+{
+    return validCell(row, column) ? m_cells.styleAt(row, column).alignment : Qt::Alignment();
+}
+
+void Grid::setAlignment(int row, int column, Qt::Alignment horizontal)
+{
+    if (!validCell(row, column))
+        return;
+    const bool signal = beforeChange();
+    horizontal &= Qt::AlignHorizontal_Mask;
+    m_cells.restyleRow(row, column, column, [&](GridCellStyle& s) { s.alignment = horizontal; });
+    cellsChanged(row, column, column, signal);
+}
+
+QColor Grid::fixedBackground() const
+{
+    return m_fixedBackground.isValid() ? m_fixedBackground
+                                       : QGuiApplication::palette().color(QPalette::Button);
+}
+
+void Grid::setFixedBackground(const QColor& color)
+{
+    m_fixedBackground = color;
+    if (m_fixedRows > 0 && columns() > 0 && !inBulkUpdate())
+        emit dataChanged(index(0, 0), index(std::min(m_fixedRows, rows()) - 1, columns() - 1),
+                         {Qt::BackgroundRole});
+}
+
+Grid::ColumnKind Grid::columnKind(int column) const
+{
+    return column >= 0 && size_t(column) < m_columnKinds.size() ? m_columnKinds[size_t(column)]
+                                                                : ColumnKind::Text;
+}
+
+void Grid::setColumnKind(int column, ColumnKind kind)
+{
+    if (column < 0)
+        return;
+    if (size_t(column) >= m_columnKinds.size())
+        m_columnKinds.resize(size_t(column) + 1, ColumnKind::Text);
+    m_columnKinds[size_t(column)] = kind;
+}
+
+void Grid::mergeCells(int row, int column, int rows, int columns)
+{
+    const QRect range =
+        QRect(column, row, columns, rows).intersected(QRect(0, 0, this->columns(), this->rows()));
+    if (range.isEmpty())
+        return;
+    std::erase_if(m_merges, [&](const QRect& other) { return other.intersects(range); });
+    if (range.width() > 1 || range.height() > 1)
+        m_merges.push_back(range);
+    emit mergesChanged();
+}
+
+QRect Grid::mergedRange(int row, int column) const
+{
+    const QRect inside(0, 0, columns(), rows());
+    for (const QRect& range : m_merges) {
+        if (range.contains(column, row))
+            return range.intersected(inside);
+    }
+    return QRect(column, row, 1, 1);
 }

@@ -5,7 +5,9 @@
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QFont>
+#include <QRect>
 
+#include <algorithm>
 #include <vector>
 
 // The result grid: a table of text cells, each with a text colour, a background and a font. Row 0 is the
@@ -92,7 +94,51 @@ public:
         Grid& m_grid;
     };
 
+    // What the workbook export and the report read besides the cells: the lines the grid draws, the
+    // columns of a kind of their own, merged ranges, the title columns and the title rows' fill.
+    enum GridLines
+    {
+        NoLines = 0,
+        RowLines = 1,    // lines between rows only
+        ColumnLines = 2, // lines between columns only
+        AllLines = 3
+    };
+    enum class ColumnKind
+    {
+        Text,
+        Logical,  // "真" / "假"
+        Currency, // amounts
+    };
+
+    Qt::Alignment alignment(int row, int column) const;
+    void setAlignment(int row, int column, Qt::Alignment horizontal);
+
+    GridLines gridLines() const { return m_gridLines; }
+    void setGridLines(GridLines lines) { m_gridLines = lines; }
+    QColor gridLineColor() const { return m_gridLineColor; }
+    void setGridLineColor(const QColor& color) { m_gridLineColor = color; }
+    int gridLineWidth() const { return m_gridLineWidth; }
+    void setGridLineWidth(int width) { m_gridLineWidth = std::max(width, 0); }
+
+    int fixedColumns() const { return m_fixedColumns; }
+    void setFixedColumns(int columns) { m_fixedColumns = std::max(columns, 0); }
+    // The fill of the title rows: the one set, else the palette's button colour.
+    QColor fixedBackground() const;
+    void setFixedBackground(const QColor& color);
+
+    ColumnKind columnKind(int column) const;
+    void setColumnKind(int column, ColumnKind kind);
+
+    // Merges the range of cells (kept inside the grid); ranges it overlaps are dropped. A 1 x 1 range
+    // unmerges. A new fill (replaceCells) drops every range.
+    void mergeCells(int row, int column, int rows, int columns);
+    // The range holding the cell (x = column, y = row), inside the grid's present size; a cell outside
+    // every range is its own 1 x 1 range.
+    QRect mergedRange(int row, int column) const;
+    const std::vector<QRect>& mergedRanges() const { return m_merges; }
+
 signals:
+    void mergesChanged();
     // A model reset implies both: a view then takes every width and restyles every row.
     void columnWidthChanged(int column);
     void columnWidthsChanged(); // several, set in a bulk update that changed nothing else
@@ -115,4 +161,13 @@ private:
     int m_bulkDepth = 0;
     bool m_resetOpen = false;
     bool m_widthsPending = false;
+
+    // Export and report looks.
+    GridLines m_gridLines = AllLines;
+    QColor m_gridLineColor{192, 192, 192};
+    int m_gridLineWidth = 1;
+    int m_fixedColumns = 0;
+    QColor m_fixedBackground;
+    std::vector<ColumnKind> m_columnKinds;
+    std::vector<QRect> m_merges;
 };

@@ -8,14 +8,15 @@
 bool GridCellStyle::operator==(const GridCellStyle& other) const
 {
     return textColor == other.textColor && background == other.background && hasFont == other.hasFont &&
-           (!hasFont || font == other.font);
+           (!hasFont || font == other.font) && alignment == other.alignment;
 }
 
 size_t qHash(const GridCellStyle& style, size_t seed)
 {
     const quint64 text = style.textColor.isValid() ? style.textColor.rgba() + 1ull : 0ull;
     const quint64 background = style.background.isValid() ? style.background.rgba() + 1ull : 0ull;
-    return qHashMulti(seed, text, background, style.hasFont ? qHash(style.font) : size_t(0));
+    return qHashMulti(seed, text, background, style.hasFont ? qHash(style.font) : size_t(0),
+                      uint(style.alignment));
 }
 
 GridCells::GridCells(int rows, int columns)

@@ -15,6 +15,7 @@ struct GridCellStyle
     QColor background; // invalid: no fill of its own
     QFont font;
     bool hasFont = false;
+    Qt::Alignment alignment; // horizontal only; none: the view's and the workbook's general alignment
 
     bool operator==(const GridCellStyle& other) const;
 };

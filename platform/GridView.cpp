@@ -26,7 +26,10 @@ GridView::GridView(QTableView* view, Grid* grid) : QObject(view), m_view(view), 
     connect(grid, &Grid::rowHeightChanged, view->verticalHeader(), &QHeaderView::setDefaultSectionSize);
     view->verticalHeader()->setMinimumSectionSize(1);
     view->verticalHeader()->setDefaultSectionSize(grid->rowHeight());
+    connect(grid, &Grid::mergesChanged, this, &GridView::applyMerges);
+    connect(grid, &QAbstractItemModel::modelReset, this, &GridView::applyMerges);
     applyColumnWidths();
+    applyMerges();
 }
 
 void GridView::applyColumnWidths()
@@ -41,4 +44,11 @@ void GridView::applyColumnWidth(int column)
     m_view->setColumnHidden(column, width == 0);
     if (width > 0)
         m_view->setColumnWidth(column, width);
+}
+
+void GridView::applyMerges()
+{
+    m_view->clearSpans();
+    for (const QRect& range : m_grid->mergedRanges())
+        m_view->setSpan(range.y(), range.x(), range.height(), range.width());
 }

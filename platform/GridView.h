@@ -18,6 +18,7 @@ public:
     Grid* grid() const { return m_grid; }
 
     void applyColumnWidths();
+    void applyMerges();
 
 private:
     void applyColumnWidth(int column);

@@ -245,6 +245,44 @@ private slots:
         autoFitGridColumns(shown.grid, &shown.view);
         QCOMPARE(shown.grid.columnWidth(2), plain);
     }
+
+    void mergedRangesStayInsideAndDoNotOverlap()
+    {
+        ShownGrid shown;
+        Grid& grid = shown.grid;
+        grid.setSize(4, 4);
+        grid.mergeCells(0, 1, 1, 2);
+        grid.mergeCells(2, 2, 5, 5); // clipped to the grid
+        QCOMPARE(grid.mergedRange(0, 2), QRect(1, 0, 2, 1));
+        QCOMPARE(grid.mergedRange(3, 3), QRect(2, 2, 2, 2));
+        QCOMPARE(grid.mergedRange(1, 1), QRect(1, 1, 1, 1));
+        QCOMPARE(shown.view.columnSpan(0, 1), 2);
+        QCOMPARE(shown.view.rowSpan(2, 2), 2);
+
+        grid.mergeCells(0, 0, 2, 2); // overlaps the first range, which goes
+        QCOMPARE(grid.mergedRanges().size(), size_t(2));
+        QCOMPARE(grid.mergedRange(0, 2), QRect(2, 0, 1, 1));
+        QCOMPARE(shown.view.rowSpan(0, 0), 2);
+        QCOMPARE(shown.view.columnSpan(0, 2), 1);
+
+        grid.setSize(3, 3); // a range of a shrunk grid ends at its edge
+        QCOMPARE(grid.mergedRange(2, 2), QRect(2, 2, 1, 1));
+        grid.replaceCells(GridCells(2, 2)); // a new fill has no ranges
+        QVERIFY(grid.mergedRanges().empty());
+        QCOMPARE(shown.view.rowSpan(0, 0), 1);
+    }
+
+    void alignmentIsPartOfTheCellsLook()
+    {
+        Grid grid;
+        grid.setSize(1, 2);
+        grid.setAlignment(0, 1, Qt::AlignRight | Qt::AlignTop); // only the horizontal part is kept
+        QCOMPARE(grid.alignment(0, 1), Qt::Alignment(Qt::AlignRight));
+        QCOMPARE(grid.data(grid.index(0, 1), Qt::TextAlignmentRole).value<Qt::Alignment>(),
+                 Qt::AlignRight | Qt::AlignVCenter);
+        QVERIFY(!grid.data(grid.index(0, 0), Qt::TextAlignmentRole).isValid());
+        QVERIFY(grid.cells().styleIndex(0, 0) != grid.cells().styleIndex(0, 1));
+    }
 };
 
 QTEST_MAIN(TestGrid)
