@@ -10,7 +10,7 @@ shift || true
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libgl-dev
-    libssl-dev libasound2-dev
+    libssl-dev libasound2-dev libsqlite3-dev
     fonts-wqy-microhei xvfb xauth sqlite3
 )
 
