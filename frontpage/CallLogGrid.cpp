@@ -61,7 +61,7 @@ bool CallLogGrid::refresh()
         m_grid.setText(0, i + 1, Text::HeaderLabels[i]);
     m_callRows = totalsRow - 1;
 
-    autoFitGridColumns(m_grid, m_measuringView);
+    autoFitGridColumns(m_grid, m_measuringView.data());
     return true;
 }
 
