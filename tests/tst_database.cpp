@@ -97,6 +97,8 @@ private slots:
     void linkNumberRefused();
     void ensureCallTablesKeepsRows_data();
     void ensureCallTablesKeepsRows();
+    void callLogIsReadInIndexOrder_data();
+    void callLogIsReadInIndexOrder();
     void failedLookupIsReportedAndKeepsRows_data();
     void failedLookupIsReportedAndKeepsRows();
     void failedCreationLeavesNoFile_data();
@@ -264,6 +266,36 @@ void TestDatabase::ensureCallTablesKeepsRows()
     QCOMPARE(userTables(db).size(), 5);
     QCOMPARE(rowCount(db, QStringLiteral("电话通道表")), callRows);
     QCOMPARE(rowCount(db, QStringLiteral("电话录音表")), recordingRows);
+}
+
+void TestDatabase::callLogIsReadInIndexOrder_data()
+{
+    QTest::addColumn<QString>("before"); // run on the logged-in database before the next login
+    QTest::newRow("first login") << QString();
+    QTest::newRow("existing database without the index") << QStringLiteral("drop index 电话通道表_时间");
+    QTest::newRow("call table lost") << QStringLiteral("drop table 电话通道表");
+}
+
+void TestDatabase::callLogIsReadInIndexOrder()
+{
+    QFETCH(QString, before);
+    LoggedInDatabase fixture;
+    const QSqlDatabase db = fixture.database.connection();
+    if (!before.isEmpty()) {
+        QVERIFY(exec(db, before));
+        CallTables::ensure(db);
+    }
+
+    QSqlQuery plan(db);
+    QVERIFY(
+        plan.exec(QStringLiteral("explain query plan select * from 电话通道表 order by 时间 desc, id desc")));
+    QStringList steps;
+    while (plan.next())
+        steps.append(plan.value(3).toString());
+    const QString text = steps.join(QLatin1Char('\n'));
+    QVERIFY2(text.contains(QStringLiteral("电话通道表_时间")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
+    QCOMPARE(columns(db, QStringLiteral("电话通道表")).size(), 15);
 }
 
 void TestDatabase::failedLookupIsReportedAndKeepsRows_data()
