@@ -5,8 +5,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-HttpFetch::HttpFetch(QNetworkAccessManager& network, QObject* parent)
-    : QObject(parent), m_network(network)
+HttpFetch::HttpFetch(QNetworkAccessManager& network, QObject* parent) : QObject(parent), m_network(network)
 {
     m_deadline.setSingleShot(true);
     connect(&m_deadline, &QTimer::timeout, this, [this] { finish(false, QStringLiteral("time-out")); });
@@ -107,8 +106,8 @@ QUrl HttpFetch::urlForHost(const QString& hostSetting, int defaultPort, const QS
     if (setting.isEmpty())
         return {};
     QUrl url(QStringLiteral("http://") + setting);
-    if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || url.hasQuery()
-        || !url.userInfo().isEmpty())
+    if (!url.isValid() || url.host().isEmpty() || !url.path().isEmpty() || url.hasQuery() ||
+        !url.userInfo().isEmpty())
         return {};
     if (url.port() == -1)
         url.setPort(defaultPort);
