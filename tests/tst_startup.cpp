@@ -52,6 +52,7 @@ private slots:
     void caption_data();
     void caption();
     void settingsCopiesAreReadOnce();
+    void oversizedSettingsFileIsLeftAlone();
     void recordingBaseDir_data();
     void recordingBaseDir();
     void otherWorkingDirectoryStillUsesProgramDirectory();
@@ -209,6 +210,26 @@ void TestStartup::settingsCopiesAreReadOnce()
     next.startApplication();
     QCOMPARE(next.startupSettings().storeAudio, QStringLiteral("否"));
     QCOMPARE(next.startupSettings().screenPickup, QStringLiteral("是"));
+}
+
+void TestStartup::oversizedSettingsFileIsLeftAlone()
+{
+    // Far larger than any settings file the desk writes: start-up neither takes its values nor
+    // rewrites it, and runs on as with empty settings.
+    TempProgramDir home;
+    PromptRecorder prompts;
+    QByteArray big =
+        Gbk::encode(QStringLiteral("[录音盒配置]\r\nver=1.3\r\npfpmqh=%1/\r\n;").arg(home.path()));
+    big.append(2 * IniFile::MaxFileBytes, 'x');
+    QVERIFY(writeFileBytes(home.file("ovtq.ini"), big));
+
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QCOMPARE(readFileBytes(home.file("ovtq.ini")), big);
+    QCOMPARE(desk.startupSettings().installedVersion, QString());
+    QCOMPARE(desk.startupSettings().recordingBaseDir, QDir(home.path()).absolutePath() + "/");
+    QVERIFY(desk.mainWindow().isVisible());
 }
 
 void TestStartup::recordingBaseDir_data()
