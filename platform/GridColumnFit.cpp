@@ -14,7 +14,11 @@
 
 struct GridColumnFit::FontMeasure
 {
-    explicit FontMeasure(const QFont& f) : font(f), metrics(f) {}
+    explicit FontMeasure(const QFont& f) : font(f), metrics(f)
+    {
+        for (char16_t u = 0x20; u < 0x80; ++u)
+            ascii[u] = float(advance(u));
+    }
 
     // The shaped width, as a view's delegate lays the text out (each line on its own).
     double exactWidth(QStringView text)
@@ -34,32 +38,36 @@ struct GridColumnFit::FontMeasure
     // letters together (kerning, ligatures). Texts it cannot judge are shaped.
     double boundWidth(QStringView text)
     {
-        double sum = 0;
-        for (const QChar ch : text) {
-            const char16_t u = ch.unicode();
-            if (u < 0x80 && u >= 0x20) {
-                sum += ascii()[u];
+        // Printable ASCII first, two characters at a time and without a call that would keep the sums
+        // out of registers; the rest one by one.
+        const char16_t* chars = text.utf16();
+        const qsizetype size = text.size();
+        double even = 0;
+        double odd = 0;
+        qsizetype i = 0;
+        for (; i + 1 < size; i += 2) {
+            const char16_t a = chars[i];
+            const char16_t b = chars[i + 1];
+            if (!isPrintableAscii(a) || !isPrintableAscii(b))
+                break;
+            even += ascii[a];
+            odd += ascii[b];
+        }
+        double sum = even + odd;
+        for (; i < size; ++i) {
+            const char16_t u = chars[i];
+            if (isPrintableAscii(u)) {
+                sum += ascii[u];
                 continue;
             }
-            if (u < 0x20 || ch.isSurrogate())
+            if (u < 0x20 || QChar::isSurrogate(u))
                 return exactWidth(text);
             sum += advance(u);
         }
         return sum;
     }
 
-    // Printable ASCII, the characters of numbers, times and link numbers, from a flat table.
-    const std::array<float, 128>& ascii()
-    {
-        if (!asciiReady) {
-            asciiAdvance.fill(0);
-            for (char16_t u = 0x20; u < 0x80; ++u) {
-                asciiAdvance[u] = float(advance(u));
-            }
-            asciiReady = true;
-        }
-        return asciiAdvance;
-    }
+    static bool isPrintableAscii(char16_t u) { return u >= 0x20 && u < 0x80; }
 
     double advance(char16_t u)
     {
@@ -78,8 +86,8 @@ struct GridColumnFit::FontMeasure
     QFontMetricsF metrics;
     std::array<std::unique_ptr<std::array<float, 256>>, 256> pages;
     QHash<QString, double> exact;
-    std::array<float, 128> asciiAdvance{};
-    bool asciiReady = false;
+    // Printable ASCII, the characters of numbers, times and link numbers, from a flat table.
+    std::array<float, 128> ascii{};
 };
 
 GridColumnFit::GridColumnFit(const QWidget* view)
@@ -148,6 +156,8 @@ void GridColumnFit::fitColumns(Grid& grid, int firstColumn, int lastColumn)
     // texts are never shaped).
     std::vector<double> widestBound(count, 0.0);
     std::vector<int> widestRow(count, -1);
+    quint32 lastStyle = UINT32_MAX;
+    FontMeasure* lastMeasure = nullptr;
     for (int r = 0; r < rows; ++r) {
         for (int c = firstColumn; c <= lastColumn; ++c) {
             const QStringView text = cells.text(r, c);
@@ -157,8 +167,11 @@ void GridColumnFit::fitColumns(Grid& grid, int firstColumn, int lastColumn)
             if (cells.sharesTextWithAbove(r, c) && style == cells.styleIndex(r - 1, c))
                 continue; // the same bound as the text above: not beyond the widest
             double& widest = widestBound[size_t(c - firstColumn)];
-            FontMeasure& measure = measureForStyle(grid, style);
-            const double bound = measure.boundWidth(text);
+            if (style != lastStyle) {
+                lastStyle = style;
+                lastMeasure = &measureForStyle(grid, style);
+            }
+            const double bound = lastMeasure->boundWidth(text);
             if (bound > widest) {
                 widest = bound;
                 widestRow[size_t(c - firstColumn)] = r;
