@@ -137,7 +137,8 @@ QString sqliteError(sqlite3* db)
     return QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(db)));
 }
 
-// Binds a value as Qt's SQLite driver would, for the kinds whose form there is plain; false for others.
+// Binds a value as Qt's SQLite driver would, for the kinds whose form there is plain (a null text or byte
+// array is NULL there, as a null variant is); false for others, which the driver binds in its own way.
 bool bindPlain(sqlite3_stmt* statement, int position, const QVariant& value)
 {
     if (value.isNull())
@@ -145,20 +146,21 @@ bool bindPlain(sqlite3_stmt* statement, int position, const QVariant& value)
     switch (value.metaType().id()) {
     case QMetaType::QString: {
         const QString text = value.toString();
+        if (text.isNull())
+            return sqlite3_bind_null(statement, position) == SQLITE_OK;
         return sqlite3_bind_text16(statement, position, text.utf16(), int(text.size() * sizeof(char16_t)),
                                    SQLITE_TRANSIENT) == SQLITE_OK;
     }
     case QMetaType::QByteArray: {
         const QByteArray bytes = value.toByteArray();
+        if (bytes.isNull())
+            return sqlite3_bind_null(statement, position) == SQLITE_OK;
         return sqlite3_bind_blob(statement, position, bytes.constData(), int(bytes.size()),
                                  SQLITE_TRANSIENT) == SQLITE_OK;
     }
     case QMetaType::Bool:
     case QMetaType::Int:
     case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
     case QMetaType::LongLong:
         return sqlite3_bind_int64(statement, position, value.toLongLong()) == SQLITE_OK;
     case QMetaType::Double:

@@ -213,6 +213,10 @@ private slots:
         QTest::newRow("text") << QVariant(QStringLiteral("O'Brien 号码")) << false;
         QTest::newRow("empty text") << QVariant(QStringLiteral("")) << false;
         QTest::newRow("null text") << QVariant(QMetaType::fromType<QString>()) << false;
+        QTest::newRow("null string in a variant") << QVariant(QString()) << false;
+        QTest::newRow("null bytes in a variant") << QVariant(QByteArray()) << false;
+        QTest::newRow("short") << QVariant::fromValue<short>(5) << false;
+        QTest::newRow("unsigned long long") << QVariant::fromValue<qulonglong>(7) << false;
         QTest::newRow("bytes") << QVariant(QByteArray("\xe4\xbd\xa0x", 4)) << false;
         QTest::newRow("date") << QVariant(QDate(2024, 5, 1)) << false;
         QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 5, 1), QTime(8, 0, 1, 5))) << false;
