@@ -76,8 +76,7 @@ bool sameName(const QString& a, const QString& b)
 
 const QString kLineBreak = QStringLiteral("设置项 %1 含有换行，没有写入。");
 const QString kNotGbk = QStringLiteral("设置项 %1 含有不能保存的字符，没有写入。");
-const QString kTooLarge =
-    QStringLiteral("设置文件 %1 超过 1 MB，不是本软件写的设置文件，没有读取也没有改写。");
+const QString kTooLarge = QStringLiteral("设置文件 %1 超过 1 MB，没有读取也没有改写。");
 const QString kWriteFailed = QStringLiteral("设置文件 %1 写入失败：%2");
 
 struct FileBytes
