@@ -42,7 +42,7 @@ LoginLogic::LoginLogic(const LoginWidgets& widgets, QSqlDatabase database, Hooks
 
 void LoginLogic::initLoginWindow()
 {
-    m_widgets.tabs->setCurrentIndex(kLoginPage);
+    showLoginPage();
     // Without a row (or a database) the previous values stay: no password matches an empty digest.
     QSqlQuery query(m_database);
     if (m_database.isOpen() &&
@@ -78,6 +78,7 @@ void LoginLogic::openAccountChange()
         refuse(kWrongPassword, m_widgets.password, true);
         return;
     }
+    m_widgets.tabs->setTabEnabled(kAccountPage, true);
     m_widgets.tabs->setCurrentIndex(kAccountPage);
     m_widgets.window->setWindowTitle(kAccountCaption);
     m_widgets.oldUserName->setText(m_storedUserName);
@@ -126,7 +127,14 @@ void LoginLogic::storeAccountChange()
 
 void LoginLogic::cancelAccountChange()
 {
+    showLoginPage();
+}
+
+// The account page's tab is locked on the login page: only 按钮3, after the password, opens it.
+void LoginLogic::showLoginPage()
+{
     m_widgets.tabs->setCurrentIndex(kLoginPage);
+    m_widgets.tabs->setTabEnabled(kAccountPage, false);
 }
 
 void LoginLogic::quitFromLogin()

@@ -53,6 +53,7 @@ public:
 
 private:
     bool passwordMatches(const QString& password) const;
+    void showLoginPage();
 
     LoginWidgets m_widgets;
     QSqlDatabase m_database;

@@ -1,5 +1,7 @@
-// Refreshing the front page's call log (read, fill, colour, fit) against a plain read of the same
-// statement into memory, on a log of 100 000 calls.
+// Refreshing the front page's call log (read, fill, colour, fit) against plain reads of the same
+// statement, on a log of 100 000 calls: through QSqlQuery into memory, and through the SQLite C interface,
+// every row stepped and every value fetched as the UTF-8 text SQLite keeps (the floor for this work) or
+// as the UTF-16 text a cell holds.
 #include "BenchFigures.h"
 #include "core/Selection.h"
 #include "database/Schema.h"
@@ -13,11 +15,14 @@
 #include <QMenu>
 #include <QRandomGenerator>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -103,6 +108,29 @@ qint64 plainRead(QSqlDatabase& db, size_t& values)
     return timer.nsecsElapsed();
 }
 
+// Steps the statement through SQLite itself and fetches every value as text, UTF-16 or UTF-8.
+qint64 sqliteRead(QSqlDatabase& db, bool utf16, size_t& chars)
+{
+    QElapsedTimer timer;
+    timer.start();
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare16_v2(handle, Statement.utf16(), -1, &statement, nullptr) != SQLITE_OK)
+        return -1;
+    const int fields = sqlite3_column_count(statement);
+    chars = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        for (int i = 0; i < fields; ++i) {
+            if (utf16 && sqlite3_column_text16(statement, i))
+                chars += size_t(sqlite3_column_bytes16(statement, i)) / 2;
+            else if (!utf16 && sqlite3_column_text(statement, i))
+                chars += size_t(sqlite3_column_bytes(statement, i));
+        }
+    }
+    sqlite3_finalize(statement);
+    return timer.nsecsElapsed();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -127,11 +155,17 @@ int main(int argc, char** argv)
     view.resize(1000, 600);
 
     std::vector<qint64> plain;
+    std::vector<qint64> floor;
+    std::vector<qint64> floor16;
     std::vector<qint64> refresh;
     size_t values = 0;
-    plainRead(db, values); // warm the page cache for both
+    size_t bytes = 0;
+    size_t chars = 0;
+    plainRead(db, values); // warm the page cache for all
     for (int run = 0; run < Runs; ++run) {
         plain.push_back(plainRead(db, values));
+        floor.push_back(sqliteRead(db, false, bytes));
+        floor16.push_back(sqliteRead(db, true, chars));
         QElapsedTimer timer;
         timer.start();
         if (!log.refresh()) {
@@ -143,12 +177,20 @@ int main(int argc, char** argv)
 
     const double plainMs = medianMs(plain);
     const double refreshMs = medianMs(refresh);
+    const double floorMs = medianMs(floor);
+    const double floor16Ms = medianMs(floor16);
     std::printf("calls: %d (%zu values read), runs: %d\n", CallCount, values, Runs);
     std::printf("plain read into memory: median %.1f ms (min %.1f)\n", plainMs,
                 double(*std::min_element(plain.begin(), plain.end())) / 1e6);
+    std::printf("sqlite3_step, UTF-8:    median %.1f ms (min %.1f), %zu bytes of text\n", floorMs,
+                double(*std::min_element(floor.begin(), floor.end())) / 1e6, bytes);
+    std::printf("sqlite3_step, UTF-16:   median %.1f ms (min %.1f), %zu characters\n", floor16Ms,
+                double(*std::min_element(floor16.begin(), floor16.end())) / 1e6, chars);
     std::printf("RefreshCallLogGrid:     median %.1f ms (min %.1f)\n", refreshMs,
                 double(*std::min_element(refresh.begin(), refresh.end())) / 1e6);
     std::printf("ratio refresh / plain read: %.2f\n", refreshMs / plainMs);
+    std::printf("ratio refresh / sqlite3_step, UTF-8 (the floor): %.2f\n", refreshMs / floorMs);
+    std::printf("ratio refresh / sqlite3_step, UTF-16: %.2f\n", refreshMs / floor16Ms);
     std::printf("grid: %d rows x %d columns, %lld text characters, %.1f MB of cells\n", log.grid().rows(),
                 log.grid().columns(), static_cast<long long>(log.grid().cells().textChars()),
                 double(log.grid().cells().memoryBytes()) / 1e6);

@@ -1,6 +1,7 @@
 #include "core/SettingsFile.h"
 
 #include "platform/ProgramDir.h"
+#include "platform/Prompt.h"
 #include "platform/Resources.h"
 
 #include <QFile>
@@ -21,4 +22,12 @@ QByteArray SettingsFile::defaultContent()
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+bool SettingsFile::writeReported(const QString& key, const QString& value, QWidget* parent)
+{
+    if (write(key, value))
+        return true;
+    Prompt::show(lastError(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning, parent);
+    return false;
 }

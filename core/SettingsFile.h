@@ -4,6 +4,8 @@
 
 #include <QString>
 
+class QWidget;
+
 // The program's settings file ovtq.ini in the program directory, section 录音盒配置. Every reader and
 // writer of a setting goes through this class, so the path is the same everywhere.
 class SettingsFile
@@ -21,6 +23,11 @@ public:
     bool exists() const { return m_ini.exists(); }
     QString read(const QString& key) const { return m_ini.read(section(), key); }
     bool write(const QString& key, const QString& value) { return m_ini.write(section(), key, value); }
+    // For a value from outside the program (a version text, a drive path): a write that is refused or
+    // fails is shown to the operator, warning icon, and false returned.
+    bool writeReported(const QString& key, const QString& value, QWidget* parent = nullptr);
+    // Why the last write failed.
+    const QString& lastError() const { return m_ini.lastError(); }
     bool writeDefaultContent() { return m_ini.writeBytes(defaultContent()); }
 
     // A yes/no setting is on only for exactly "是".

@@ -24,6 +24,14 @@ CallTables::Outcome failed(const QString& text)
     return CallTables::Outcome::Failed;
 }
 
+// Without the index the log is only slower, so a failure is no reason to refuse the login.
+void ensureCallLogIndex(QSqlDatabase db)
+{
+    QSqlQuery query(db);
+    if (!query.exec(Schema::callLogIndex()))
+        qWarning("call log index not made: %s", qPrintable(query.lastError().text()));
+}
+
 } // namespace
 
 namespace CallTables {
@@ -48,8 +56,10 @@ Outcome ensure(QSqlDatabase db)
         statements.append(Schema::callTable());
     if (!present.contains(kRecordingTable))
         statements.append(Schema::recordingTable());
-    if (statements.isEmpty())
+    if (statements.isEmpty()) {
+        ensureCallLogIndex(db);
         return Outcome::Present;
+    }
 
     if (!db.transaction())
         return failed(kCreateFailed.arg(db.lastError().text()));
@@ -66,6 +76,8 @@ Outcome ensure(QSqlDatabase db)
         db.rollback();
         return failed(kCreateFailed.arg(error));
     }
+
+    ensureCallLogIndex(db);
 
     // A call table without a row is a first start; one that kept its calls had only lost its partner.
     const bool hasCalls = query.exec(QStringLiteral("select 1 from 电话通道表 limit 1")) && query.next();

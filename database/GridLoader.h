@@ -2,7 +2,10 @@
 
 #include <QString>
 
+#include <optional>
+
 class Grid;
+class GridCells;
 class QSqlQuery;
 
 // Fills a result grid from one statement: a header row of the result's column names, a column of row
@@ -25,6 +28,10 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
+    // The fill straight from SQLite; nothing when the statement is one only the driver can run.
+    std::optional<bool> fillDirectly(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers);
+    void place(Grid& grid, GridCells cells, bool headerRow);
+
     int m_filledRows = 0;
     int m_filledColumns = 0;
     QString m_lastError;

@@ -44,9 +44,14 @@ QString recordingTable()
                           "id INTEGER PRIMARY KEY AUTOINCREMENT)");
 }
 
+QString callLogIndex()
+{
+    return QStringLiteral("create index if not exists 电话通道表_时间 on 电话通道表(时间, id)");
+}
+
 QStringList callTables()
 {
-    return {callTable(), recordingTable()};
+    return {callTable(), recordingTable(), callLogIndex()};
 }
 
 } // namespace Schema

@@ -9,9 +9,13 @@ namespace Schema {
 
 // zhmm, 单位 and 人员信息: made with a new database file.
 QStringList accountAndContactTables();
-// 电话通道表 and 电话录音表: made after the first login.
+// 电话通道表 and 电话录音表 with the call log's index: made after the first login.
 QStringList callTables();
 QString callTable();      // 电话通道表
 QString recordingTable(); // 电话录音表
+// The call log reads 电话通道表 newest first (时间 desc, id desc); this index holds that order, so a
+// refresh reads the rows in order instead of sorting every call. It changes no column: nothing that
+// reads or writes the table sees a difference. Made when missing.
+QString callLogIndex();
 
 } // namespace Schema

@@ -51,17 +51,20 @@ bool CallLogGrid::refresh()
     const int totalsRow = m_grid.appendRow();
     const int lastColumn = m_loader.filledColumns() - 1;
     const qint64 total = GridTotals::sumColumn(m_grid, DurationColumn, 1, totalsRow);
-    for (int r = 1; r <= totalsRow; ++r) {
-        const bool recorded = m_grid.textView(r, RecordedColumn) == Text::Recorded;
-        m_grid.setRowTextColor(r, 0, lastColumn, recorded ? Red : Black);
-    }
+    std::vector<int> red;
+    std::vector<int> black;
+    black.reserve(size_t(totalsRow));
+    for (int r = 1; r <= totalsRow; ++r)
+        (m_grid.textView(r, RecordedColumn) == Text::Recorded ? red : black).push_back(r);
+    m_grid.setRowsTextColor(std::move(red), 0, lastColumn, Red);
+    m_grid.setRowsTextColor(std::move(black), 0, lastColumn, Black);
     m_grid.setText(totalsRow, DurationColumn, QString::number(total));
     m_grid.setText(totalsRow, RowNumberColumn, Text::Totals);
     for (int i = 0; i < Text::HeaderLabels.size(); ++i)
         m_grid.setText(0, i + 1, Text::HeaderLabels[i]);
     m_callRows = totalsRow - 1;
 
-    autoFitGridColumns(m_grid, m_measuringView);
+    autoFitGridColumns(m_grid, m_measuringView.data());
     return true;
 }
 

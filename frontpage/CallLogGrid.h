@@ -3,11 +3,12 @@
 #include "database/GridLoader.h"
 #include "platform/Grid.h"
 
+#include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 
 struct Selection;
-class QWidget;
+#include <QWidget>
 
 // The call log of the front page: every row of 电话通道表, newest first, numbered, a totals row of the
 // durations, and the calls that were recorded in red. The grid's columns are those of the table after the
@@ -56,7 +57,8 @@ private:
     Selection& m_selection;
     Grid m_grid;
     GridLoader m_loader;
-    const QWidget* m_measuringView = nullptr;
+    QPointer<const QWidget> m_measuringView; // the view may go first, as it does at close
+
     int m_callRows = 0;
     QString m_pressedLinkNumber;
 };

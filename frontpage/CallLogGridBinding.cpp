@@ -9,13 +9,13 @@
 #include <QTableView>
 
 CallLogGridBinding::CallLogGridBinding(CallLogGrid& log, QTableView* view, QMenu* menu, QAction* deleteAction)
-    : QObject(view), m_log(log), m_view(view), m_menu(menu), m_deleteAction(deleteAction),
-      m_gridView(new GridView(view, &log.grid()))
+    : QObject(view), m_log(log), m_view(view), m_viewport(view->viewport()), m_menu(menu),
+      m_deleteAction(deleteAction), m_gridView(new GridView(view, &log.grid()))
 {
     log.setMeasuringView(view);
     // The right button is handled here; no other context menu (nor the main window's) may follow it.
     view->setContextMenuPolicy(Qt::PreventContextMenu);
-    view->viewport()->installEventFilter(this);
+    m_viewport->installEventFilter(this);
     // A selected cell, by mouse or keys; the current cell a view sets for itself on focus selects nothing.
     connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this](const QItemSelection& selected) {
@@ -35,9 +35,12 @@ void CallLogGridBinding::rightButtonPressed(const QPoint& position, const QPoint
     m_menu->popup(globalPosition);
 }
 
+// The viewport still sends events while the view's destructor deletes its children, when the view is
+// no longer a table view; so nothing of the view is called before the event is known to be a press,
+// which a view being destroyed never receives.
 bool CallLogGridBinding::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_view->viewport() && event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::MouseButtonPress && watched == m_viewport) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::RightButton) {
             rightButtonPressed(mouse->position().toPoint(), mouse->globalPosition().toPoint());

@@ -28,6 +28,7 @@ protected:
 private:
     CallLogGrid& m_log;
     QTableView* m_view;
+    QObject* m_viewport; // compared only: it may be the last part of a view being destroyed
     QMenu* m_menu;
     QAction* m_deleteAction;
     GridView* m_gridView;

@@ -5,15 +5,16 @@
 
 namespace {
 
-// Converts the whole input; a byte sequence the target cannot hold is skipped rather than ending the
-// conversion, so one odd character never costs the rest of a settings file.
-QByteArray convert(const char* to, const char* from, const QByteArray& input)
+// Converts the whole input. When `skip` is set, a byte sequence the target cannot hold is skipped rather
+// than ending the conversion, so one odd character never costs the rest of a settings file; otherwise
+// such a sequence makes the conversion fail.
+std::optional<QByteArray> convert(const char* to, const char* from, const QByteArray& input, bool skip)
 {
     if (input.isEmpty())
-        return {};
+        return QByteArray();
     iconv_t cd = iconv_open(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return {};
+        return std::nullopt;
     QByteArray output;
     output.resize(input.size() * 4 + 16);
     char* in = const_cast<char*>(input.constData());
@@ -24,6 +25,10 @@ QByteArray convert(const char* to, const char* from, const QByteArray& input)
         if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1))
             break;
         if (errno == EILSEQ || errno == EINVAL) {
+            if (!skip) {
+                iconv_close(cd);
+                return std::nullopt;
+            }
             ++in;
             --inLeft;
             continue;
@@ -41,12 +46,19 @@ namespace Gbk {
 
 QByteArray encode(const QString& text)
 {
-    return convert("CP936", "UTF-8", text.toUtf8());
+    return convert("CP936", "UTF-8", text.toUtf8(), true).value_or(QByteArray());
+}
+
+std::optional<QByteArray> encodeExactly(const QString& text)
+{
+    if (!text.isValidUtf16()) // a lone surrogate would reach iconv as a replacement character
+        return std::nullopt;
+    return convert("CP936", "UTF-8", text.toUtf8(), false);
 }
 
 QString decode(const QByteArray& bytes)
 {
-    return QString::fromUtf8(convert("UTF-8", "CP936", bytes));
+    return QString::fromUtf8(convert("UTF-8", "CP936", bytes, true).value_or(QByteArray()));
 }
 
 } // namespace Gbk

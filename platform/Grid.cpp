@@ -178,6 +178,19 @@ void Grid::setRowTextColor(int row, int firstColumn, int lastColumn, const QColo
     cellsChanged(row, firstColumn, lastColumn, signal);
 }
 
+void Grid::setRowsTextColor(std::vector<int> rows, int firstColumn, int lastColumn, const QColor& color)
+{
+    firstColumn = std::max(firstColumn, 0);
+    lastColumn = std::min(lastColumn, columns() - 1);
+    std::erase_if(rows, [this](int row) { return row < 0 || row >= this->rows(); });
+    if (rows.empty() || firstColumn > lastColumn)
+        return;
+    const bool signal = beforeChange();
+    m_cells.restyleRows(rows, firstColumn, lastColumn, [&](GridCellStyle& s) { s.textColor = color; });
+    for (const int row : rows)
+        cellsChanged(row, firstColumn, lastColumn, signal);
+}
+
 QColor Grid::background(int row, int column) const
 {
     return validCell(row, column) ? m_cells.styleAt(row, column).background : QColor();

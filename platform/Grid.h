@@ -57,6 +57,8 @@ public:
     QColor textColor(int row, int column) const;
     void setTextColor(int row, int column, const QColor& color);
     void setRowTextColor(int row, int firstColumn, int lastColumn, const QColor& color);
+    // The same for many rows (rows outside the grid are left out).
+    void setRowsTextColor(std::vector<int> rows, int firstColumn, int lastColumn, const QColor& color);
     // The cell's own background; invalid when it has none.
     QColor background(int row, int column) const;
     void setBackground(int row, int column, const QColor& color);

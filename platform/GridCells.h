@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 // The look a cell may override; an unset part falls back to the grid's default.
@@ -72,7 +73,13 @@ public:
     quint32 styleCount() const { return quint32(m_styles.size()); }
     const GridCellStyle& styleAt(int row, int column) const { return m_styles[styleIndex(row, column)]; }
     // Gives the cells (row, firstColumn … lastColumn) the style that `change` makes of each one's style.
-    template <typename Change> void restyleRow(int row, int firstColumn, int lastColumn, Change change);
+    template <typename Change> void restyleRow(int row, int firstColumn, int lastColumn, Change change)
+    {
+        restyleRows(std::span<const int>(&row, 1), firstColumn, lastColumn, change);
+    }
+    // The same for many rows at once: each distinct style is changed and looked up once, not per cell.
+    template <typename Change>
+    void restyleRows(std::span<const int> rows, int firstColumn, int lastColumn, Change change);
 
 private:
     struct Span
@@ -95,21 +102,27 @@ private:
     QHash<GridCellStyle, quint32> m_styleIndex;
 };
 
-template <typename Change> void GridCells::restyleRow(int row, int firstColumn, int lastColumn, Change change)
+template <typename Change>
+void GridCells::restyleRows(std::span<const int> rows, int firstColumn, int lastColumn, Change change)
 {
+    if (rows.empty())
+        return;
     if (m_styleOf.empty())
         m_styleOf.assign(m_cells.size(), 0);
-    // Cells of one row mostly share a style, so the last mapping is remembered.
-    quint32 lastFrom = UINT32_MAX;
-    quint32 lastTo = 0;
-    for (int c = firstColumn; c <= lastColumn; ++c) {
-        quint32& current = m_styleOf[index(row, c)];
-        if (current != lastFrom) {
-            GridCellStyle changed = m_styles[current];
-            change(changed);
-            lastFrom = current;
-            lastTo = intern(changed);
+    // What each style met becomes.
+    std::vector<quint32> becomes(m_styles.size(), UINT32_MAX);
+    for (const int row : rows) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            quint32& current = m_styleOf[index(row, c)];
+            if (current >= becomes.size()) // a row given twice meets a style made here
+                becomes.resize(m_styles.size(), UINT32_MAX);
+            quint32& to = becomes[current];
+            if (to == UINT32_MAX) {
+                GridCellStyle changed = m_styles[current];
+                change(changed);
+                to = intern(changed);
+            }
+            current = to;
         }
-        current = lastTo;
     }
 }

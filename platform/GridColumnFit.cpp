@@ -14,7 +14,11 @@
 
 struct GridColumnFit::FontMeasure
 {
-    explicit FontMeasure(const QFont& f) : font(f), metrics(f) {}
+    explicit FontMeasure(const QFont& f) : font(f), metrics(f)
+    {
+        for (char16_t u = 0x20; u < 0x80; ++u)
+            ascii[u] = float(advance(u));
+    }
 
     // The shaped width, as a view's delegate lays the text out (each line on its own).
     double exactWidth(QStringView text)
@@ -34,15 +38,36 @@ struct GridColumnFit::FontMeasure
     // letters together (kerning, ligatures). Texts it cannot judge are shaped.
     double boundWidth(QStringView text)
     {
-        double sum = 0;
-        for (const QChar ch : text) {
-            const char16_t u = ch.unicode();
-            if (u < 0x20 || ch.isSurrogate())
+        // Printable ASCII first, two characters at a time and without a call that would keep the sums
+        // out of registers; the rest one by one.
+        const char16_t* chars = text.utf16();
+        const qsizetype size = text.size();
+        double even = 0;
+        double odd = 0;
+        qsizetype i = 0;
+        for (; i + 1 < size; i += 2) {
+            const char16_t a = chars[i];
+            const char16_t b = chars[i + 1];
+            if (!isPrintableAscii(a) || !isPrintableAscii(b))
+                break;
+            even += ascii[a];
+            odd += ascii[b];
+        }
+        double sum = even + odd;
+        for (; i < size; ++i) {
+            const char16_t u = chars[i];
+            if (isPrintableAscii(u)) {
+                sum += ascii[u];
+                continue;
+            }
+            if (u < 0x20 || QChar::isSurrogate(u))
                 return exactWidth(text);
             sum += advance(u);
         }
         return sum;
     }
+
+    static bool isPrintableAscii(char16_t u) { return u >= 0x20 && u < 0x80; }
 
     double advance(char16_t u)
     {
@@ -61,6 +86,8 @@ struct GridColumnFit::FontMeasure
     QFontMetricsF metrics;
     std::array<std::unique_ptr<std::array<float, 256>>, 256> pages;
     QHash<QString, double> exact;
+    // Printable ASCII, the characters of numbers, times and link numbers, from a flat table.
+    std::array<float, 128> ascii{};
 };
 
 GridColumnFit::GridColumnFit(const QWidget* view)
@@ -105,60 +132,87 @@ double GridColumnFit::textWidth(const QFont& font, QStringView text)
 void GridColumnFit::fitAll(Grid& grid)
 {
     Grid::BulkUpdate bulk(grid);
-    for (int c = 0; c < grid.columns(); ++c)
-        fitColumn(grid, c);
+    fitColumns(grid, 0, grid.columns() - 1);
 }
 
 int GridColumnFit::fitColumn(Grid& grid, int column)
 {
+    fitColumns(grid, column, column);
+    return grid.columnWidth(column);
+}
+
+void GridColumnFit::fitColumns(Grid& grid, int firstColumn, int lastColumn)
+{
     const GridCells& cells = grid.cells();
     const int rows = cells.rows();
+    if (firstColumn > lastColumn)
+        return;
+    const auto count = size_t(lastColumn - firstColumn + 1);
     m_byStyle.assign(cells.styleCount(), nullptr);
-    m_scratch.assign(size_t(rows), 0.0);
 
-    // First the bound of every text, then the exact width of each text whose bound beats the widest
-    // exact width found so far (most texts are never shaped).
-    double widestBound = 0;
-    int widestRow = -1;
+    // First the bound of every text, row by row as the cells lie in memory, keeping each column's widest
+    // (a text equal to the one above cannot widen it and is passed over). Then the exact width of the
+    // widest, and only when shaping made it narrower than its bound, the texts whose bounds beat it (most
+    // texts are never shaped).
+    std::vector<double> widestBound(count, 0.0);
+    std::vector<int> widestRow(count, -1);
+    quint32 lastStyle = UINT32_MAX;
+    FontMeasure* lastMeasure = nullptr;
     for (int r = 0; r < rows; ++r) {
+        for (int c = firstColumn; c <= lastColumn; ++c) {
+            const QStringView text = cells.text(r, c);
+            if (text.isEmpty())
+                continue;
+            const quint32 style = cells.styleIndex(r, c);
+            if (cells.sharesTextWithAbove(r, c) && style == cells.styleIndex(r - 1, c))
+                continue; // the same bound as the text above: not beyond the widest
+            double& widest = widestBound[size_t(c - firstColumn)];
+            if (style != lastStyle) {
+                lastStyle = style;
+                lastMeasure = &measureForStyle(grid, style);
+            }
+            const double bound = lastMeasure->boundWidth(text);
+            if (bound > widest) {
+                widest = bound;
+                widestRow[size_t(c - firstColumn)] = r;
+            }
+        }
+    }
+
+    for (int c = firstColumn; c <= lastColumn; ++c) {
+        const double bound = widestBound[size_t(c - firstColumn)];
+        const int row = widestRow[size_t(c - firstColumn)];
+        double widest = 0;
+        if (row >= 0) {
+            widest = measureForStyle(grid, cells.styleIndex(row, c)).exactWidth(cells.text(row, c));
+            widest = narrowedWidest(grid, c, widest, bound);
+        }
+        grid.setColumnWidth(c, widest > 0 ? int(std::ceil(widest)) + m_cellMargin : 0);
+    }
+}
+
+// The widest text of `column` when shaping made the one with the widest bound narrower than `bound`:
+// every text whose bound beats the exact width found so far is shaped.
+double GridColumnFit::narrowedWidest(const Grid& grid, int column, double widest, double bound)
+{
+    // Sums and shaping round differently in the last bits.
+    constexpr double Slack = 1.0 / 128;
+    // Texts that shaping narrows a lot could make this scan long; then the bound stands.
+    constexpr int MaxShaped = 256;
+    const GridCells& cells = grid.cells();
+    int shaped = 0;
+    for (int r = 0; r < cells.rows() && widest + Slack < bound; ++r) {
         const QStringView text = cells.text(r, column);
         if (text.isEmpty())
             continue;
-        const quint32 style = cells.styleIndex(r, column);
-        if (cells.sharesTextWithAbove(r, column) && style == cells.styleIndex(r - 1, column)) {
-            m_scratch[size_t(r)] = m_scratch[size_t(r) - 1];
+        FontMeasure& measure = measureForStyle(grid, cells.styleIndex(r, column));
+        if (measure.boundWidth(text) <= widest + Slack)
             continue;
-        }
-        const double bound = measureForStyle(grid, style).boundWidth(text);
-        m_scratch[size_t(r)] = bound;
-        if (bound > widestBound) {
-            widestBound = bound;
-            widestRow = r;
-        }
+        if (++shaped > MaxShaped)
+            return bound;
+        widest = std::max(widest, measure.exactWidth(text));
     }
-    double widest = 0;
-    if (widestRow >= 0) {
-        widest = measureForStyle(grid, cells.styleIndex(widestRow, column))
-                     .exactWidth(cells.text(widestRow, column));
-        // Texts that shaping narrows a lot could make this scan long; then the bound stands.
-        int shaped = 0;
-        constexpr int MaxShaped = 256;
-        // Sums and shaping round differently in the last bits.
-        constexpr double Slack = 1.0 / 128;
-        for (int r = 0; r < rows && widest + Slack < widestBound; ++r) {
-            if (m_scratch[size_t(r)] <= widest + Slack)
-                continue;
-            if (++shaped > MaxShaped) {
-                widest = widestBound;
-                break;
-            }
-            widest = std::max(
-                widest, measureForStyle(grid, cells.styleIndex(r, column)).exactWidth(cells.text(r, column)));
-        }
-    }
-    const int width = widest > 0 ? int(std::ceil(widest)) + m_cellMargin : 0;
-    grid.setColumnWidth(column, width);
-    return width;
+    return widest;
 }
 
 void autoFitGridColumns(Grid& grid, const QWidget* view)

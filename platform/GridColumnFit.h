@@ -39,13 +39,14 @@ private:
     struct FontMeasure;
     FontMeasure& measureFor(const QFont& font);
     FontMeasure& measureForStyle(const Grid& grid, quint32 style);
+    void fitColumns(Grid& grid, int firstColumn, int lastColumn);
+    double narrowedWidest(const Grid& grid, int column, double widest, double bound);
 
     QString m_baseFontKey;
     std::unique_ptr<QFont> m_baseFont;
     int m_cellMargin = 0;
     QHash<QString, std::shared_ptr<FontMeasure>> m_measures;
     std::vector<FontMeasure*> m_byStyle;
-    std::vector<double> m_scratch;
 };
 
 // Fits every column of `grid` as shown in `view`.

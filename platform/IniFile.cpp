@@ -74,12 +74,35 @@ bool sameName(const QString& a, const QString& b)
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
 
-QByteArray readAll(const QString& path)
+const QString kLineBreak = QStringLiteral("设置项 %1 含有换行，没有写入。");
+const QString kNotGbk = QStringLiteral("设置项 %1 含有不能保存的字符，没有写入。");
+const QString kTooLarge = QStringLiteral("设置文件 %1 超过 1 MB，没有读取也没有改写。");
+const QString kWriteFailed = QStringLiteral("设置文件 %1 写入失败：%2");
+
+struct FileBytes
+{
+    QByteArray bytes; // empty for a missing, unreadable or too large file
+    bool tooLarge = false;
+};
+
+// At most one byte beyond the limit is ever read, whatever the file (or device) holds.
+FileBytes readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    return file.readAll();
+    FileBytes result;
+    result.bytes = file.read(IniFile::MaxFileBytes + 1);
+    if (result.bytes.size() > IniFile::MaxFileBytes) {
+        result.bytes.clear();
+        result.tooLarge = true;
+    }
+    return result;
+}
+
+bool hasLineBreak(const QString& text)
+{
+    return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -94,7 +117,7 @@ bool IniFile::exists() const
 QString IniFile::read(const QString& section, const QString& key) const
 {
     bool inSection = false;
-    for (const Line& line : splitLines(readAll(m_path))) {
+    for (const Line& line : splitLines(readFile(m_path).bytes)) {
         if (const auto name = sectionOf(line.bytes)) {
             inSection = sameName(*name, section);
             continue;
@@ -109,8 +132,25 @@ QString IniFile::read(const QString& section, const QString& key) const
 
 bool IniFile::write(const QString& section, const QString& key, const QString& value)
 {
-    QList<Line> lines = splitLines(readAll(m_path));
-    const QByteArray newLine = Gbk::encode(key) + '=' + Gbk::encode(value);
+    const QString name = section + QLatin1Char('/') + key;
+    if (hasLineBreak(section) || hasLineBreak(key) || hasLineBreak(value)) {
+        m_lastError = kLineBreak.arg(name);
+        return false;
+    }
+    const std::optional<QByteArray> sectionBytes = Gbk::encodeExactly(section);
+    const std::optional<QByteArray> keyBytes = Gbk::encodeExactly(key);
+    const std::optional<QByteArray> valueBytes = Gbk::encodeExactly(value);
+    if (!sectionBytes || !keyBytes || !valueBytes) {
+        m_lastError = kNotGbk.arg(name);
+        return false;
+    }
+    const FileBytes file = readFile(m_path);
+    if (file.tooLarge) {
+        m_lastError = kTooLarge.arg(m_path);
+        return false;
+    }
+    QList<Line> lines = splitLines(file.bytes);
+    const QByteArray newLine = *keyBytes + '=' + *valueBytes;
 
     bool inSection = false;
     qsizetype sectionLast = -1; // last non-blank line of the section, where a new key goes after
@@ -143,7 +183,7 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
     } else if (sectionLast == -1) {
         if (!lines.isEmpty() && lines.last().end.isEmpty())
             lines.last().end = "\r\n";
-        lines.append(Line{'[' + Gbk::encode(section) + ']', "\r\n"});
+        lines.append(Line{'[' + *sectionBytes + ']', "\r\n"});
         lines.append(Line{newLine, "\r\n"});
     }
 
@@ -156,8 +196,13 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
 bool IniFile::writeBytes(const QByteArray& bytes)
 {
     QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly))
+    // commit() does not see an error of the flush it makes itself (a full disk at the last buffer) and
+    // would put the cut-off file in place of the old one, so the flush is made and checked first.
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush() ||
+        !file.commit()) {
+        m_lastError = kWriteFailed.arg(m_path, file.errorString());
         return false;
-    file.write(bytes);
-    return file.commit();
+    }
+    m_lastError.clear();
+    return true;
 }

@@ -9,9 +9,17 @@
 // returned exactly as stored (a trailing blank stays). A write replaces the value in place or adds the
 // key at the end of its section, creating the file and the section as needed; every other line keeps its
 // bytes. Files are written whole through QSaveFile, so a failed write leaves the old file.
+//
+// A write is refused, leaving the file as it was, when a name or the value holds a line break (it would
+// start lines of its own, such as another key) or a character GBK cannot hold (it would be stored
+// without it); lastError() then says why. A file larger than MaxFileBytes is no settings file this
+// program wrote: it is never read into memory, every read of it gives the empty text, and every write
+// is refused, so the file stays as it is for a person to look at.
 class IniFile
 {
 public:
+    static constexpr qsizetype MaxFileBytes = 1024 * 1024;
+
     explicit IniFile(QString path);
 
     const QString& path() const { return m_path; }
@@ -23,6 +31,10 @@ public:
     // Replaces the whole file with the given bytes (the built-in default content of a settings file).
     bool writeBytes(const QByteArray& bytes);
 
+    // Why the last write failed, as a message for the operator; empty after a successful one.
+    const QString& lastError() const { return m_lastError; }
+
 private:
     QString m_path;
+    QString m_lastError;
 };

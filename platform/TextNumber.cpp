@@ -27,10 +27,18 @@ double value(QStringView text)
     if (i < size && (text[i] == u'+' || text[i] == u'-'))
         ++i;
     qsizetype digits = 0;
+    double whole = 0;
     while (i < size && isAsciiDigit(text[i])) {
+        whole = whole * 10 + (text[i].unicode() - u'0');
         ++i;
         ++digits;
     }
+    const bool plainWhole =
+        digits > 0 && digits <= 15 && (i == size || (text[i] != u'.' && text[i] != u'e' && text[i] != u'E'));
+    // A whole number of up to 15 digits is exact in a double as summed here (a duration of the call
+    // log, say), so it needs no locale's conversion.
+    if (plainWhole)
+        return text[start] == u'-' ? -whole : whole;
     if (i < size && text[i] == u'.') {
         ++i;
         while (i < size && isAsciiDigit(text[i])) {

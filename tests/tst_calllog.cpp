@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 struct Call
@@ -308,6 +310,35 @@ private slots:
                  qPrintable(request.text));
         QVERIFY(request.text.contains(QStringLiteral("记录已锁定")));
         QCOMPARE(db.linkNumbers().size(), 3);
+        QCOMPARE(log.grid().rows(), 5);
+    }
+
+    // Closing the window destroys the view with the binding inside it; the menu and the log outlive it.
+    // (The sanitizer build sees any call into the half-destroyed view.)
+    void closedViewLeavesTheLogAndMenuWorking()
+    {
+        PromptRecorder prompts;
+        CallLogDatabase db;
+        addThreeCalls(db);
+        Selection selection;
+        CallLogGrid log(db.db(), selection);
+        QMenu menu;
+        QAction* deleteAction = menu.addAction(QStringLiteral("删除"));
+        {
+            auto view = std::make_unique<QTableView>();
+            new CallLogGridBinding(log, view.get(), &menu, deleteAction);
+            QVERIFY(log.refresh());
+            view->show();
+            QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+            QTest::mousePress(view->viewport(), Qt::RightButton, {},
+                              view->visualRect(view->model()->index(1, 4)).center());
+            menu.hide();
+            view->close();
+        }
+        deleteAction->trigger();
+        QVERIFY(prompts.requests.isEmpty());
+        QCOMPARE(db.linkNumbers().size(), 3);
+        QVERIFY(log.refresh());
         QCOMPARE(log.grid().rows(), 5);
     }
 

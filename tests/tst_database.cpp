@@ -70,11 +70,11 @@ struct LoggedInDatabase
                  QStringLiteral(
                      "insert into 电话通道表(设备序列号,通道号,对方号码,时间,关联编号) values(?,?,?,?,?)"),
                  {QStringLiteral("SN1"), 1, QStringLiteral("13800138000"),
-                  QStringLiteral("2015-11-20 09:05:07"), QStringLiteral("201511200001")}));
+                  QStringLiteral("2015-11-20 09:05:07"), QStringLiteral("1511200001")}));
         QVERIFY(exec(
             database.connection(),
             QStringLiteral("insert into 电话录音表(设备序列号,通道号,关联编号,录音文件) values(?,?,?,?)"),
-            {QStringLiteral("SN1"), 1, QStringLiteral("201511200001"), QByteArray("RIFF....")}));
+            {QStringLiteral("SN1"), 1, QStringLiteral("1511200001"), QByteArray("RIFF....")}));
         prompts.clear();
     }
 
@@ -97,6 +97,9 @@ private slots:
     void linkNumberRefused();
     void ensureCallTablesKeepsRows_data();
     void ensureCallTablesKeepsRows();
+    void callLogIsReadInIndexOrder_data();
+    void callLogIsReadInIndexOrder();
+    void failedLookupIsReportedAndKeepsRows_data();
     void failedLookupIsReportedAndKeepsRows();
     void failedCreationLeavesNoFile_data();
     void failedCreationLeavesNoFile();
@@ -212,7 +215,7 @@ void TestDatabase::linkNumberRefused_data()
     QTest::addColumn<QString>("table");
     QTest::addColumn<QVariant>("linkNumber");
     for (const QString& table : {QStringLiteral("电话通道表"), QStringLiteral("电话录音表")}) {
-        QTest::addRow("%s duplicate", qPrintable(table)) << table << QVariant(QStringLiteral("201511200001"));
+        QTest::addRow("%s duplicate", qPrintable(table)) << table << QVariant(QStringLiteral("1511200001"));
         QTest::addRow("%s empty", qPrintable(table)) << table << QVariant(QStringLiteral(""));
         QTest::addRow("%s null", qPrintable(table)) << table << QVariant(QMetaType::fromType<QString>());
     }
@@ -228,7 +231,7 @@ void TestDatabase::linkNumberRefused()
                   {QStringLiteral("SN2"), linkNumber}));
     QCOMPARE(rowCount(db, table), 1);
     QVERIFY(exec(db, QStringLiteral("insert into %1(设备序列号,关联编号) values(?,?)").arg(table),
-                 {QStringLiteral("SN2"), QStringLiteral("201511200002")}));
+                 {QStringLiteral("SN2"), QStringLiteral("1511200002")}));
 }
 
 void TestDatabase::ensureCallTablesKeepsRows_data()
@@ -265,17 +268,74 @@ void TestDatabase::ensureCallTablesKeepsRows()
     QCOMPARE(rowCount(db, QStringLiteral("电话录音表")), recordingRows);
 }
 
+void TestDatabase::callLogIsReadInIndexOrder_data()
+{
+    QTest::addColumn<QString>("before"); // run on the logged-in database before the next login
+    QTest::newRow("first login") << QString();
+    QTest::newRow("existing database without the index") << QStringLiteral("drop index 电话通道表_时间");
+    QTest::newRow("call table lost") << QStringLiteral("drop table 电话通道表");
+}
+
+void TestDatabase::callLogIsReadInIndexOrder()
+{
+    QFETCH(QString, before);
+    LoggedInDatabase fixture;
+    const QSqlDatabase db = fixture.database.connection();
+    if (!before.isEmpty()) {
+        QVERIFY(exec(db, before));
+        CallTables::ensure(db);
+    }
+
+    QSqlQuery plan(db);
+    QVERIFY(
+        plan.exec(QStringLiteral("explain query plan select * from 电话通道表 order by 时间 desc, id desc")));
+    QStringList steps;
+    while (plan.next())
+        steps.append(plan.value(3).toString());
+    const QString text = steps.join(QLatin1Char('\n'));
+    QVERIFY2(text.contains(QStringLiteral("电话通道表_时间")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("TEMP B-TREE")), qPrintable(text));
+    QCOMPARE(columns(db, QStringLiteral("电话通道表")).size(), 15);
+}
+
+void TestDatabase::failedLookupIsReportedAndKeepsRows_data()
+{
+    QTest::addColumn<bool>("locked"); // else the connection is closed
+    QTest::newRow("connection closed") << false;
+    QTest::newRow("database locked by another connection") << true;
+}
+
 void TestDatabase::failedLookupIsReportedAndKeepsRows()
 {
+    QFETCH(bool, locked);
     LoggedInDatabase fixture;
-    fixture.database.close();
-    QCOMPARE(CallTables::ensure(fixture.database.connection()), CallTables::Outcome::Failed);
-    QCOMPARE(fixture.prompts.requests.size(), 1);
-    QVERIFY(fixture.prompts.texts().constFirst() != QStringLiteral("初始建表成功"));
+    QSqlDatabase db = fixture.database.connection();
+    db.close();
+    QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("locker"));
+    if (locked) {
+        // The look-up itself fails on an open connection: another one holds the file, and this one
+        // does not wait for it.
+        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=0"));
+        QVERIFY(db.open());
+        other.setDatabaseName(db.databaseName());
+        QVERIFY(other.open());
+        QVERIFY(exec(other, QStringLiteral("begin exclusive")));
+    }
 
-    QVERIFY(fixture.database.open());
-    QCOMPARE(rowCount(fixture.database.connection(), QStringLiteral("电话通道表")), 1);
-    QCOMPARE(rowCount(fixture.database.connection(), QStringLiteral("电话录音表")), 1);
+    QCOMPARE(CallTables::ensure(db), CallTables::Outcome::Failed);
+    QCOMPARE(fixture.prompts.requests.size(), 1);
+    QVERIFY(fixture.prompts.texts().constFirst().startsWith(QStringLiteral("读取数据库表失败")));
+
+    if (locked)
+        QVERIFY(exec(other, QStringLiteral("rollback")));
+    other.close();
+    other = QSqlDatabase();
+    QSqlDatabase::removeDatabase(QStringLiteral("locker"));
+    if (!db.isOpen())
+        QVERIFY(db.open());
+    QCOMPARE(userTables(db).size(), 5);
+    QCOMPARE(rowCount(db, QStringLiteral("电话通道表")), 1);
+    QCOMPARE(rowCount(db, QStringLiteral("电话录音表")), 1);
 }
 
 void TestDatabase::failedCreationLeavesNoFile_data()

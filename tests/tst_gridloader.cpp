@@ -175,6 +175,83 @@ private slots:
         QCOMPARE(changes.count(), 0);
     }
 
+    // The texts of the cells are those the driver's values give, whatever the storage class.
+    void valuesReadAsTheDriverGivesThem()
+    {
+        CallDatabase db;
+        db.run(QStringLiteral("create table t(v)"));
+        db.run(QStringLiteral(
+            "insert into t values (0), (-1), (9223372036854775807), (-9223372036854775807 - 1), (0.1), "
+            "(3.0), (1e20), (-2.5e-7), (1.0/3), ('text'), (''), ('a' || char(0) || 'b'), ('号码'), "
+            "(x'e4bda0'), (x'ff00'), (x''), (NULL), ('😀号'), (cast(x'ff41' as text)), (cast(x'c0af' as "
+            "text)), "
+            "(cast(x'eda080' as text)), (cast(x'e4bd' as text)), (cast(x'f4908080' as text))"));
+        Grid grid;
+        GridLoader loader;
+        QSqlQuery query = db.prepared(QStringLiteral("select v, typeof(v) from t order by rowid"));
+        QVERIFY(loader.fill(query, grid, true, false));
+
+        QSqlQuery plain = db.prepared(QStringLiteral("select v, typeof(v) from t order by rowid"));
+        QVERIFY(plain.exec());
+        int row = 1;
+        while (plain.next()) {
+            QCOMPARE(grid.text(row, 0), plain.value(0).toString());
+            QCOMPARE(grid.text(row, 1), plain.value(1).toString());
+            ++row;
+        }
+        QCOMPARE(grid.rows(), row);
+    }
+
+    void boundValuesSelectAsTheDriverBindsThem_data()
+    {
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<bool>("named");
+        QTest::newRow("int") << QVariant(-7) << false;
+        QTest::newRow("long long") << QVariant(Q_INT64_C(9007199254740993)) << false;
+        QTest::newRow("double") << QVariant(0.1) << false;
+        QTest::newRow("bool") << QVariant(true) << false;
+        QTest::newRow("text") << QVariant(QStringLiteral("O'Brien 号码")) << false;
+        QTest::newRow("empty text") << QVariant(QStringLiteral("")) << false;
+        QTest::newRow("null text") << QVariant(QMetaType::fromType<QString>()) << false;
+        QTest::newRow("null string in a variant") << QVariant(QString()) << false;
+        QTest::newRow("null bytes in a variant") << QVariant(QByteArray()) << false;
+        QTest::newRow("short") << QVariant::fromValue<short>(5) << false;
+        QTest::newRow("unsigned long long") << QVariant::fromValue<qulonglong>(7) << false;
+        QTest::newRow("bytes") << QVariant(QByteArray("\xe4\xbd\xa0x", 4)) << false;
+        QTest::newRow("date") << QVariant(QDate(2024, 5, 1)) << false;
+        QTest::newRow("date and time") << QVariant(QDateTime(QDate(2024, 5, 1), QTime(8, 0, 1, 5))) << false;
+        QTest::newRow("named placeholder") << QVariant(QStringLiteral("x")) << true;
+    }
+    void boundValuesSelectAsTheDriverBindsThem()
+    {
+        QFETCH(QVariant, value);
+        QFETCH(bool, named);
+        CallDatabase db;
+        const QString statement = named ? QStringLiteral("select typeof(:v), :v, :v = '2024-05-01'")
+                                        : QStringLiteral("select typeof(?), ?, ? = '2024-05-01'");
+        auto bind = [&](QSqlQuery& query) {
+            if (named) {
+                query.bindValue(QStringLiteral(":v"), value);
+            } else {
+                for (int i = 0; i < 3; ++i)
+                    query.addBindValue(value);
+            }
+        };
+        QSqlQuery plain = db.prepared(statement);
+        bind(plain);
+        QVERIFY(plain.exec());
+        QVERIFY(plain.next());
+
+        Grid grid;
+        GridLoader loader;
+        QSqlQuery query = db.prepared(statement);
+        bind(query);
+        QVERIFY2(loader.fill(query, grid, false, false), qPrintable(loader.lastError()));
+        QCOMPARE(grid.rows(), 1);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(grid.text(0, i), plain.value(i).toString());
+    }
+
     void refillReplacesTheLookOfThePreviousResult()
     {
         CallDatabase db;

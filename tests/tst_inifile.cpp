@@ -1,10 +1,16 @@
+#include "PromptRecorder.h"
 #include "TestFiles.h"
+#include "core/SettingsFile.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 namespace {
 
@@ -27,6 +33,11 @@ private slots:
     void writeCreatesMissingFile();
     void gbkRoundTrip();
     void failedWriteKeepsOldFile();
+    void refusedValueChangesNothing_data();
+    void refusedValueChangesNothing();
+    void largeFileIsNeitherReadNorRewritten_data();
+    void largeFileIsNeitherReadNorRewritten();
+    void settingFromOutsideReportsARefusal();
 };
 
 void TestIniFile::read_data()
@@ -156,10 +167,122 @@ void TestIniFile::gbkRoundTrip()
 
 void TestIniFile::failedWriteKeepsOldFile()
 {
-    IniFile ini(QStringLiteral("/nonexistent-dir/ovtq.ini"));
-    QVERIFY(!ini.write("录音盒配置", "ver", "1.2"));
-    QCOMPARE(ini.read("录音盒配置", "ver"), QString());
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ovtq.ini");
+    const QByteArray before = gbk("[录音盒配置]\r\nver=1.2\r\n");
+    QVERIFY(writeFileBytes(path, before));
+
+    // The disk fills up while the new file is written (a file size limit does it, even for root).
+    rlimit previous{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &previous), 0);
+    rlimit small = previous;
+    small.rlim_cur = 64;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    IniFile ini(path);
+    const bool written = ini.write("录音盒配置", "pfpmqh", QString(200, QLatin1Char('x')));
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    QVERIFY(!written);
+    QVERIFY(!ini.lastError().isEmpty());
+    QCOMPARE(readFileBytes(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"ovtq.ini"});
+    QCOMPARE(ini.read("录音盒配置", "ver"), QStringLiteral("1.2"));
+
+    // Without the limit the same write goes through, and says nothing.
+    QVERIFY(ini.write("录音盒配置", "pfpmqh", QString(200, QLatin1Char('x'))));
+    QVERIFY(ini.lastError().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestIniFile)
+void TestIniFile::refusedValueChangesNothing_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+
+    QTest::newRow("value adds a key with CRLF") << "ver"
+                                                << "1.3\r\npmqh=否";
+    QTest::newRow("value adds a key with LF") << "ver"
+                                              << "1.3\npmqh=否";
+    QTest::newRow("value adds a section with CR") << "ver"
+                                                  << "1.3\r[录音盒配置]";
+    QTest::newRow("key with a line break") << "pmqh=否\nver"
+                                           << "1.3";
+    QTest::newRow("character GBK lacks") << "pfpmqh"
+                                         << "/media/disk😀x/";
+    QTest::newRow("lone surrogate") << "pfpmqh" << QString(QChar(0xd83d)) + "x";
+    QTest::newRow("key GBK lacks") << "pf😀"
+                                   << "/media/disk/";
+}
+
+void TestIniFile::refusedValueChangesNothing()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ovtq.ini");
+    const QByteArray before = gbk("[录音盒配置]\r\npmqh=是\r\nver=1.2\r\npfpmqh=/media/disk/\r\n");
+    QVERIFY(writeFileBytes(path, before));
+    IniFile ini(path);
+    QVERIFY(!ini.write("录音盒配置", key, value));
+    QVERIFY(ini.lastError().contains(key));
+    QCOMPARE(readFileBytes(path), before);
+    QCOMPARE(ini.read("录音盒配置", "pmqh"), QStringLiteral("是"));
+    QCOMPARE(ini.read("录音盒配置", "pfpmqh"), QStringLiteral("/media/disk/"));
+
+    // Nor is a new file made for it.
+    IniFile fresh(dir.filePath("new.ini"));
+    QVERIFY(!fresh.write("录音盒配置", key, value));
+    QVERIFY(!fresh.exists());
+}
+
+void TestIniFile::largeFileIsNeitherReadNorRewritten_data()
+{
+    QTest::addColumn<qsizetype>("size");
+    QTest::addColumn<bool>("used");
+    QTest::newRow("at the limit") << IniFile::MaxFileBytes << true;
+    QTest::newRow("one byte beyond") << IniFile::MaxFileBytes + 1 << false;
+    QTest::newRow("far beyond") << 8 * IniFile::MaxFileBytes << false;
+}
+
+void TestIniFile::largeFileIsNeitherReadNorRewritten()
+{
+    QFETCH(qsizetype, size);
+    QFETCH(bool, used);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ovtq.ini");
+    QByteArray before = gbk("[录音盒配置]\r\nver=1.2\r\n;");
+    before.append(size - before.size() - 2, 'x').append("\r\n");
+    QCOMPARE(before.size(), size);
+    QVERIFY(writeFileBytes(path, before));
+
+    IniFile ini(path);
+    QCOMPARE(ini.read("录音盒配置", "ver"), used ? QStringLiteral("1.2") : QString());
+    QCOMPARE(ini.write("录音盒配置", "pmqh", "否"), used);
+    if (used) {
+        QVERIFY(readFileBytes(path).contains("pmqh="));
+    } else {
+        QVERIFY(ini.lastError().contains(path));
+        QCOMPARE(readFileBytes(path), before);
+    }
+}
+
+void TestIniFile::settingFromOutsideReportsARefusal()
+{
+    QTemporaryDir dir;
+    PromptRecorder prompts;
+    SettingsFile settings(dir.filePath("ovtq.ini"));
+    QVERIFY(settings.writeReported("pfpmqh", "/media/disk/"));
+    QCOMPARE(prompts.requests.size(), 0);
+
+    QVERIFY(!settings.writeReported("pfpmqh", "/media/disk😀x/"));
+    QCOMPARE(prompts.requests.size(), 1);
+    QCOMPARE(prompts.requests.constFirst().text, settings.lastError());
+    QVERIFY(prompts.requests.constFirst().text.contains("pfpmqh"));
+    QCOMPARE(settings.read("pfpmqh"), QStringLiteral("/media/disk/"));
+}
+
+QTEST_MAIN(TestIniFile)
 #include "tst_inifile.moc"

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -117,6 +118,8 @@ private slots:
     void enterElsewhereDoesNothing();
     void openAccountChange_data();
     void openAccountChange();
+    void accountPageTabIsLocked_data();
+    void accountPageTabIsLocked();
     void storeAccountChange_data();
     void storeAccountChange();
     void changeThatIsNotStored();
@@ -318,6 +321,44 @@ void TestLoginWindow::openAccountChange()
     f.button(5)->click();
     QCOMPARE(f.tabs()->currentIndex(), 0);
     QCOMPARE(f.window->windowTitle(), caption);
+}
+
+void TestLoginWindow::accountPageTabIsLocked_data()
+{
+    // What happened before the tab was tried: nothing, a wrong password through 按钮3, or the account
+    // page opened with the right one and left again through 取消.
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("road"); // "click": the tab bar; "keys": Ctrl+Tab on the window
+    for (const char* before : {"nothing", "wrong password", "opened and cancelled"}) {
+        QTest::addRow("%s, click", before) << before << "click";
+        QTest::addRow("%s, keys", before) << before << "keys";
+    }
+}
+
+void TestLoginWindow::accountPageTabIsLocked()
+{
+    QFETCH(QString, before);
+    QFETCH(QString, road);
+    LoginFixture f;
+    if (before == "wrong password") {
+        f.box(2)->setText(QStringLiteral("x"));
+        f.button(3)->click();
+    } else if (before == "opened and cancelled") {
+        f.button(3)->click();
+        QCOMPARE(f.tabs()->currentIndex(), 1);
+        f.button(5)->click();
+    }
+    f.box(3)->clear();
+
+    QTabBar* bar = f.tabs()->findChild<QTabBar*>();
+    QVERIFY(bar);
+    if (road == "click")
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
+    else
+        QTest::keyClick(f.tabs(), Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(f.tabs()->currentIndex(), 0);
+    QCOMPARE(f.box(3)->text(), QString());
+    QCOMPARE(f.exits.codes, QList<int>());
 }
 
 void TestLoginWindow::storeAccountChange_data()

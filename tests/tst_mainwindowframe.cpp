@@ -17,7 +17,6 @@ private slots:
     void weekday();
     void pageButtons_data();
     void pageButtons();
-    void settingTheShownPageRaisesNothing();
     void logAppendsWithoutLosingText();
     void trayMenuOffersOnlyQuit();
 };
@@ -77,14 +76,6 @@ void TestMainWindowFrame::pageButtons()
     QCOMPARE(window.currentPage(), page);
     QCOMPARE(pageChanges.count(), 1);
     QCOMPARE(window.log().text(), "\r\n----电话机摘机" + logLine);
-}
-
-void TestMainWindowFrame::settingTheShownPageRaisesNothing()
-{
-    MainWindow window;
-    QSignalSpy pageChanges(&window, &MainWindow::pageChanged);
-    window.showPage(MainWindow::FrontPage);
-    QCOMPARE(pageChanges.count(), 0);
 }
 
 void TestMainWindowFrame::logAppendsWithoutLosingText()

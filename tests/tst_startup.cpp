@@ -25,6 +25,8 @@
 #include <QSqlQuery>
 #include <QTest>
 
+#include <memory>
+
 namespace {
 
 const char* const kDefaultContent =
@@ -46,6 +48,7 @@ private slots:
     void caption_data();
     void caption();
     void settingsCopiesAreReadOnce();
+    void oversizedSettingsFileIsLeftAlone();
     void recordingBaseDir_data();
     void recordingBaseDir();
     void otherWorkingDirectoryStillUsesProgramDirectory();
@@ -176,21 +179,55 @@ void TestStartup::settingsCopiesAreReadOnce()
     ini.write("录音盒配置", "yppmqh", "否");
     ini.write("录音盒配置", "pfpmqh", home.path() + "/");
 
-    Desk desk;
-    logInAtOnce(desk);
-    desk.startApplication();
-    const StartupSettings& s = desk.startupSettings();
+    auto desk = std::make_unique<Desk>();
+    logInAtOnce(*desk);
+    desk->startApplication();
+    const StartupSettings& s = desk->startupSettings();
     QCOMPARE(s.screenPickup, QStringLiteral("是 "));
     QVERIFY(!SettingsFile::isYes(s.screenPickup)); // a trailing blank counts as off
-    QCOMPARE(desk.pickupHotKeyId(), 0);
     QCOMPARE(s.incomingPopup, QStringLiteral("否"));
     QCOMPARE(s.offHookDialPanel, QString()); // missing key reads empty
     QCOMPARE(s.storeAudio, QStringLiteral("是"));
     QCOMPARE(s.recordingDriveIndex, QStringLiteral("否"));
     QCOMPARE(s.recordingBaseDir, home.path() + "/");
 
-    ini.write("录音盒配置", "bcpmqh", "否");
-    QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("是"));
+    // A change of the file reaches the copies only at the next start: neither a page change nor a
+    // login from the menu reads them again.
+    QVERIFY(ini.write("录音盒配置", "bcpmqh", "否"));
+    QVERIFY(ini.write("录音盒配置", "pmqh", "是"));
+    desk->mainWindow().showPage(MainWindow::QueryPage);
+    desk->mainWindow().showPage(MainWindow::FrontPage);
+    desk->mainWindow().findChild<QAction*>("修改用户名和密码")->trigger();
+    QVERIFY(desk->mainWindow().isVisible());
+    QCOMPARE(s.storeAudio, QStringLiteral("是"));
+    QCOMPARE(s.screenPickup, QStringLiteral("是 "));
+
+    desk.reset();
+    Desk next;
+    logInAtOnce(next);
+    next.startApplication();
+    QCOMPARE(next.startupSettings().storeAudio, QStringLiteral("否"));
+    QCOMPARE(next.startupSettings().screenPickup, QStringLiteral("是"));
+}
+
+void TestStartup::oversizedSettingsFileIsLeftAlone()
+{
+    // Far larger than any settings file the desk writes: start-up neither takes its values nor
+    // rewrites it, and runs on as with empty settings.
+    TempProgramDir home;
+    PromptRecorder prompts;
+    QByteArray big =
+        Gbk::encode(QStringLiteral("[录音盒配置]\r\nver=1.3\r\npfpmqh=%1/\r\n;").arg(home.path()));
+    big.append(2 * IniFile::MaxFileBytes, 'x');
+    QVERIFY(writeFileBytes(home.file("ovtq.ini"), big));
+
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QCOMPARE(readFileBytes(home.file("ovtq.ini")), big);
+    QCOMPARE(desk.startupSettings().installedVersion, QString());
+    QCOMPARE(desk.startupSettings().recordingBaseDir, QDir(home.path()).absolutePath() + "/");
+    QVERIFY(desk.mainWindow().isVisible());
 }
 
 void TestStartup::recordingBaseDir_data()

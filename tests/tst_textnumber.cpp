@@ -29,6 +29,10 @@ void TestTextNumber::read_data()
     QTest::newRow("exponent") << "1e3" << 1000.0 << 1000;
     QTest::newRow("e without digits is not an exponent") << "7e" << 7.0 << 7;
     QTest::newRow("full-width digits are not digits") << "１２" << 0.0 << 0;
+    QTest::newRow("negative whole") << "-15s" << -15.0 << -15;
+    QTest::newRow("leading zeros, plus") << "+007" << 7.0 << 7;
+    QTest::newRow("more digits than a double holds")
+        << "12345678901234567891" << 12345678901234567891.0 << 2147483647;
     QTest::newRow("beyond int") << "99999999999" << 99999999999.0 << 2147483647;
 }
 

@@ -196,13 +196,14 @@ void TestTileHover::handlersIdleWithoutTiles()
     TileViewFixture empty;
     empty.start(TileViewFixture::line(0));
     StatusTile stranger;
-    stranger.setTag(QStringLiteral("1"));
+    stranger.setTag(QStringLiteral("3"));
     empty.board->hoverTile(stranger);
     empty.board->selectTile(stranger);
     empty.board->clearTileHover();
     empty.board->scrollTilesByWheel(1, empty.baseBoard->mapToGlobal(QPoint(10, 10)));
     QCOMPARE(empty.callLogRefreshes, 0);
-    QCOMPARE(stranger.background(), StatusTile().background());
+    QCOMPARE(empty.board->hoveredTileIndex(), 1);
+    QCOMPARE(empty.board->selectedTileIndex(), 1);
 }
 
 void TestTileHover::scrollBars_data()
