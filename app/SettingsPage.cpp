@@ -145,8 +145,13 @@ void SettingsPage::selectRecordingDrive(int index)
         Prompt::show(unusableDriveMessage(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning);
         return;
     }
+    // The path comes from the system and may hold what the settings file cannot: it is written first,
+    // so a refused path leaves the previous choice whole.
+    if (!m_settings.writeReported(QStringLiteral("pfpmqh"), root)) {
+        box->setChecked(false);
+        return;
+    }
     m_settings.write(QStringLiteral("yppmqh"), QString::number(index));
-    m_settings.write(QStringLiteral("pfpmqh"), root);
     for (QCheckBox* other : m_driveBoxes)
         if (other != box)
             other->setChecked(false);

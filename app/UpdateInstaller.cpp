@@ -85,7 +85,7 @@ bool UpdateInstaller::install(const QByteArray& download, const QByteArray& sign
     // The new program deletes this one at its start (wjm), and finds its version (ver).
     if (m_settings.exists()) {
         m_settings.write(QStringLiteral("wjm"), m_runningExeName);
-        m_settings.write(QStringLiteral("ver"), newVersion.trimmed());
+        m_settings.writeReported(QStringLiteral("ver"), newVersion.trimmed()); // text from the server
     }
     const bool started = ProgramStart::detached(program, dir);
     if (inPlace) {

@@ -65,36 +65,46 @@ void load(const IniFile& file, ReportSettings& s)
     applyPrintFieldList(file.read(section(), QStringLiteral("打印字段")), s.printedColumns);
 }
 
-void save(IniFile& file, const ReportSettings& s)
+bool save(IniFile& file, const ReportSettings& s, QString* error)
 {
     const QString sec = section();
+    bool ok = true;
+    // Every value is tried; the first refusal is the one reported.
+    const auto put = [&](const QString& key, const QString& value) {
+        if (file.write(sec, key, value))
+            return;
+        if (ok && error)
+            *error = file.lastError();
+        ok = false;
+    };
     if (!s.saveSettings) {
-        file.write(sec, QStringLiteral("保存配置"), kFalse);
-        return;
+        put(QStringLiteral("保存配置"), kFalse);
+        return ok;
     }
-    file.write(sec, QStringLiteral("主标题"), s.title.trimmed());
-    file.write(sec, QStringLiteral("打印字段"), printFieldList(s.printedColumns));
-    file.write(sec, QStringLiteral("主字体"), s.titleFont.trimmed());
-    file.write(sec, QStringLiteral("主对齐"), QString::number(s.titleAlignment));
-    file.write(sec, QStringLiteral("副标题"), s.subtitle.trimmed());
-    file.write(sec, QStringLiteral("副字体"), s.subtitleFont.trimmed());
-    file.write(sec, QStringLiteral("副对齐"), QString::number(s.subtitleAlignment));
-    file.write(sec, QStringLiteral("上边距"), s.topMargin.trimmed());
-    file.write(sec, QStringLiteral("下边距"), s.bottomMargin.trimmed());
-    file.write(sec, QStringLiteral("左边距"), s.leftMargin.trimmed());
-    file.write(sec, QStringLiteral("右边距"), s.rightMargin.trimmed());
-    file.write(sec, QStringLiteral("纸型"), QString::number(s.paper));
-    file.write(sec, QStringLiteral("打印方向"), QString::number(s.orientation));
-    file.write(sec, QStringLiteral("行数"), s.rowsPerPage.trimmed());
-    file.write(sec, QStringLiteral("行高"), s.rowHeight.trimmed());
-    file.write(sec, QStringLiteral("线型"), QString::number(s.lineStyle));
-    file.write(sec, QStringLiteral("双面打印"), QString::number(s.duplex));
-    file.write(sec, QStringLiteral("页号位置"), QString::number(s.pageNumberPosition));
-    file.write(sec, QStringLiteral("字体大小"), s.fontSize.trimmed());
-    file.write(sec, QStringLiteral("是否序号"), yesNo(s.serialColumn));
-    file.write(sec, QStringLiteral("打印制表日期"), yesNo(s.dateLine));
-    file.write(sec, QStringLiteral("保存配置"), kTrue);
-    file.write(sec, QStringLiteral("全选"), yesNo(s.selectAll));
+    put(QStringLiteral("主标题"), s.title.trimmed());
+    put(QStringLiteral("打印字段"), printFieldList(s.printedColumns));
+    put(QStringLiteral("主字体"), s.titleFont.trimmed());
+    put(QStringLiteral("主对齐"), QString::number(s.titleAlignment));
+    put(QStringLiteral("副标题"), s.subtitle.trimmed());
+    put(QStringLiteral("副字体"), s.subtitleFont.trimmed());
+    put(QStringLiteral("副对齐"), QString::number(s.subtitleAlignment));
+    put(QStringLiteral("上边距"), s.topMargin.trimmed());
+    put(QStringLiteral("下边距"), s.bottomMargin.trimmed());
+    put(QStringLiteral("左边距"), s.leftMargin.trimmed());
+    put(QStringLiteral("右边距"), s.rightMargin.trimmed());
+    put(QStringLiteral("纸型"), QString::number(s.paper));
+    put(QStringLiteral("打印方向"), QString::number(s.orientation));
+    put(QStringLiteral("行数"), s.rowsPerPage.trimmed());
+    put(QStringLiteral("行高"), s.rowHeight.trimmed());
+    put(QStringLiteral("线型"), QString::number(s.lineStyle));
+    put(QStringLiteral("双面打印"), QString::number(s.duplex));
+    put(QStringLiteral("页号位置"), QString::number(s.pageNumberPosition));
+    put(QStringLiteral("字体大小"), s.fontSize.trimmed());
+    put(QStringLiteral("是否序号"), yesNo(s.serialColumn));
+    put(QStringLiteral("打印制表日期"), yesNo(s.dateLine));
+    put(QStringLiteral("保存配置"), kTrue);
+    put(QStringLiteral("全选"), yesNo(s.selectAll));
+    return ok;
 }
 
 QString printFieldList(const QList<bool>& printed)

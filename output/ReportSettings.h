@@ -46,7 +46,9 @@ QString section();
 // 打印字段 only when it has one part per caption.
 void load(const IniFile& file, ReportSettings& settings);
 // With 保存配置 unticked only 保存配置 = "假" is written, so the file keeps the last saved settings.
-void save(IniFile& file, const ReportSettings& settings);
+// False when a value could not be written (a text the file cannot hold); the others are written and
+// error, when given, says why the first was refused.
+bool save(IniFile& file, const ReportSettings& settings, QString* error = nullptr);
 
 // "1,0,1" for the ticks; empty without columns.
 QString printFieldList(const QList<bool>& printed);

@@ -209,7 +209,9 @@ std::optional<ReportLayout> ReportSettingsWindow::saveAndBuild()
 {
     const ReportSettings s = settings();
     IniFile file(m_report.settingsPath);
-    ReportSettingsStore::save(file, s);
+    // The report is still built from what the window shows; only keeping the settings failed.
+    if (QString error; !ReportSettingsStore::save(file, s, &error))
+        Prompt::show(error, QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning, this);
     if (!m_grid)
         return std::nullopt;
 

@@ -110,7 +110,7 @@ private slots:
         chosen.saveSettings = true;
         chosen.selectAll = true;
         IniFile file(home.file(u"wfre.dmo"_qs));
-        ReportSettingsStore::save(file, chosen);
+        QVERIFY(ReportSettingsStore::save(file, chosen));
 
         QCOMPARE(
             keysIn(readFileBytes(file.path())),
@@ -140,6 +140,21 @@ private slots:
         QCOMPARE(loaded.pageNumberPosition, 3);
         QCOMPARE(loaded.fontSize, u"11"_qs);
         QVERIFY(!loaded.serialColumn && !loaded.dateLine && loaded.saveSettings && loaded.selectAll);
+    }
+
+    void aTitleTheFileCannotHoldIsReportedAndTheRestKept()
+    {
+        TempProgramDir home;
+        IniFile file(home.file(u"wfre.dmo"_qs));
+        ReportSettings settings;
+        settings.saveSettings = true;
+        settings.title = u"月报\U0001F4C8"_qs; // no GBK form: it would be stored cut short
+        settings.subtitle = u"副"_qs;
+        QString error;
+        QVERIFY(!ReportSettingsStore::save(file, settings, &error));
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(file.read(ReportSettingsStore::section(), u"主标题"_qs), QString());
+        QCOMPARE(file.read(ReportSettingsStore::section(), u"副标题"_qs), u"副"_qs);
     }
 
     void withoutSavingOnlyTheSaveFlagIsWritten()

@@ -23,10 +23,12 @@ namespace {
 // folders of a temporary directory.
 struct PageFixture
 {
-    PageFixture(int driveCount)
+    explicit PageFixture(int driveCount, const QString& lastDriveName = QString())
     {
         for (int i = 1; i <= driveCount; ++i) {
-            const QString drive = home.file(QStringLiteral("drive%1").arg(i));
+            const QString name = i == driveCount && !lastDriveName.isEmpty() ? lastDriveName
+                                                                               : QStringLiteral("drive%1").arg(i);
+            const QString drive = home.file(name);
             QDir().mkpath(drive);
             drives.append(drive);
         }
@@ -77,6 +79,7 @@ private slots:
     void savedDrive();
     void tickingADriveChoosesItAndUntickingForgetsTheIndex();
     void aDriveThatCannotHoldRecordingsIsRefused();
+    void aDriveWhosePathTheSettingsCannotHoldIsRefused();
     void gigabytes_data();
     void gigabytes();
     void optionBoxesWriteTheirKeys_data();
@@ -177,6 +180,22 @@ void TestSettingsPage::aDriveThatCannotHoldRecordingsIsRefused()
 
     f.driveBox(2)->click();
     QCOMPARE(prompts.texts(), QStringList{SettingsPage::unusableDriveMessage()});
+    QVERIFY(!f.driveBox(2)->isChecked());
+    QVERIFY(f.driveBox(1)->isChecked());
+    QCOMPARE(f.settings.read("yppmqh"), QStringLiteral("1"));
+    QCOMPARE(f.settings.read("pfpmqh"), f.drives.at(0) + "/");
+}
+
+void TestSettingsPage::aDriveWhosePathTheSettingsCannotHoldIsRefused()
+{
+    // GBK has no emoji: the path could only be stored without it, naming another directory.
+    PageFixture f(2, QStringLiteral("disk\U0001F600x"));
+    f.page->show();
+    f.driveBox(1)->click();
+    PromptRecorder prompts;
+
+    f.driveBox(2)->click();
+    QCOMPARE(prompts.texts().size(), 1);
     QVERIFY(!f.driveBox(2)->isChecked());
     QVERIFY(f.driveBox(1)->isChecked());
     QCOMPARE(f.settings.read("yppmqh"), QStringLiteral("1"));
