@@ -325,8 +325,10 @@ void Desk::wirePagesTogether()
     connect(m_contactsPage.get(), &ContactsPage::contactRecordingsRequested, this,
             [this] { m_queryPage->queryContactRecordings(); });
     // A recording chosen on the query page lists the contacts made from its call.
-    connect(m_queryPage.get(), &RecordingQueryPage::recordingSelected, this,
-            [this] { m_contactsPage->showContactsByLinkNumber(); });
+    connect(m_queryPage.get(), &RecordingQueryPage::recordingSelected, this, [this](const QString& linkNumber) {
+        if (!linkNumber.isEmpty())
+            m_contactsPage->showContactsByLinkNumber();
+    });
     connect(m_queryPage.get(), &RecordingQueryPage::noteEditRequested, this,
             [this] { m_templateWindows->pickCallNotes(m_selection.linkNumber); });
     // While the dial panel is open, an empty search is its operator's slip: tell them at the panel.
