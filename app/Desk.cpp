@@ -368,18 +368,8 @@ void Desk::wirePagesAndSettings()
     steps.showNoDeviceMessage = [this] { showNoDeviceMessage(); };
     steps.layoutTileScrollBars = [this] { m_tileBoard->layoutTileScrollBars(); };
     steps.refreshCallLogGrid = [this] { refreshCallLogGrid(); };
-    steps.clearContactForm = [this] { m_contactsPage->clearContactForm(); };
-    steps.enableAddButton = [&ui] { ui.按钮添加->setEnabled(true); };
-    steps.showAllContacts = [this] { m_contactsPage->showAllContacts(); };
-    steps.noteCurrentCall = [this, &ui] {
-        if (!m_selection.linkNumber.isEmpty())
-            return;
-        ui.关联编号标签43->setText(m_callState.currentLinkNumber);
-        m_contactsPage->setAutoLoadContactFlag(QString());
-    };
-    steps.setDateBoxFormat = [this] { m_queryPage->setDateBoxFormat(); };
-    steps.writeQueryGridHeader = [this] { m_recordingQuery->writeHeader(); };
-    steps.runRecordingQuery = [this] { m_queryPage->runQuery(); };
+    steps.contactsPageShown = [this](bool hasChannel) { m_contactsPage->preparePageShown(hasChannel); };
+    steps.queryPageShown = [this](bool hasChannel) { m_queryPage->pageShown(hasChannel); };
     steps.showSettingsPage = [this] { m_settingsPage->show(); };
     steps.tickSavedDrive = [this] { m_settingsPage->tickSavedDrive(); };
     m_pageChanges = std::make_unique<PageChanges>(std::move(steps));

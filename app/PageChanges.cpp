@@ -17,6 +17,7 @@ void run(const std::function<void()>& step)
 void PageChanges::onPageChanged(int page)
 {
     const Steps& s = m_steps;
+    const bool channel = s.hasChannel && s.hasChannel();
     // The steps each page runs before the device check, and those it runs only with a channel.
     std::vector<const std::function<void()>*> before;
     std::vector<const std::function<void()>*> after;
@@ -26,12 +27,9 @@ void PageChanges::onPageChanged(int page)
         after = {&s.layoutTileScrollBars, &s.refreshCallLogGrid};
         break;
     case MainWindow::ContactsPage:
-        before = {&s.clearContactForm, &s.enableAddButton};
-        after = {&s.showAllContacts, &s.noteCurrentCall};
-        break;
     case MainWindow::QueryPage:
-        before = {&s.setDateBoxFormat};
-        after = {&s.writeQueryGridHeader, &s.runRecordingQuery};
+        if (const auto& shown = page == MainWindow::ContactsPage ? s.contactsPageShown : s.queryPageShown)
+            shown(channel);
         break;
     case MainWindow::SettingsPage:
         before = {&s.showSettingsPage};
@@ -42,7 +40,7 @@ void PageChanges::onPageChanged(int page)
     }
     for (const auto* step : before)
         run(*step);
-    if (!s.hasChannel || !s.hasChannel()) {
+    if (!channel) {
         run(s.showNoDeviceMessage);
         return;
     }

@@ -17,15 +17,9 @@ public:
         // 前台面板
         std::function<void()> layoutTileScrollBars;
         std::function<void()> refreshCallLogGrid;
-        // 信息记录
-        std::function<void()> clearContactForm;
-        std::function<void()> enableAddButton;
-        std::function<void()> showAllContacts;
-        std::function<void()> noteCurrentCall; // 关联编号标签43 and AutoLoadContactFlag
-        // 录音查询
-        std::function<void()> setDateBoxFormat;
-        std::function<void()> writeQueryGridHeader;
-        std::function<void()> runRecordingQuery;
+        // 信息记录 and 录音查询: each page readies itself; with false it does only what needs no box.
+        std::function<void(bool hasChannel)> contactsPageShown;
+        std::function<void(bool hasChannel)> queryPageShown;
         // 功能控制
         std::function<void()> showSettingsPage;
         std::function<void()> tickSavedDrive;

@@ -26,13 +26,13 @@ PageChanges::Steps recordingSteps(QStringList& done, bool channel)
     s.showNoDeviceMessage = step("device message");
     s.layoutTileScrollBars = step("layout tiles");
     s.refreshCallLogGrid = step("call log");
-    s.clearContactForm = step("clear form");
-    s.enableAddButton = step("enable add");
-    s.showAllContacts = step("all contacts");
-    s.noteCurrentCall = step("note call");
-    s.setDateBoxFormat = step("date format");
-    s.writeQueryGridHeader = step("query header");
-    s.runRecordingQuery = step("query");
+    auto pageShown = [&done](const char* name) {
+        return [&done, name](bool channel) {
+            done.append(QString::fromLatin1(name) + (channel ? QString() : QStringLiteral(" without box")));
+        };
+    };
+    s.contactsPageShown = pageShown("contacts page");
+    s.queryPageShown = pageShown("query page");
     s.showSettingsPage = step("settings and drives");
     s.tickSavedDrive = step("tick drive");
     return s;
@@ -50,14 +50,12 @@ void TestPageChanges::stepsOfEachPage_data()
                                 << QStringList{"layout tiles", "call log"};
     QTest::newRow("front page, no box")
         << int(MainWindow::FrontPage) << false << QStringList{"device message"};
-    QTest::newRow("contacts") << int(MainWindow::ContactsPage) << true
-                              << QStringList{"clear form", "enable add", "all contacts", "note call"};
+    QTest::newRow("contacts") << int(MainWindow::ContactsPage) << true << QStringList{"contacts page"};
     QTest::newRow("contacts, no box") << int(MainWindow::ContactsPage) << false
-                                      << QStringList{"clear form", "enable add", "device message"};
-    QTest::newRow("query") << int(MainWindow::QueryPage) << true
-                           << QStringList{"date format", "query header", "query"};
+                                      << QStringList{"contacts page without box", "device message"};
+    QTest::newRow("query") << int(MainWindow::QueryPage) << true << QStringList{"query page"};
     QTest::newRow("query, no box") << int(MainWindow::QueryPage) << false
-                                   << QStringList{"date format", "device message"};
+                                   << QStringList{"query page without box", "device message"};
     QTest::newRow("settings") << int(MainWindow::SettingsPage) << true
                               << QStringList{"settings and drives", "tick drive"};
     QTest::newRow("settings, no box: drives listed, none ticked")
@@ -77,15 +75,15 @@ void TestPageChanges::stepsOfEachPage()
 
 void TestPageChanges::missingHooksAreSkipped()
 {
-    // The contacts page's own steps come from another part of the desk; until they are wired, the page
-    // change does the rest.
+    // A page without its own step still gets the device message when the box reported no channel.
     QStringList done;
-    PageChanges::Steps steps = recordingSteps(done, true);
-    steps.clearContactForm = nullptr;
-    steps.showAllContacts = nullptr;
+    PageChanges::Steps steps = recordingSteps(done, false);
+    steps.contactsPageShown = nullptr;
+    steps.layoutTileScrollBars = nullptr;
     PageChanges changes(std::move(steps));
     changes.onPageChanged(MainWindow::ContactsPage);
-    QCOMPARE(done, (QStringList{"enable add", "note call"}));
+    changes.onPageChanged(MainWindow::SettingsPage);
+    QCOMPARE(done, (QStringList{"device message", "settings and drives", "device message"}));
 }
 
 QTEST_GUILESS_MAIN(TestPageChanges)
