@@ -40,7 +40,8 @@ ContactRecord everyColumn()
     c.qq = QStringLiteral("10001");
     c.email = QStringLiteral("ouyang@example.com");
     c.linkNumber = QStringLiteral("2405010001");
-    c.photo = QByteArray("\xff\xd8\xff\xe0 photo bytes \0 with a zero", 33);
+    static const char photo[] = "\xff\xd8\xff\xe0 photo bytes \0 with a zero";
+    c.photo = QByteArray(photo, sizeof(photo) - 1); // the zero inside included
     return c;
 }
 
