@@ -3,6 +3,7 @@
 // every row stepped and every value fetched as the UTF-8 text SQLite keeps (the floor for this work) or
 // as the UTF-16 text a cell holds.
 #include "BenchFigures.h"
+#include "SqliteFloor.h"
 #include "core/Selection.h"
 #include "database/Schema.h"
 #include "frontpage/CallLogGrid.h"
@@ -21,8 +22,6 @@
 #include <QSqlRecord>
 #include <QTableView>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -108,29 +107,6 @@ qint64 plainRead(QSqlDatabase& db, size_t& values)
     return timer.nsecsElapsed();
 }
 
-// Steps the statement through SQLite itself and fetches every value as text, UTF-16 or UTF-8.
-qint64 sqliteRead(QSqlDatabase& db, bool utf16, size_t& chars)
-{
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare16_v2(handle, Statement.utf16(), -1, &statement, nullptr) != SQLITE_OK)
-        return -1;
-    const int fields = sqlite3_column_count(statement);
-    chars = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 0; i < fields; ++i) {
-            if (utf16 && sqlite3_column_text16(statement, i))
-                chars += size_t(sqlite3_column_bytes16(statement, i)) / 2;
-            else if (!utf16 && sqlite3_column_text(statement, i))
-                chars += size_t(sqlite3_column_bytes(statement, i));
-        }
-    }
-    sqlite3_finalize(statement);
-    return timer.nsecsElapsed();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -161,11 +137,20 @@ int main(int argc, char** argv)
     size_t values = 0;
     size_t bytes = 0;
     size_t chars = 0;
+    sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
     plainRead(db, values); // warm the page cache for all
     for (int run = 0; run < Runs; ++run) {
         plain.push_back(plainRead(db, values));
-        floor.push_back(sqliteRead(db, false, bytes));
-        floor16.push_back(sqliteRead(db, true, chars));
+        const SqliteFloor utf8 = sqliteFloor<FloorText::Utf8>(handle, Statement, {});
+        const SqliteFloor utf16 = sqliteFloor<FloorText::Utf16>(handle, Statement, {});
+        if (utf8.nsecs < 0 || utf16.nsecs < 0) {
+            std::fprintf(stderr, "floor read failed\n");
+            return 1;
+        }
+        floor.push_back(utf8.nsecs);
+        floor16.push_back(utf16.nsecs);
+        bytes = utf8.units;
+        chars = utf16.units;
         QElapsedTimer timer;
         timer.start();
         if (!log.refresh()) {

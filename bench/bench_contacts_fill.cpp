@@ -1,6 +1,7 @@
 // Filling the contact list with every contact (显示全部联系人) against a plain read of the same statement
 // through the SQLite C interface, on a book of 50 000 contacts of which a few hundred have a 50 KB photo.
 #include "BenchFigures.h"
+#include "SqliteFloor.h"
 #include "contacts/ContactBook.h"
 #include "contacts/LocationLookup.h"
 #include "core/CallState.h"
@@ -16,8 +17,6 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 
-#include <sqlite3.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -29,10 +28,10 @@ constexpr int ContactCount = 50000;
 constexpr int PhotoEvery = 150; // 334 contacts with a photo
 constexpr int PhotoBytes = 50 * 1024;
 constexpr int Runs = 5;
-const char* const Statement =
+const QString Statement = QStringLiteral(
     "select "
     "姓名,性别,工作证号,手机号码,电话号码,行政职务,QQ号码,id,预约日期,备注,预约医生,挂号号,病种,就诊医生,"
-    "手机归属,身份证号,编号 from 人员信息";
+    "手机归属,身份证号,编号 from 人员信息");
 
 class NoLookup final : public LocationLookup
 {
@@ -100,27 +99,6 @@ bool fillBook(QSqlDatabase& db)
     return db.commit();
 }
 
-// Every value of every row copied out as text, as a program that only reads would do.
-qint64 plainRead(sqlite3* db, size_t& values)
-{
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(db, Statement, -1, &statement, nullptr);
-    const int fields = sqlite3_column_count(statement);
-    std::vector<std::string> texts;
-    texts.reserve(size_t(ContactCount) * size_t(fields));
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-        for (int i = 0; i < fields; ++i) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-            texts.emplace_back(text ? text : "", size_t(sqlite3_column_bytes(statement, i)));
-        }
-    }
-    sqlite3_finalize(statement);
-    values = texts.size();
-    return timer.nsecsElapsed();
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -153,10 +131,22 @@ int main(int argc, char** argv)
     sqlite3* plainDb = nullptr;
     if (sqlite3_open_v2(path.toUtf8().constData(), &plainDb, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
         return 1;
-    plainRead(plainDb, values); // warm the caches for both
+    // Every value of every row copied out as text, as a program that only reads would do.
+    std::vector<std::string> texts;
+    const auto plainRead = [&] {
+        texts.clear();
+        texts.reserve(size_t(ContactCount) * 17);
+        const SqliteFloor read =
+            sqliteFloor<FloorText::Utf8>(plainDb, Statement, {}, [&](const char* text, size_t bytes) {
+                texts.emplace_back(text ? text : "", bytes);
+            });
+        values = texts.size();
+        return read.nsecs;
+    };
+    plainRead(); // warm the caches for both
     book.showAllContacts();
     for (int run = 0; run < Runs; ++run) {
-        plain.push_back(plainRead(plainDb, values));
+        plain.push_back(plainRead());
         QElapsedTimer timer;
         timer.start();
         if (!book.showAllContacts()) {

@@ -2,6 +2,8 @@
 // hold 30-second WAV files and the rest paths, against the same query on a copy whose rows all hold
 // paths (the audio must cost next to nothing), and against a plain read of the same statement through
 // the SQLite C interface (the floor for this work).
+#include "BenchFigures.h"
+#include "SqliteFloor.h"
 #include "box/PcmWaveFile.h"
 #include "core/QueryState.h"
 #include "core/Selection.h"
@@ -18,8 +20,6 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <QTemporaryDir>
-
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -106,42 +106,15 @@ bool fillDatabase(const QString& path, bool withAudio, const QByteArray& wav)
     return ok;
 }
 
-double median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return double(v[v.size() / 2]) / 1e6;
-}
-
 // The statement the query ran, stepped through the C interface with every column read as text.
 qint64 floorRead(const QString& path, const QString& statement, const QVariantList& values, int& rows)
 {
     sqlite3* db = nullptr;
     sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    QElapsedTimer timer;
-    timer.start();
-    sqlite3_stmt* stmt = nullptr;
-    const QByteArray sql = statement.toUtf8();
-    sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr);
-    for (int i = 0; i < values.size(); ++i) {
-        const QByteArray text = values[i].toString().toUtf8();
-        sqlite3_bind_text(stmt, i + 1, text.constData(), int(text.size()), SQLITE_TRANSIENT);
-    }
-    rows = 0;
-    size_t bytes = 0;
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW) {
-        ++rows;
-        for (int c = 0; c < columns; ++c) {
-            sqlite3_column_text(stmt, c);
-            bytes += size_t(sqlite3_column_bytes(stmt, c));
-        }
-    }
-    sqlite3_finalize(stmt);
-    const qint64 elapsed = timer.nsecsElapsed();
+    const SqliteFloor floor = sqliteFloor<FloorText::Utf8>(db, statement, values);
     sqlite3_close(db);
-    if (bytes == 0)
-        rows = -1;
-    return elapsed;
+    rows = floor.units == 0 ? -1 : floor.rows;
+    return floor.nsecs;
 }
 
 // One database's query with its page's view, and the times of its runs.
@@ -218,12 +191,12 @@ int main(int argc, char** argv)
         audio.runOnce();
         paths.runOnce();
     }
-    const double audioMs = median(audio.runs);
-    const double pathsMs = median(paths.runs);
-    const double floorMs = median(audio.floors);
+    const double audioMs = medianMs(audio.runs);
+    const double pathsMs = medianMs(paths.runs);
+    const double floorMs = medianMs(audio.floors);
     std::printf("query, WAV rows:     %8.1f ms   (C interface floor %8.1f ms)\n", audioMs, floorMs);
     std::printf("query, paths only:   %8.1f ms   (C interface floor %8.1f ms)\n", pathsMs,
-                median(paths.floors));
+                medianMs(paths.floors));
     std::printf("WAV rows / paths only: %.2f (limit 1.20); query / floor: %.2f (limit 3.00)\n",
                 audioMs / pathsMs, audioMs / floorMs);
     return 0;

@@ -3,7 +3,7 @@
 #include "contacts/LocationLookup.h"
 #include "core/CallState.h"
 #include "core/Selection.h"
-#include "database/SqliteTextRows.h"
+#include "database/SqliteStatement.h"
 #include "platform/Gbk.h"
 
 #include <QSqlError>
@@ -65,29 +65,35 @@ bool ContactBook::fill(const QString& statement, const QVariantList& values)
 {
     // The rows are read in one pass into new cells and put in place at once: nothing else runs in the
     // middle of a fill, and the view lays out once.
-    std::vector<int> listColumnOf; // by result column: the list column it fills, or -1
     GridCells cells(0, ContactListModel::ColumnCount);
     cells.reserve(m_list.rows() + 1, m_list.cells().textChars());
-    SqliteTextRows reader;
-    const bool ok = reader.read(
-        m_database, statement, values,
-        [&](const QStringList& names) {
-            listColumnOf.assign(size_t(names.size()), -1);
-            for (int c = 0; c < ContactListModel::ColumnCount; ++c) {
-                const qsizetype i =
-                    names.indexOf(QString::fromUtf16(ContactListModel::listColumns()[size_t(c)].column));
-                if (i >= 0)
-                    listColumnOf[size_t(i)] = c;
-            }
-        },
-        [&](std::span<const QStringView> row) {
+    // Straight from SQLite: for a long list a value read through the driver costs more than the read.
+    SqliteStatement reader(m_database.driver());
+    bool ok = reader.prepare(statement) && reader.bind(values);
+    if (ok) {
+        // By result column: the list column it fills, or -1.
+        const int columns = reader.columnCount();
+        QStringList names;
+        for (int i = 0; i < columns; ++i)
+            names << reader.columnName(i);
+        std::vector<int> listColumnOf(size_t(columns), -1);
+        for (int c = 0; c < ContactListModel::ColumnCount; ++c) {
+            const qsizetype i =
+                names.indexOf(QString::fromUtf16(ContactListModel::listColumns()[size_t(c)].column));
+            if (i >= 0)
+                listColumnOf[size_t(i)] = c;
+        }
+        while (reader.next()) {
             cells.appendRow();
             const int r = cells.rows() - 1;
-            for (size_t i = 0; i < row.size(); ++i) {
-                if (listColumnOf[i] >= 0 && !row[i].isEmpty())
-                    cells.setText(r, listColumnOf[i], row[i]);
+            for (int i = 0; i < columns; ++i) {
+                if (listColumnOf[size_t(i)] >= 0)
+                    cells.setText(r, listColumnOf[size_t(i)], reader.text(i));
             }
-        });
+        }
+        ok = !reader.failed();
+    }
+    reader.finish();
     if (!ok) {
         m_list.replaceRows(GridCells(0, ContactListModel::ColumnCount));
         m_lastError = reader.lastError();
