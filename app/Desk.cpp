@@ -14,9 +14,9 @@
 #include "database/CallStorageCheck.h"
 #include "database/DatabaseCreator.h"
 #include "frontpage/CallLogGridBinding.h"
-#include "platform/Balloon.h"
 #include "output/QueryReport.h"
 #include "output/WorkbookExport.h"
+#include "platform/Balloon.h"
 #include "platform/Exit.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
@@ -325,10 +325,11 @@ void Desk::wirePagesTogether()
     connect(m_contactsPage.get(), &ContactsPage::contactRecordingsRequested, this,
             [this] { m_queryPage->queryContactRecordings(); });
     // A recording chosen on the query page lists the contacts made from its call.
-    connect(m_queryPage.get(), &RecordingQueryPage::recordingSelected, this, [this](const QString& linkNumber) {
-        if (!linkNumber.isEmpty())
-            m_contactsPage->showContactsByLinkNumber();
-    });
+    connect(m_queryPage.get(), &RecordingQueryPage::recordingSelected, this,
+            [this](const QString& linkNumber) {
+                if (!linkNumber.isEmpty())
+                    m_contactsPage->showContactsByLinkNumber();
+            });
     connect(m_queryPage.get(), &RecordingQueryPage::noteEditRequested, this,
             [this] { m_templateWindows->pickCallNotes(m_selection.linkNumber); });
     // While the dial panel is open, an empty search is its operator's slip: tell them at the panel.
@@ -391,7 +392,8 @@ void Desk::wireUnitTree()
 {
     Ui::MainWindow& ui = m_mainWindow.ui();
     m_unitTreePort = std::make_unique<DeskUnitTreePort>(
-        m_mainWindow, [this]() -> ContactsPage& { return *m_contactsPage; }, [this] { m_queryPage->runQuery(); });
+        m_mainWindow, [this]() -> ContactsPage& { return *m_contactsPage; },
+        [this] { m_queryPage->runQuery(); });
 
     m_unitTree = std::make_unique<UnitTree>(m_database.connection(), ui.树型框1, ui.组合框单位部门);
     connect(ui.按钮项目收缩, &QAbstractButton::clicked, this, [this] { m_unitTree->collapse(); });

@@ -24,11 +24,11 @@
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/ChannelTable.h"
 #include "frontpage/TileBoard.h"
+#include "platform/AlsaSoundMixer.h"
 #include "query/PlaybackBar.h"
 #include "query/RecordingPlayback.h"
 #include "query/RecordingQuery.h"
 #include "query/RecordingQueryPage.h"
-#include "platform/AlsaSoundMixer.h"
 
 #include <QNetworkAccessManager>
 #include <QObject>

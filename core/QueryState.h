@@ -7,8 +7,20 @@
 // last range, so the two range texts keep the form the query wrote them in.
 struct QueryState
 {
-    enum class Direction { All, Dialled, Incoming };   // 组合框3方向: "ALL", "拔出", "来电"
-    enum class CallType { All, Incoming, Outgoing };    // 组合框4类型: "ALL", "呼入", "呼出"
+    // 组合框3方向: "ALL", "拔出", "来电"
+    enum class Direction
+    {
+        All,
+        Dialled,
+        Incoming
+    };
+    // 组合框4类型: "ALL", "呼入", "呼出"
+    enum class CallType
+    {
+        All,
+        Incoming,
+        Outgoing
+    };
 
     QString queryStartTime; // "yyyy-MM-dd 00:00:00" of the start box
     QString queryEndTime;   // "yyyy-MM-dd  23:59:59" of the end box (two blanks)

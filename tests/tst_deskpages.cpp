@@ -38,7 +38,7 @@ private:
     std::unique_ptr<TempProgramDir> m_home;
     std::unique_ptr<PromptRecorder> m_prompts;
     std::unique_ptr<Desk> m_desk;
-    QStringList m_links; // of the two calls played, oldest first
+    QStringList m_links;  // of the two calls played, oldest first
     QStringList m_modals; // class names of the modal windows opened, in order
 };
 

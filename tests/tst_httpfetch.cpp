@@ -38,8 +38,8 @@ private:
 
 QByteArray httpResponse(const QByteArray& status, const QByteArray& body)
 {
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size())
-           + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 } // namespace
@@ -70,7 +70,8 @@ void TestHttpFetch::answers_data()
                                      << QByteArray(1024, 'x');
     QTest::newRow("one byte over the cap")
         << httpResponse("200 OK", QByteArray(1025, 'x')) << qint64(1024) << false << QByteArray();
-    QTest::newRow("not found") << httpResponse("404 Not Found", "gone") << qint64(1024) << false << QByteArray();
+    QTest::newRow("not found") << httpResponse("404 Not Found", "gone") << qint64(1024) << false
+                               << QByteArray();
     QTest::newRow("server error") << httpResponse("500 Oops", "") << qint64(1024) << false << QByteArray();
 }
 
@@ -111,13 +112,20 @@ void TestHttpFetch::urlForHost_data()
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("url");
 
-    QTest::newRow("host") << "example.invalid" << "http://example.invalid:8080/p.txt";
-    QTest::newRow("host and port") << "127.0.0.1:81" << "http://127.0.0.1:81/p.txt";
-    QTest::newRow("blanks") << "  127.0.0.1  " << "http://127.0.0.1:8080/p.txt";
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("path") << "host/evil" << "";
-    QTest::newRow("user") << "me@host" << "";
-    QTest::newRow("query") << "host?a=1" << "";
+    QTest::newRow("host") << "example.invalid"
+                          << "http://example.invalid:8080/p.txt";
+    QTest::newRow("host and port") << "127.0.0.1:81"
+                                   << "http://127.0.0.1:81/p.txt";
+    QTest::newRow("blanks") << "  127.0.0.1  "
+                            << "http://127.0.0.1:8080/p.txt";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("path") << "host/evil"
+                          << "";
+    QTest::newRow("user") << "me@host"
+                          << "";
+    QTest::newRow("query") << "host?a=1"
+                           << "";
 }
 
 void TestHttpFetch::urlForHost()
