@@ -21,12 +21,34 @@ namespace {
 
 const QString kTimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 constexpr qint64 kLookBackSeconds = 24 * 3600;
+// How long a call may have been paused beyond the seconds its file holds.
+constexpr qint64 kPauseAllowanceSeconds = 3600;
 
 struct Orphan
 {
     QString path;
     RecordingFileName::NameParts parts;
 };
+
+// A recording deleted on the query page leaves its file behind while its call stays stored; that
+// call must not come back as a second one. Its row has the file's box, number and seconds, and was
+// stored when the recording ended.
+bool callIsStored(QSqlDatabase database, const RecordingFileName::NameParts& parts, int seconds)
+{
+    QSqlQuery query(database);
+    query.prepare(
+        QStringLiteral("select 1 from 电话通道表 where 时间 between ? and ? and 设备序列号 = ? "
+                       "and (对方号码 = ? or 本地电话 = ?) and CAST(时长 AS INTEGER) between ? and ? "
+                       "limit 1"));
+    query.addBindValue(parts.startedAt.toString(kTimeFormat));
+    query.addBindValue(parts.startedAt.addSecs(seconds + kPauseAllowanceSeconds).toString(kTimeFormat));
+    query.addBindValue(parts.serial);
+    query.addBindValue(parts.number);
+    query.addBindValue(parts.number);
+    query.addBindValue(seconds - 1);
+    query.addBindValue(seconds + 1);
+    return !query.exec() || query.next(); // what cannot be checked is left alone
+}
 
 } // namespace
 
@@ -108,6 +130,9 @@ int OrphanRecordingRecovery::run()
         const std::optional<PcmWaveFile::Layout> layout = PcmWaveFile::readLayout(file);
         if (!layout)
             continue; // not even a header: no audio to store
+        const int seconds = static_cast<int>(layout->dataBytes / layout->format.bytesPerSecond());
+        if (callIsStored(m_database, orphan.parts, seconds))
+            continue;
         QByteArray bytes = orphan.path.toUtf8();
         if (m_settings.storeAudio != QStringLiteral("是") && file.seek(0))
             bytes = file.readAll();
@@ -134,7 +159,7 @@ int OrphanRecordingRecovery::run()
         }
         call.lineStatus = CallState::Idle;
         call.time = parts.startedAt.toString(kTimeFormat);
-        call.seconds = static_cast<int>(layout->dataBytes / layout->format.bytesPerSecond());
+        call.seconds = seconds;
         call.recording = bytes;
         if (m_writer.store(call) != CallRecordWriter::Outcome::Stored)
             continue;

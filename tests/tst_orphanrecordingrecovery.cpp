@@ -151,7 +151,9 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
 void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone_data()
 {
     QTest::addColumn<QString>("storeAudio");
-    QTest::addColumn<QString>("kind"); // of the file: "path", "bytes", "older", "foreign", "headerless"
+    // of the file: "path", "bytes", "older", "foreign", "headerless", "deleted" (its call is stored, its
+    // recording row was deleted on the query page)
+    QTest::addColumn<QString>("kind");
 
     QTest::newRow("row holds its path") << "是"
                                         << "path";
@@ -163,6 +165,8 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone_data()
                                            << "foreign";
     QTest::newRow("no header") << "否"
                                << "headerless";
+    QTest::newRow("its recording deleted, its call stored") << "否"
+                                                            << "deleted";
 }
 
 void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
@@ -184,6 +188,10 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
         desk.storeCall(QStringLiteral("1511200001"), newest, audio);
     else
         desk.storeCall(QStringLiteral("1511200001"), newest, "other");
+    if (kind == QStringLiteral("deleted"))
+        QVERIFY(desk.db.exec(
+            QStringLiteral("insert into 电话通道表(关联编号,设备序列号,通道号,对方号码,呼叫,时长,时间) "
+                           "values('1511200002','S12',1,'888','呼入','1','2015-11-20 09:05:08')")));
     if (kind == QStringLiteral("older")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -191,8 +199,10 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
             file.setFileTime(QDateTime::currentDateTime().addDays(-2), QFileDevice::FileModificationTime));
     }
 
+    const QString countCalls = QStringLiteral("select count(*) from 电话通道表");
+    const int calls = desk.db.rows(countCalls)[0][0].toInt();
     QCOMPARE(desk.recover(), 0);
-    QCOMPARE(desk.db.rows(QStringLiteral("select count(*) from 电话通道表"))[0][0].toInt(), 1);
+    QCOMPARE(desk.db.rows(countCalls)[0][0].toInt(), calls);
     QVERIFY(desk.log.text().isEmpty());
     QVERIFY(QFile::exists(path));
 }
