@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QSqlQuery>
 #include <QVariant>
 
@@ -60,38 +61,60 @@ OrphanRecordingRecovery::OrphanRecordingRecovery(QSqlDatabase database, CallReco
 {
 }
 
-bool OrphanRecordingRecovery::isReferred(const QString& path, const QDate& day) const
+namespace {
+
+// A recording's row has a link number of the day its recording started (or of the next, for one
+// started in the last moment of a day): only those rows are looked at, through the key.
+void bindDays(QSqlQuery& query, const QDate& day)
 {
-    // A recording's row has a link number of the day its recording started (or of the next, for one
-    // started in the last moment of a day): only those rows are looked at, through the key.
     const QString today = LinkNumbers::datePrefix(day);
     const QString tomorrow = LinkNumbers::datePrefix(day.addDays(1));
-    const QString ofTheDays = QStringLiteral("(关联编号 between ? and ? or 关联编号 between ? and ?)");
-    const auto bindDays = [&](QSqlQuery& query) {
-        query.addBindValue(today + QStringLiteral("0000"));
-        query.addBindValue(today + QStringLiteral("9999"));
-        query.addBindValue(tomorrow + QStringLiteral("0000"));
-        query.addBindValue(tomorrow + QStringLiteral("9999"));
-    };
+    query.addBindValue(today + QStringLiteral("0000"));
+    query.addBindValue(today + QStringLiteral("9999"));
+    query.addBindValue(tomorrow + QStringLiteral("0000"));
+    query.addBindValue(tomorrow + QStringLiteral("9999"));
+}
+
+} // namespace
+
+QString OrphanRecordingRecovery::ofTheDays()
+{
+    return QStringLiteral("(r.关联编号 between ? and ? or r.关联编号 between ? and ?)");
+}
+
+bool OrphanRecordingRecovery::isReferredByPath(const QString& path, const QDate& day) const
+{
     QSqlQuery query(m_database);
     query.prepare(
-        QStringLiteral("select 1 from 电话录音表 where %1 and 录音文件 = ? limit 1").arg(ofTheDays));
-    bindDays(query);
+        QStringLiteral("select 1 from 电话录音表 r where %1 and r.录音文件 = ? limit 1").arg(ofTheDays()));
+    bindDays(query, day);
     query.addBindValue(path.toUtf8());
-    if (!query.exec() || query.next())
-        return true; // what cannot be checked is left alone
+    return !query.exec() || query.next(); // what cannot be checked is left alone
+}
+
+std::optional<QList<OrphanRecordingRecovery::SameBytesRow>>
+OrphanRecordingRecovery::rowsOfTheSameBytes(const QString& path, const QDate& day) const
+{
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return true;
+        return std::nullopt;
     const QByteArray bytes = file.readAll();
     // length() of a blob is known without reading it: only rows of the same size are compared.
+    QSqlQuery query(m_database);
     query.prepare(
-        QStringLiteral("select 1 from 电话录音表 where %1 and length(录音文件) = ? and 录音文件 = ? limit 1")
-            .arg(ofTheDays));
-    bindDays(query);
+        QStringLiteral("select r.关联编号, c.对方号码, c.本地电话 from 电话录音表 r left join 电话通道表 c "
+                       "on c.关联编号 = r.关联编号 where %1 and length(r.录音文件) = ? and r.录音文件 = ? "
+                       "order by r.关联编号")
+            .arg(ofTheDays()));
+    bindDays(query, day);
     query.addBindValue(bytes.size());
     query.addBindValue(bytes);
-    return !query.exec() || query.next();
+    if (!query.exec())
+        return std::nullopt;
+    QList<SameBytesRow> rows;
+    while (query.next())
+        rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    return rows;
 }
 
 int OrphanRecordingRecovery::run()
@@ -106,7 +129,12 @@ int OrphanRecordingRecovery::run()
         newest.next() ? QDateTime::fromString(newest.value(0).toString(), kTimeFormat) : QDateTime();
     newest.finish();
 
-    QList<Orphan> orphans;
+    struct Unclaimed
+    {
+        Orphan file;
+        QList<SameBytesRow> rows;
+    };
+    QList<Unclaimed> unclaimed;
     const QFileInfoList files =
         QDir(directory).entryInfoList({QStringLiteral("*.wav")}, QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : files) {
@@ -116,9 +144,35 @@ int OrphanRecordingRecovery::run()
             continue;
         const std::optional<RecordingFileName::NameParts> parts = RecordingFileName::parse(info.fileName());
         const QString path = directory + info.fileName();
-        if (parts && !isReferred(path, parts->startedAt.date()))
-            orphans.append({path, *parts});
+        if (!parts || isReferredByPath(path, parts->startedAt.date()))
+            continue;
+        const std::optional<QList<SameBytesRow>> rows = rowsOfTheSameBytes(path, parts->startedAt.date());
+        if (rows)
+            unclaimed.append({{path, *parts}, *rows});
     }
+
+    // Calls cut off at the same moment hold the same bytes, so one row can stand for one file only:
+    // first each file takes a row of its own number, then one of any number (a row's number can differ
+    // from the name's); a file left without a row is a call never stored.
+    QSet<QString> claimed;
+    for (const bool ownNumberOnly : {true, false}) {
+        for (auto it = unclaimed.begin(); it != unclaimed.end();) {
+            const auto row = std::find_if(it->rows.cbegin(), it->rows.cend(), [&](const SameBytesRow& r) {
+                const bool ofNumber =
+                    r.remoteNumber == it->file.parts.number || r.localNumber == it->file.parts.number;
+                return !claimed.contains(r.linkNumber) && (ofNumber || !ownNumberOnly);
+            });
+            if (row == it->rows.cend()) {
+                ++it;
+                continue;
+            }
+            claimed.insert(row->linkNumber);
+            it = unclaimed.erase(it);
+        }
+    }
+    QList<Orphan> orphans;
+    for (const Unclaimed& file : std::as_const(unclaimed))
+        orphans.append(file.file);
     std::sort(orphans.begin(), orphans.end(),
               [](const Orphan& a, const Orphan& b) { return a.parts.startedAt < b.parts.startedAt; });
 

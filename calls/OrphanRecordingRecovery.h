@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDate>
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
+
+#include <optional>
 
 class CallRecordWriter;
 class OperationsLog;
@@ -27,7 +30,17 @@ public:
     static const QString kLogLabel;
 
 private:
-    bool isReferred(const QString& path, const QDate& day) const;
+    // A stored row whose recording holds the same bytes as a file: the file may be that row's.
+    struct SameBytesRow
+    {
+        QString linkNumber;
+        QString remoteNumber;
+        QString localNumber;
+    };
+    static QString ofTheDays();
+    bool isReferredByPath(const QString& path, const QDate& day) const;
+    // Nothing when the rows cannot be read.
+    std::optional<QList<SameBytesRow>> rowsOfTheSameBytes(const QString& path, const QDate& day) const;
 
     QSqlDatabase m_database;
     CallRecordWriter& m_writer;

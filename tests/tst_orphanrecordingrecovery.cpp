@@ -47,9 +47,11 @@ struct Fixture
         OrphanRecordingRecovery recovery(db.handle(), writer, settings, log);
         return recovery.run();
     }
-    void storeCall(const QString& link, const QString& time, const QByteArray& recording) const
+    void storeCall(const QString& link, const QString& time, const QByteArray& recording,
+                   const QString& remoteNumber = QStringLiteral("")) const
     {
-        db.exec(QStringLiteral("insert into 电话通道表(关联编号,时间) values(?,?)"), {link, time});
+        db.exec(QStringLiteral("insert into 电话通道表(关联编号,时间,对方号码) values(?,?,?)"),
+                {link, time, remoteNumber});
         db.exec(QStringLiteral("insert into 电话录音表(关联编号,录音文件) values(?,?)"), {link, recording});
     }
 };
@@ -69,6 +71,8 @@ private slots:
     void unstoredRecordingsBecomeCalls();
     void storedAndOlderFilesAreLeftAlone_data();
     void storedAndOlderFilesAreLeftAlone();
+    void recordingsOfTheSameBytesAreToldApart_data();
+    void recordingsOfTheSameBytesAreToldApart();
 };
 
 void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls_data()
@@ -205,6 +209,54 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
     QCOMPARE(desk.db.rows(countCalls)[0][0].toInt(), calls);
     QVERIFY(desk.log.text().isEmpty());
     QVERIFY(QFile::exists(path));
+}
+
+// Recordings cut off at the same point (a header only, the same seconds of the same signal) hold the same
+// bytes: each stored row stands for one file, so a second file of those bytes is still a lost call.
+void TestOrphanRecordingRecovery::recordingsOfTheSameBytesAreToldApart_data()
+{
+    QTest::addColumn<QString>("storedName"); // its row holds the bytes, 对方号码 111
+    QTest::addColumn<QString>("lostName");
+    QTest::addColumn<QString>("lostNumber");
+
+    QTest::newRow("another caller, later") << "S12 1号 2015-11-20  09-05-07 来电 111 1.wav"
+                                           << "S12 1号 2015-11-20  09-06-00 来电 222 1.wav"
+                                           << "222";
+    QTest::newRow("another caller, earlier") << "S12 1号 2015-11-20  09-05-07 来电 111 1.wav"
+                                             << "S12 1号 2015-11-20  09-04-00 未接 222 1.wav"
+                                             << "222";
+    QTest::newRow("the same caller in the same second") << "S12 1号 2015-11-20  09-05-07 来电 111 1.wav"
+                                                        << "S12 1号 2015-11-20  09-05-07 来电 111 1 (2).wav"
+                                                        << "111";
+}
+
+void TestOrphanRecordingRecovery::recordingsOfTheSameBytesAreToldApart()
+{
+    QFETCH(QString, storedName);
+    QFETCH(QString, lostName);
+    QFETCH(QString, lostNumber);
+
+    Fixture desk(QStringLiteral("否"));
+    const QByteArray audio = waveOfSeconds(0);
+    QVERIFY(writeFileBytes(desk.wave(storedName), audio));
+    QVERIFY(writeFileBytes(desk.wave(lostName), audio));
+    desk.storeCall(QStringLiteral("1511200001"), QStringLiteral("2015-11-20 09:05:10"), audio,
+                   QStringLiteral("111"));
+
+    QCOMPARE(desk.recover(), 1);
+    const QList<QVariantList> rows =
+        desk.db.rows(QStringLiteral("select c.对方号码, r.录音文件 from 电话通道表 c join 电话录音表 r on "
+                                    "r.关联编号 = c.关联编号 where c.关联编号 <> '1511200001'"));
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows[0][0].toString(), lostNumber);
+    QCOMPARE(rows[0][1].toByteArray(), audio);
+    // The same caller's two files differ in nothing the rows hold: either may be the one logged.
+    const bool sameCaller = lostNumber == QStringLiteral("111");
+    QVERIFY(desk.log.text().endsWith(QStringLiteral("路径=") + desk.wave(lostName)) ||
+            (sameCaller && desk.log.text().endsWith(QStringLiteral("路径=") + desk.wave(storedName))));
+
+    QCOMPARE(desk.recover(), 0);
+    QCOMPARE(desk.db.rows(QStringLiteral("select count(*) from 电话通道表"))[0][0].toInt(), 2);
 }
 
 QTEST_MAIN(TestOrphanRecordingRecovery)
