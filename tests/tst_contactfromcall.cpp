@@ -1,9 +1,9 @@
+#include "DeskLogin.h"
 #include "DeskTablesDatabase.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
 #include "app/Desk.h"
-#include "app/LoginWindow.h"
 #include "database/DatabaseCreator.h"
 #include "ui_MainWindow.h"
 
@@ -209,11 +209,7 @@ void TestContactFromCall::callLogButtonOfTheDesk()
                         {"13700000003", "呼入", "5", "2024-12-25 10:00:00", "2412250001"}));
     }
     Desk desk;
-    desk.runModal = [](QDialog& dialog) {
-        auto& login = static_cast<LoginWindow&>(dialog);
-        login.logic().login();
-        return login.result();
-    };
+    logInAtOnce(desk);
     desk.startApplication();
     Ui::MainWindow& ui = desk.mainWindow().ui();
     ui.高级表格1->setCurrentIndex(ui.高级表格1->model()->index(1, 4));

@@ -1,9 +1,8 @@
+#include "DeskLogin.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
 #include "app/Desk.h"
-#include "app/LoginLogic.h"
-#include "app/LoginWindow.h"
 #include "box/SimulatedPhoneBox.h"
 #include "calls/CallerPopup.h"
 #include "calls/DialPanel.h"
@@ -39,11 +38,7 @@ struct StartedDesk
 {
     StartedDesk()
     {
-        desk.runModal = [](QDialog& dialog) {
-            auto& login = static_cast<LoginWindow&>(dialog);
-            login.logic().login();
-            return login.result();
-        };
+        logInAtOnce(desk);
         desk.startApplication();
         prompts.clear();
     }

@@ -1,10 +1,10 @@
+#include "DeskLogin.h"
 #include "FakePhoneBox.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 #include "TestFiles.h"
 
 #include "app/Desk.h"
-#include "app/LoginWindow.h"
 #include "app/MainWindow.h"
 #include "app/SettingsPage.h"
 #include "box/SimulatedPhoneBox.h"
@@ -26,8 +26,9 @@ struct PageFixture
     explicit PageFixture(int driveCount, const QString& lastDriveName = QString())
     {
         for (int i = 1; i <= driveCount; ++i) {
-            const QString name = i == driveCount && !lastDriveName.isEmpty() ? lastDriveName
-                                                                               : QStringLiteral("drive%1").arg(i);
+            const QString name = i == driveCount && !lastDriveName.isEmpty()
+                                     ? lastDriveName
+                                     : QStringLiteral("drive%1").arg(i);
             const QString drive = home.file(name);
             QDir().mkpath(drive);
             drives.append(drive);
@@ -338,11 +339,7 @@ void TestSettingsPage::deskListsThisMachinesDrives()
     TempProgramDir home;
     PromptRecorder prompts;
     Desk desk;
-    desk.runModal = [](QDialog& dialog) {
-        auto& login = static_cast<LoginWindow&>(dialog);
-        login.logic().login();
-        return login.result();
-    };
+    logInAtOnce(desk);
     desk.startApplication();
     QCOMPARE(desk.mainWindow().ui().更新标签2->text(), QStringLiteral("1.2"));
     QCOMPARE(desk.mainWindow().ui().更新标签4->text(), QString());

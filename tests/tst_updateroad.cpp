@@ -161,7 +161,7 @@ void TestUpdateRoad::sameVersionOffersNothing()
     QCOMPARE(road.installed.text(), QStringLiteral("V20151120"));
     QCOMPARE(road.latest.text(), QStringLiteral("V20151120"));
     QCOMPARE(road.date.text(), QStringLiteral("20160101"));
-    QCOMPARE(road.server.requested, QStringList{"/qndw.txt"});
+    QCOMPARE(road.server.requested(), QStringList{"/qndw.txt"});
 }
 
 void TestUpdateRoad::noServerSetMakesNoRequest()
@@ -169,7 +169,7 @@ void TestUpdateRoad::noServerSetMakesNoRequest()
     Road road;
     road.settings.write(UpdateCheck::hostKey(), "");
     QVERIFY(road.check());
-    QCOMPARE(road.server.requested, QStringList());
+    QCOMPARE(road.server.requested(), QStringList());
     QCOMPARE(road.installed.text(), QStringLiteral("V20151120"));
     QCOMPARE(road.latest.text(), QString());
     QCOMPARE(road.date.text(), QString());
@@ -180,7 +180,7 @@ void TestUpdateRoad::deadServerLetsStartUpGoOn()
     Road road;
     road.server.hold("/qndw.txt");
     QVERIFY(road.check()); // returns after the version file's time-out
-    QCOMPARE(road.server.requested, QStringList{"/qndw.txt"});
+    QCOMPARE(road.server.requested(), QStringList{"/qndw.txt"});
     QCOMPARE(road.latest.text(), QString());
     QCOMPARE(road.prompts.texts(), QStringList());
 }
@@ -202,7 +202,7 @@ void TestUpdateRoad::signedNewVersionIsPutInPlaceAndStarted()
     QVERIFY(!road.check()); // offered: start-up ends
     QCOMPARE(road.prompts.texts(),
              (QStringList{"版本已更新,自动跳转到最新版下载地址?", "新版本已经下载完毕，已删除旧版！"}));
-    QCOMPARE(road.server.requested,
+    QCOMPARE(road.server.requested(),
              (QStringList{"/qndw.txt", "/qndw.txt", "/files/desk", "/files/desk.sig"}));
 
     QCOMPARE(readFileBytes(road.file(kOther)), kProgram);
@@ -283,7 +283,7 @@ void TestUpdateRoad::noUsableAddressLeavesTheWindowToBeClosed()
     road.publish("V20160101", address);
     QVERIFY(!road.check([](QDialog& window) { return statusOf(window) == UpdateDownload::noAddressText(); }));
     QCOMPARE(road.prompts.texts(), QStringList{"版本已更新,自动跳转到最新版下载地址?"});
-    QCOMPARE(road.server.requested, (QStringList{"/qndw.txt", "/qndw.txt"}));
+    QCOMPARE(road.server.requested(), (QStringList{"/qndw.txt", "/qndw.txt"}));
     QCOMPARE(road.starts.started.size(), 0);
     QCOMPARE(road.settings.read("ver"), QStringLiteral("V20151120"));
 }

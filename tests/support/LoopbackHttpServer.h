@@ -52,11 +52,25 @@ public:
     QString hostSetting() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
     QString url(const QString& path) const { return QStringLiteral("http://%1%2").arg(hostSetting(), path); }
 
+    // The paths asked for, in order.
+    QStringList requested() const
+    {
+        QStringList paths;
+        for (const QByteArray& line : requestLines)
+            paths.append(pathOf(line));
+        return paths;
+    }
+
     QByteArray response;
-    QStringList requested;          // the paths
     QList<QByteArray> requestLines; // "GET /path?query HTTP/1.1"
 
 private:
+    static QString pathOf(const QByteArray& requestLine)
+    {
+        const QList<QByteArray> parts = requestLine.split(' ');
+        return parts.size() > 1 ? QString::fromLatin1(parts.at(1)) : QString();
+    }
+
     void answer(QTcpSocket* socket)
     {
         QByteArray& pending = m_pending[socket];
@@ -66,9 +80,7 @@ private:
         const QByteArray requestLine = pending.left(pending.indexOf("\r\n"));
         pending.clear();
         requestLines.append(requestLine);
-        const QList<QByteArray> parts = requestLine.split(' ');
-        const QString path = parts.size() > 1 ? QString::fromLatin1(parts.at(1)) : QString();
-        requested.append(path);
+        const QString path = pathOf(requestLine);
         if (m_held.contains(path)) {
             socket->write(m_held.value(path));
             return;
