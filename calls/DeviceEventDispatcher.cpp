@@ -116,10 +116,7 @@ void DeviceEventDispatcher::offHook()
         m_state.callDirection = CallState::Inbound;
         m_state.lineStatus = CallState::Incoming;
         m_state.recordingKind = CallState::Incoming;
-        m_state.incomingRecordingHandle = startRecording(
-            RecordingFileName::forIncoming(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
-                                           m_state.callKind, m_state.callerNumber, m_state.ringValue.text()),
-            CallState::Incoming);
+        m_state.incomingRecordingHandle = startRecording(incomingRecordingPath(), CallState::Incoming);
     }
 }
 
@@ -202,10 +199,7 @@ void DeviceEventDispatcher::unanswered()
     // Without a caller-ID event the stored 对方号码 is the number the box reported, not the last caller's.
     m_state.remoteNumber = m_state.callerNumber;
     m_state.recordingKind = CallState::Missed;
-    m_state.missedRecordingHandle = startRecording(
-        RecordingFileName::forIncoming(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
-                                       m_state.callKind, m_state.callerNumber, m_state.ringValue.text()),
-        CallState::Missed);
+    m_state.missedRecordingHandle = startRecording(incomingRecordingPath(), CallState::Missed);
 }
 
 void DeviceEventDispatcher::softDial()
@@ -275,4 +269,10 @@ BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QStrin
 
     m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle.toInt(), callKind, m_clock()));
     return handle;
+}
+
+QString DeviceEventDispatcher::incomingRecordingPath() const
+{
+    return RecordingFileName::forIncoming(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
+                                          m_state.callKind, m_state.callerNumber, m_state.ringValue.text());
 }

@@ -72,6 +72,8 @@ private:
     // when a file has that name; its reply is the handle. Then the call gets its link number, and its
     // identity is kept with the handle.
     BoxReply startRecording(const QString& path, const QString& callKind);
+    // The file of an answered or missed call: named by its kind, caller and ring.
+    QString incomingRecordingPath() const;
 
     CallState& m_state;
     const BoxFacts& m_facts;
