@@ -1,7 +1,6 @@
 #include "contacts/MobileLocationLookup.h"
 #include "contacts/MobileLocationPage.h"
 #include "platform/Gbk.h"
-#include "platform/TextBetween.h"
 #include "support/LoopbackHttpServer.h"
 
 #include <QNetworkAccessManager>
@@ -36,8 +35,6 @@ class TestMobileLocation : public QObject
     Q_OBJECT
 
 private slots:
-    void textBetween_data();
-    void textBetween();
     void placeFromPage_data();
     void placeFromPage();
     void address_data();
@@ -51,57 +48,6 @@ private slots:
     void noHostAsksNothing();
     void destroyedContextHearsNothing();
 };
-
-void TestMobileLocation::textBetween_data()
-{
-    QTest::addColumn<QString>("source");
-    QTest::addColumn<QString>("left");
-    QTest::addColumn<QString>("right");
-    QTest::addColumn<QString>("between");
-
-    QTest::newRow("between") << "a[x]b"
-                             << "["
-                             << "]"
-                             << "x";
-    QTest::newRow("first of each") << "<a>1<b>2<a>3<b>"
-                                   << "<a>"
-                                   << "<b>"
-                                   << "1";
-    QTest::newRow("nothing between") << "ab[]c"
-                                     << "["
-                                     << "]"
-                                     << "";
-    QTest::newRow("no left") << "a]b"
-                             << "["
-                             << "]"
-                             << "";
-    QTest::newRow("right only before left") << "]a[b"
-                                            << "["
-                                            << "]"
-                                            << "";
-    QTest::newRow("right overlapping left is not after it") << "a<TD>b"
-                                                            << "<TD>"
-                                                            << "TD>"
-                                                            << "";
-    QTest::newRow("case matters") << "<td>x</TD>"
-                                  << "<TD>"
-                                  << "</TD>"
-                                  << "";
-    QTest::newRow("chinese") << "最新版本：1.3-更新"
-                             << "最新版本："
-                             << "-"
-                             << "1.3";
-}
-
-void TestMobileLocation::textBetween()
-{
-    QFETCH(QString, source);
-    QFETCH(QString, left);
-    QFETCH(QString, right);
-    QFETCH(QString, between);
-    QCOMPARE(::textBetween(source, left, right), between);
-    QCOMPARE(Gbk::decode(::textBetween(gbk(source), gbk(left), gbk(right))), between);
-}
 
 void TestMobileLocation::placeFromPage_data()
 {

@@ -59,6 +59,18 @@ void TestTextBetween::between_data()
                                             << "卡号归属地"
                                             << "</TR>"
                                             << "</TD><TD>北京 移动</TD>";
+    QTest::newRow("first of each, markers of several characters") << "<a>1<b>2<a>3<b>"
+                                                                  << "<a>"
+                                                                  << "<b>"
+                                                                  << "1";
+    QTest::newRow("right inside left is not after it") << "a<TD>b"
+                                                       << "<TD>"
+                                                       << "TD>"
+                                                       << "";
+    QTest::newRow("left of another case is no left") << "<td>x</TD>"
+                                                     << "<TD>"
+                                                     << "</TD>"
+                                                     << "";
     QTest::newRow("version value") << "最新版本：V20160101-更新时间：20160101-"
                                    << "最新版本："
                                    << "-"
