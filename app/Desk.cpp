@@ -6,7 +6,7 @@
 #include "box/BoxControlServer.h"
 #include "box/PhoneBoxOpener.h"
 #include "box/SimulatedPhoneBox.h"
-#include "calls/DialPanel.h"
+#include "line/DialPanel.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "contacts/ContactBook.h"
 #include "contacts/ContactsPage.h"

@@ -9,7 +9,7 @@
 #include "calls/CallFinisher.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
-#include "calls/LineWindows.h"
+#include "line/LineWindows.h"
 #include "calls/LinkNumbers.h"
 #include "contacts/ContactFromCall.h"
 #include "contacts/ContactImport.h"

@@ -1,7 +1,7 @@
 #include "app/DeskDispatcherPort.h"
 
 #include "app/MainWindow.h"
-#include "calls/LineWindows.h"
+#include "line/LineWindows.h"
 #include "ui_MainWindow.h"
 
 namespace {

@@ -2,8 +2,8 @@
 #include "LineWindowsFixture.h"
 #include "PromptRecorder.h"
 
-#include "calls/CallerPopup.h"
-#include "calls/CallerPopupLogic.h"
+#include "line/CallerPopup.h"
+#include "line/CallerPopupLogic.h"
 #include "ui_CallerPopup.h"
 #include "ui_MainWindow.h"
 

@@ -2,9 +2,9 @@
 #include "LineWindowsFixture.h"
 #include "PromptRecorder.h"
 
-#include "calls/DialPanel.h"
-#include "calls/DialPanelLogic.h"
-#include "calls/VolumeWindow.h"
+#include "line/DialPanel.h"
+#include "line/DialPanelLogic.h"
+#include "line/VolumeWindow.h"
 #include "ui_DialPanel.h"
 #include "ui_MainWindow.h"
 

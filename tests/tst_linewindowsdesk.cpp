@@ -4,9 +4,9 @@
 
 #include "app/Desk.h"
 #include "box/SimulatedPhoneBox.h"
-#include "calls/CallerPopup.h"
-#include "calls/DialPanel.h"
-#include "calls/ScreenPickMenu.h"
+#include "line/CallerPopup.h"
+#include "line/DialPanel.h"
+#include "line/ScreenPickMenu.h"
 #include "ui_CallerPopup.h"
 #include "ui_DialPanel.h"
 #include "ui_MainWindow.h"

@@ -2,9 +2,9 @@
 #include "LineWindowsFixture.h"
 #include "PromptRecorder.h"
 
-#include "calls/DialPanel.h"
-#include "calls/ScreenNumberCapture.h"
-#include "calls/ScreenPickMenu.h"
+#include "line/DialPanel.h"
+#include "line/ScreenNumberCapture.h"
+#include "line/ScreenPickMenu.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/SelectionReader.h"
 #include "ui_MainWindow.h"

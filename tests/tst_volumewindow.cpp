@@ -1,8 +1,8 @@
 #include "LineWindowsFixture.h"
 
 #include "box/SimulatedPhoneBox.h"
-#include "calls/DialPanel.h"
-#include "calls/VolumeWindow.h"
+#include "line/DialPanel.h"
+#include "line/VolumeWindow.h"
 #include "ui_DialPanel.h"
 #include "ui_VolumeWindow.h"
 

@@ -8,7 +8,7 @@
 #include "app/DeskDispatcherPort.h"
 #include "app/MainWindow.h"
 #include "box/PhoneBox.h"
-#include "calls/LineWindows.h"
+#include "line/LineWindows.h"
 #include "contacts/ContactSearchPort.h"
 #include "core/CallState.h"
 #include "core/SettingsFile.h"

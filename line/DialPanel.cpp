@@ -1,6 +1,6 @@
-#include "calls/DialPanel.h"
+#include "line/DialPanel.h"
 
-#include "calls/DialPanelLogic.h"
+#include "line/DialPanelLogic.h"
 #include "platform/Balloon.h"
 #include "platform/Prompt.h"
 #include "ui_DialPanel.h"

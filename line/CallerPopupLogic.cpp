@@ -1,6 +1,6 @@
-#include "calls/CallerPopupLogic.h"
+#include "line/CallerPopupLogic.h"
 
-#include "calls/ContactsPort.h"
+#include "line/ContactsPort.h"
 #include "calls/DispatcherPort.h"
 #include "contacts/LocationLookup.h"
 #include "core/CallState.h"

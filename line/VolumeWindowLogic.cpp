@@ -1,4 +1,4 @@
-#include "calls/VolumeWindowLogic.h"
+#include "line/VolumeWindowLogic.h"
 
 #include "box/PhoneBox.h"
 #include "core/SettingsFile.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "calls/CallerPopupLogic.h"
-#include "calls/DialPanelLogic.h"
-#include "calls/ScreenNumberCapture.h"
-#include "calls/VolumeWindowLogic.h"
+#include "line/CallerPopupLogic.h"
+#include "line/DialPanelLogic.h"
+#include "line/ScreenNumberCapture.h"
+#include "line/VolumeWindowLogic.h"
 #include "platform/GlobalHotKey.h"
 
 #include <QObject>

@@ -1,7 +1,7 @@
-#include "calls/DialPanelLogic.h"
+#include "line/DialPanelLogic.h"
 
 #include "box/PhoneBox.h"
-#include "calls/ContactsPort.h"
+#include "line/ContactsPort.h"
 #include "calls/DispatcherPort.h"
 
 namespace {
