@@ -6,7 +6,6 @@
 #include "box/BoxControlServer.h"
 #include "box/PhoneBoxOpener.h"
 #include "box/SimulatedPhoneBox.h"
-#include "line/DialPanel.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "contacts/ContactBook.h"
 #include "contacts/ContactsPage.h"
@@ -14,6 +13,7 @@
 #include "database/CallStorageCheck.h"
 #include "database/DatabaseCreator.h"
 #include "frontpage/CallLogGridBinding.h"
+#include "line/DialPanel.h"
 #include "output/QueryReport.h"
 #include "output/WorkbookExport.h"
 #include "platform/Balloon.h"
@@ -71,7 +71,7 @@ Desk::Desk()
     : runModal([](QDialog& dialog) { return dialog.exec(); }), m_box(std::make_unique<SimulatedPhoneBox>()),
       m_channelTable([this] { return m_mainWindow.currentPage(); }),
       m_callLog(m_database.connection(), m_selection), m_linkNumbers(m_database.connection(), m_callState),
-      m_recordWriter(m_database.connection(), m_callState, m_boxFacts), m_dispatcherPort(m_mainWindow)
+      m_recordWriter(m_database.connection(), m_callState, m_boxFacts)
 {
     Ui::MainWindow& ui = m_mainWindow.ui();
     // VOICEDESK_BOX_UNPLUGGED, _CHANNELS, _SERIAL and _SAMPLE let a person start the desk with another box.
@@ -87,15 +87,6 @@ Desk::Desk()
 
     m_finisher = std::make_unique<CallFinisher>(m_callState, m_settings, m_mainWindow.log(), *m_box,
                                                 m_recordWriter, [this] { refreshCallLogGrid(); });
-    DeviceEventDispatcher::Callbacks frame;
-    frame.rebuildChannelTable = [this] { m_channelTable.rebuild(lineTexts()); };
-    frame.rebuildStatusTiles = [this] { m_tileBoard->rebuildStatusTiles(lineTexts()); };
-    m_dispatcher =
-        std::make_unique<DeviceEventDispatcher>(m_callState, m_boxFacts, m_settings, m_mainWindow.log(),
-                                                *m_box, m_dispatcherPort, m_linkNumbers, *m_finisher, frame);
-    connect(m_box.get(), &PhoneBox::deviceEvent, this, [this](int type, int result, const QString& text) {
-        m_dispatcher->dispatch(type, result, text);
-    });
 
     connect(ui.暂停录音超级按钮1, &QAbstractButton::clicked, this, [this] { m_finisher->pauseRecording(); });
     connect(ui.录音超级按钮1, &QAbstractButton::clicked, this, [this] { m_finisher->resumeRecording(); });
@@ -111,6 +102,7 @@ Desk::Desk()
     wireContactsPage();
     wireQueryPage();
     wireLineWindows();
+    wireDispatcher();
     wirePagesTogether();
     wireOutput();
 }
@@ -465,14 +457,13 @@ void Desk::wireLineWindows()
         m_locationLookup.get(),
         m_soundMixer,
         *m_contactsPort,
-        m_dispatcherPort,
-        &m_mainWindow,
+        m_mainWindow,
+        [this] { return m_mainWindow.currentPage(); },
         [&ui] { return ui.高级表格1->currentIndex().data().toString(); },
         [this] { m_finisher->pauseRecording(); },
         [this] { m_finisher->resumeRecording(); },
     };
     m_lineWindows = std::make_unique<LineWindows>(std::move(deps));
-    m_dispatcherPort.setLineWindows(m_lineWindows.get());
 
     LineWindows* windows = m_lineWindows.get();
     connect(ui.拨号超级按钮1, &QAbstractButton::clicked, windows, &LineWindows::openDialPanelForGridNumber);
@@ -480,6 +471,34 @@ void Desk::wireLineWindows()
     connect(ui.音量超级按钮1, &QAbstractButton::pressed, windows, &LineWindows::closeVolumeWindowOnPress);
     connect(ui.音量超级按钮1, &QAbstractButton::clicked, windows, &LineWindows::openVolumeWindow);
     connect(&m_mainWindow, &MainWindow::closing, windows, &LineWindows::unregisterPickupHotKey);
+}
+
+void Desk::wireDispatcher()
+{
+    DeviceEventDispatcher::Callbacks frame;
+    frame.rebuildChannelTable = [this] { m_channelTable.rebuild(lineTexts()); };
+    frame.rebuildStatusTiles = [this] { m_tileBoard->rebuildStatusTiles(lineTexts()); };
+    m_dispatcher =
+        std::make_unique<DeviceEventDispatcher>(m_callState, m_boxFacts, m_settings, m_mainWindow.log(),
+                                                *m_box, *m_lineWindows, m_linkNumbers, *m_finisher, frame);
+    connect(m_box.get(), &PhoneBox::deviceEvent, m_dispatcher.get(), &DeviceEventDispatcher::dispatch);
+
+    // What the main window shows of the line; the windows of the line follow the rest.
+    DeviceEventDispatcher* dispatcher = m_dispatcher.get();
+    Ui::MainWindow& ui = m_mainWindow.ui();
+    connect(dispatcher, &DeviceEventDispatcher::eventArrived, this, [&ui] { ui.房间块2->setFocus(); });
+    connect(dispatcher, &DeviceEventDispatcher::handsetLifted, this, [&ui] {
+        ui.关联编号标签43->setText(QString());
+        ui.按钮添加->setEnabled(true);
+    });
+    connect(dispatcher, &DeviceEventDispatcher::linkNumberGiven, ui.关联编号标签43, &QLabel::setText);
+    connect(dispatcher, &DeviceEventDispatcher::frontPageHeld, this,
+            [this] { m_mainWindow.showPage(MainWindow::FrontPage); });
+    connect(dispatcher, &DeviceEventDispatcher::otherPagesRestricted, this, [this](bool restricted) {
+        for (int page = MainWindow::ContactsPage; page <= MainWindow::SettingsPage; ++page)
+            m_mainWindow.setPageRestricted(page, restricted);
+    });
+    m_lineWindows->follow(*dispatcher);
 }
 
 void Desk::wireOutput()

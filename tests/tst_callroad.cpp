@@ -8,7 +8,7 @@
 #include "calls/CallFinisher.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
-#include "calls/DispatcherPort.h"
+#include "calls/LineWindowsQuery.h"
 #include "calls/LinkNumbers.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/CallState.h"
@@ -67,7 +67,7 @@ struct Road
     BoxFacts facts;
     StartupSettings settings;
     OperationsLog log;
-    NullDispatcherPort windows;
+    NoLineWindows windows;
     std::unique_ptr<LinkNumbers> linkNumbers;
     std::unique_ptr<CallRecordWriter> writer;
     std::unique_ptr<CallFinisher> finisher;
@@ -80,9 +80,9 @@ struct Road
         box.setAudioOutputEnabled(false);
         state.lineStatus = CallState::Idle;
         facts.channelCount = 1;
-        facts.deviceSerial = box.channelInfo(0, 6).text();
-        facts.usbModuleText = box.channelInfo(0, 8).text() + QStringLiteral("号");
-        facts.usbModuleId = box.channelInfo(0, 8).toInt();
+        facts.deviceSerial = box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text();
+        facts.usbModuleText = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text() + QStringLiteral("号");
+        facts.usbModuleId = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).toInt();
         settings.storeAudio = storeAudio;
         settings.recordingBaseDir = home.path() + QLatin1Char('/');
         const auto deskClock = [this] { return deskClockHeld ? kStart : kStart.addMSecs(nowMs); };
@@ -190,14 +190,14 @@ void TestCallRoad::answeredCallIsRecordedAndStored()
     state.lineStatus = CallState::Idle;
     BoxFacts facts;
     facts.channelCount = 1;
-    facts.deviceSerial = box.channelInfo(0, 6).text();
-    facts.usbModuleText = box.channelInfo(0, 8).text() + QStringLiteral("号");
-    facts.usbModuleId = box.channelInfo(0, 8).toInt();
+    facts.deviceSerial = box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text();
+    facts.usbModuleText = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text() + QStringLiteral("号");
+    facts.usbModuleId = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).toInt();
     StartupSettings settings;
     settings.storeAudio = QStringLiteral("否");
     settings.recordingBaseDir = home.path() + QLatin1Char('/');
     OperationsLog log;
-    NullDispatcherPort windows;
+    NoLineWindows windows;
     LinkNumbers linkNumbers(db.handle(), state);
     CallRecordWriter writer(db.handle(), state, facts);
     int refreshes = 0;

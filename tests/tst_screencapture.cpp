@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "FakePhoneBox.h"
 #include "LineWindowsFixture.h"
 #include "PromptRecorder.h"
@@ -7,13 +8,13 @@
 #include "line/ScreenPickMenu.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/SelectionReader.h"
-#include "ui_MainWindow.h"
-#include "ui_ScreenPickMenu.h"
 
 #include <QClipboard>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -124,7 +125,7 @@ void TestScreenCapture::selectionOpensTheMenuAtTheMouse()
     capture.select(selection);
     capture.press();
     QVERIFY(capture.menu());
-    QCOMPARE(capture.menu()->ui().超级按钮1->text(), offered);
+    QCOMPARE(control<QPushButton>(capture.menu(), "超级按钮1")->text(), offered);
     QVERIFY(offered.size() <= ScreenNumberCapture::kLongestText);
     QVERIFY(capture.menu()->isVisible());
     QCOMPARE(capture.menu()->pos(), QCursor::pos());
@@ -135,7 +136,7 @@ void TestScreenCapture::selectionOpensTheMenuAtTheMouse()
     capture.select(QStringLiteral("13912345678"));
     capture.press();
     QCOMPARE(capture.menu(), first);
-    QCOMPARE(first->ui().超级按钮1->text(), QStringLiteral("13912345678"));
+    QCOMPARE(control<QPushButton>(first, "超级按钮1")->text(), QStringLiteral("13912345678"));
 }
 
 void TestScreenCapture::canBePhoneNumber_data()
@@ -165,7 +166,7 @@ void TestScreenCapture::dialPutsTheNumberIntoThePanel()
     Capture capture;
     capture.select(QStringLiteral(" 13800138000 "));
     capture.press();
-    QTest::mouseClick(capture.menu()->ui().超级按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮1"), Qt::LeftButton);
     QVERIFY(capture.windows->dialPanel());
     QCOMPARE(capture.windows->dialPanel()->number(), QStringLiteral("13800138000"));
     QVERIFY(capture.windows->dialPanel()->isVisible());
@@ -175,7 +176,7 @@ void TestScreenCapture::dialPutsTheNumberIntoThePanel()
     // With the panel open, the next capture overwrites its number.
     capture.select(QStringLiteral("13912345678"));
     capture.press();
-    QTest::mouseClick(capture.menu()->ui().超级按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮1"), Qt::LeftButton);
     QCOMPARE(capture.windows->dialPanel()->number(), QStringLiteral("13912345678"));
     QCOMPARE(capture.box.calls, QStringList()); // nothing dialled until 拨号
 }
@@ -186,12 +187,12 @@ void TestScreenCapture::textThatIsNoNumberIsNotDialled()
     Capture capture;
     capture.select(QStringLiteral("张三的电话"));
     capture.press();
-    QTest::mouseClick(capture.menu()->ui().超级按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮1"), Qt::LeftButton);
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("不是电话或手机号！")});
     QVERIFY(!capture.windows->dialPanel());
     QVERIFY(capture.menu() && capture.menu()->isVisible());
 
-    QTest::mouseClick(capture.menu()->ui().超级按钮3, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮3"), Qt::LeftButton);
     QTRY_VERIFY(!capture.menu());
     QVERIFY(capture.mainWindowMinimised());
 }
@@ -201,11 +202,12 @@ void TestScreenCapture::newContactFromTheText()
     Capture capture;
     capture.select(QStringLiteral("13800138000"));
     capture.press();
-    QTest::mouseClick(capture.menu()->ui().超级按钮2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮2"), Qt::LeftButton);
     QTRY_VERIFY(!capture.menu());
     QVERIFY(capture.mainWindow.isVisible() && !capture.mainWindowMinimised());
     QCOMPARE(capture.mainWindow.currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(capture.mainWindow.ui().编辑框手机号码->text(), QStringLiteral("13800138000"));
+    QCOMPARE(control<QLineEdit>(&capture.mainWindow, "编辑框手机号码")->text(),
+             QStringLiteral("13800138000"));
 }
 
 QTEST_MAIN(TestScreenCapture)
