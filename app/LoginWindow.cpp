@@ -1,13 +1,17 @@
 #include "app/LoginWindow.h"
 
+#include "app/TabBarAccessible.h"
 #include "ui_LoginWindow.h"
 
 #include <QCloseEvent>
+#include <QTabBar>
 
 LoginWindow::LoginWindow(QSqlDatabase database, std::function<void()> showMainWindow, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::LoginWindow>())
 {
     m_ui->setupUi(this);
+    // The locked account tab must read as locked to a screen reader too, and refuse its press.
+    TabBarAccessible::install(m_ui->选择夹1->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly));
 
     LoginWidgets widgets;
     widgets.window = this;

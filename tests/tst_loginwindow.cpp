@@ -7,6 +7,7 @@
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -328,10 +329,11 @@ void TestLoginWindow::accountPageTabIsLocked_data()
     // What happened before the tab was tried: nothing, a wrong password through 按钮3, or the account
     // page opened with the right one and left again through 取消.
     QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("road"); // "click": the tab bar; "keys": Ctrl+Tab on the window
+    // "click": the tab bar; "keys": Ctrl+Tab on the window; "reader": a screen reader's press on the tab
+    QTest::addColumn<QString>("road");
     for (const char* before : {"nothing", "wrong password", "opened and cancelled"}) {
-        QTest::addRow("%s, click", before) << before << "click";
-        QTest::addRow("%s, keys", before) << before << "keys";
+        for (const char* road : {"click", "keys", "reader"})
+            QTest::addRow("%s, %s", before, road) << before << road;
     }
 }
 
@@ -352,10 +354,16 @@ void TestLoginWindow::accountPageTabIsLocked()
 
     QTabBar* bar = f.tabs()->findChild<QTabBar*>();
     QVERIFY(bar);
-    if (road == "click")
+    if (road == "click") {
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
-    else
+    } else if (road == "keys") {
         QTest::keyClick(f.tabs(), Qt::Key_Tab, Qt::ControlModifier);
+    } else {
+        QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(bar)->child(1);
+        QVERIFY(tab);
+        QVERIFY(tab->state().disabled);
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
     QCOMPARE(f.tabs()->currentIndex(), 0);
     QCOMPARE(f.box(3)->text(), QString());
     QCOMPARE(f.exits.codes, QList<int>());
