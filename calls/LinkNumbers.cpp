@@ -14,8 +14,8 @@ namespace {
 
 const QString kExhausted = QStringLiteral("今天的关联编号已用完，本次通话无法保存！");
 const QString kExhaustedTitle = QStringLiteral("提示");
-const QString kUnreadable =
-    QStringLiteral("无法读取数据库中的关联编号，本次通话暂时无法保存；录音文件已保留，数据库可用后自动补存！");
+const QString kUnreadable = QStringLiteral(
+    "无法读取数据库中的关联编号，本次通话暂时无法保存；录音文件已保留，数据库可用后自动补存！");
 const QStringList kTables = {QStringLiteral("电话通道表"), QStringLiteral("电话录音表")};
 // SQLite's result codes for a lock another connection holds.
 constexpr int kSqliteBusy = 5;
@@ -56,13 +56,15 @@ bool LinkNumbers::newLinkNumber()
     if (!stored && madeInThisRun == 0) {
         // Any number may be taken: none is made, and the recording's file waits for the next start.
         m_state.currentLinkNumber.clear();
-        Prompt::tell(kUnreadable, kExhaustedTitle, Prompt::Icon::Warning);
+        if (m_tellsRefusals)
+            Prompt::tell(kUnreadable, kExhaustedTitle, Prompt::Icon::Warning);
         return false;
     }
     const int highest = std::max(stored.value_or(0), madeInThisRun);
     if (highest >= LastSequence) {
         m_state.currentLinkNumber.clear();
-        Prompt::tell(kExhausted, kExhaustedTitle, Prompt::Icon::Warning);
+        if (m_tellsRefusals)
+            Prompt::tell(kExhausted, kExhaustedTitle, Prompt::Icon::Warning);
         return false;
     }
     m_state.currentLinkNumber = prefix + QStringLiteral("%1").arg(highest + 1, 4, 10, QLatin1Char('0'));

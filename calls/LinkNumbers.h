@@ -23,9 +23,12 @@ public:
     // NewLinkNumber: sets CurrentLinkNumber to the next number and returns true. When the day's
     // sequence is used up, or no table can be read and this run has made no number today (so that any
     // number may be taken), it says so, empties CurrentLinkNumber and returns false; the recording then
-    // still runs to its file, the writer refuses to store a call without a link number, and the file is
-    // stored at the next start.
+    // still runs to its file, the call is not stored (this is the one message about it), and the file
+    // is stored once a number can be made.
     bool newLinkNumber();
+
+    // Refusals are not told: for calls stored afterwards, whose operator was told when they ended.
+    void keepRefusalsQuiet() { m_tellsRefusals = false; }
 
     static QString datePrefix(const QDate& date);
 
@@ -40,4 +43,5 @@ private:
     CallState& m_state;
     std::function<QDate()> m_today;
     QString m_lastMade;
+    bool m_tellsRefusals = true;
 };

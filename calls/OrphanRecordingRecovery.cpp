@@ -196,6 +196,7 @@ int OrphanRecordingRecovery::run()
         CallState scratch;
         const QDate day = orphan.parts.startedAt.date();
         LinkNumbers numbers(m_database, scratch, [day] { return day; });
+        numbers.keepRefusalsQuiet();
         if (!numbers.newLinkNumber())
             continue;
 

@@ -156,7 +156,8 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone_data()
 {
     QTest::addColumn<QString>("storeAudio");
     // of the file: "path", "bytes", "older", "foreign", "headerless", "deleted" (its call is stored, its
-    // recording row was deleted on the query page)
+    // recording row was deleted on the query page), "used up" (its day has no number left: the operator
+    // was told so when the call ended, and is not told again)
     QTest::addColumn<QString>("kind");
 
     QTest::newRow("row holds its path") << "是"
@@ -171,6 +172,8 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone_data()
                                << "headerless";
     QTest::newRow("its recording deleted, its call stored") << "否"
                                                             << "deleted";
+    QTest::newRow("its day's numbers used up") << "否"
+                                               << "used up";
 }
 
 void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
@@ -190,6 +193,8 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
         desk.storeCall(QStringLiteral("1511200001"), newest, path.toUtf8());
     else if (kind == QStringLiteral("bytes"))
         desk.storeCall(QStringLiteral("1511200001"), newest, audio);
+    else if (kind == QStringLiteral("used up"))
+        desk.storeCall(QStringLiteral("1511209999"), newest, "other");
     else
         desk.storeCall(QStringLiteral("1511200001"), newest, "other");
     if (kind == QStringLiteral("deleted"))
@@ -209,6 +214,7 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
     QCOMPARE(desk.db.rows(countCalls)[0][0].toInt(), calls);
     QVERIFY(desk.log.text().isEmpty());
     QVERIFY(QFile::exists(path));
+    QCOMPARE(desk.prompts.texts(), QStringList());
 }
 
 // Recordings cut off at the same point (a header only, the same seconds of the same signal) hold the same
