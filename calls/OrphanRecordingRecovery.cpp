@@ -213,7 +213,8 @@ int OrphanRecordingRecovery::run()
             call.remoteNumber = parts.number;
         }
         call.lineStatus = CallState::Idle;
-        call.time = parts.startedAt.toString(kTimeFormat);
+        // Dated by its end, as a call stored when its recording ended is.
+        call.time = parts.startedAt.addSecs(seconds).toString(kTimeFormat);
         call.seconds = seconds;
         call.recording = bytes;
         if (m_writer.store(call) != CallRecordWriter::Outcome::Stored)

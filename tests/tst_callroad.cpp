@@ -283,9 +283,10 @@ void TestCallRoad::messageLeftOpenStopsNothing()
     QVERIFY(played);
     QCOMPARE(prompts.texts.size(), 1);
     QVERIFY(prompts.texts.first().startsWith(QStringLiteral("电话通道表失败！。")));
-    // Each call with its own length and time: the hang-ups came at 8, 15 and 22 seconds.
+    // Each call with its own length and the time it ended: the first after a second, the others at 8,
+    // 15 and 22 seconds.
     QCOMPARE(road.calls(), (QStringList{"1511200002|13800000001|2|2015-11-20 09:05:15|是",
-                                        "1511200003|110|1|2015-11-20 09:05:07|是",
+                                        "1511200003|110|1|2015-11-20 09:05:08|是",
                                         "1511200004|13800000002|2|2015-11-20 09:05:22|是",
                                         "1511200005|13800000003|2|2015-11-20 09:05:29|是"}));
     const QList<QByteArray> waves = road.recordings();

@@ -80,19 +80,20 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls_data()
     QTest::addColumn<QString>("storeAudio");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("seconds");
-    QTest::addColumn<QStringList>("row");      // 关联编号 … 是否录音, as texts
+    // 关联编号 … 是否录音, as texts; 时间 is when the call ended, its start and its seconds
+    QTest::addColumn<QStringList>("row");
     QTest::addColumn<bool>("laterCallStored"); // a call was stored after the file was last written
 
     QTest::newRow("incoming, audio stored")
         << "否"
         << "S12 1号 2015-11-20  09-05-07 来电 13800138000 2.wav" << 3
         << QStringList{"1511200006",          "S12", "1", "", "13800138000", "呼入", "空闲", "3",
-                       "2015-11-20 09:05:07", "是"}
+                       "2015-11-20 09:05:10", "是"}
         << false;
     QTest::newRow("outgoing with a suffix, path stored")
         << "是"
         << "S12 2号 2015-11-20  10-00-00 去电 888 (2).wav" << 2
-        << QStringList{"1511200006", "S12", "2", "888", "", "呼出", "空闲", "2", "2015-11-20 10:00:00", "是"}
+        << QStringList{"1511200006", "S12", "2", "888", "", "呼出", "空闲", "2", "2015-11-20 10:00:02", "是"}
         << false;
     QTest::newRow("missed, no audio")
         << "否"
@@ -102,12 +103,12 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls_data()
     QTest::newRow("a day with no call yet")
         << "否"
         << "S12 1号 2015-11-21  08-00-00 来电 888 1.wav" << 1
-        << QStringList{"1511210001", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-21 08:00:00", "是"}
+        << QStringList{"1511210001", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-21 08:00:01", "是"}
         << false;
     QTest::newRow("its row failed, a later call was stored")
         << "否"
         << "S12 1号 2015-11-20  09-30-00 来电 777 1.wav" << 2
-        << QStringList{"1511200006", "S12", "1", "", "777", "呼入", "空闲", "2", "2015-11-20 09:30:00", "是"}
+        << QStringList{"1511200006", "S12", "1", "", "777", "呼入", "空闲", "2", "2015-11-20 09:30:02", "是"}
         << true;
 }
 
