@@ -203,6 +203,8 @@ class TestDispatcher : public QObject
 private slots:
     void roads_data();
     void roads();
+    void popupTakesOnlyItsOwnCallsLinkNumber_data();
+    void popupTakesOnlyItsOwnCallsLinkNumber();
     void frameAroundEveryEvent();
     void softDialWithoutPanelKeepsNumbers();
     void unknownEventsChangeOnlyTimes_data();
@@ -392,6 +394,58 @@ void TestDispatcher::roads()
     QVERIFY(desk.prompts.requests.isEmpty());
     if (!recordingCalls.isEmpty()) // the recording's directory was made for the box
         QVERIFY(QFileInfo(desk.settings.recordingBaseDir + QStringLiteral("wave")).isDir());
+}
+
+void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("written"); // the link numbers put into the pop-up, in turn
+    QTest::addColumn<QString>("popupCall");   // the link number 保存 stores a contact with
+
+    const QStringList answered{"3", "4:888", "1", "2", "36", "27"};
+    const QStringList outgoing{"1", "19", "20", "21/0", "2", "36"};
+    const QString first = QStringLiteral("1511200001");
+    QTest::newRow("answered") << answered << QStringList{first, first} << first;
+    QTest::newRow("answered, then an outgoing call")
+        << (answered + outgoing) << QStringList{first, first} << first;
+    QTest::newRow("answered, then a call without caller ID")
+        << (answered + QStringList{"3", "1", "2", "36", "27"}) << QStringList{first, first} << first;
+    QTest::newRow("answered, then another caller")
+        << (answered + QStringList{"3", "4:999", "1", "2", "36", "27"})
+        << QStringList{first, first, "1511200002", "1511200002"} << "1511200002";
+    QTest::newRow("missed, then an outgoing call")
+        << (QStringList{"3", "4:888", "5", "36"} + outgoing) << QStringList() << first;
+    QTest::newRow("missed, then a lift without dialling")
+        << QStringList{"3", "4:888", "5", "36", "1", "2"} << QStringList() << first;
+    QTest::newRow("rung and left, then an outgoing call")
+        << (QStringList{"3", "4:888", "2"} + outgoing) << QStringList() << "";
+}
+
+void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, written);
+    QFETCH(QString, popupCall);
+
+    Desk desk;
+    desk.settings.incomingPopup = QStringLiteral("是");
+    const QString done = desk.home.file(QStringLiteral("done.wav"));
+    QVERIFY(writeWaveHeader(done));
+    desk.box.answer(QStringLiteral("3/32"), BoxReply("1"));
+    desk.box.answer(QStringLiteral("12/52"), BoxReply("777"));
+    desk.box.answer(QStringLiteral("7/1"), BoxReply("1"));
+    desk.box.answer(QStringLiteral("7/8"), BoxReply(done));
+    desk.box.answer(QStringLiteral("7/5"), BoxReply("3"));
+    for (const QString& event : events)
+        desk.send(event);
+
+    QStringList links;
+    for (const QString& action : std::as_const(desk.windows.actions))
+        if (action.startsWith(QStringLiteral("popupLink:")))
+            links.append(action.section(u':', 1));
+    QCOMPARE(links, written);
+    QCOMPARE(desk.state.popupLinkNumber, popupCall);
+    QVERIFY(desk.prompts.requests.isEmpty());
 }
 
 void TestDispatcher::frameAroundEveryEvent()

@@ -26,6 +26,7 @@ class TestLineWindowsDesk : public QObject
 
 private slots:
     void initTestCase();
+    void popupOfAnAnsweredCallSavesTheCaller_data();
     void popupOfAnAnsweredCallSavesTheCaller();
     void liftWithoutRingOpensThePanel();
     void capturedNumberDialledFromThePanelIsAnOutgoingCall();
@@ -80,8 +81,18 @@ void TestLineWindowsDesk::initTestCase()
             "voicedesk-box-tst-linewindows-" + QByteArray::number(QCoreApplication::applicationPid()));
 }
 
+void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller_data()
+{
+    QTest::addColumn<QStringList>("meanwhile"); // played after the hang-up, before 保存
+
+    QTest::newRow("saved at once") << QStringList();
+    QTest::newRow("saved after an outgoing call") << QStringList{"dial 888", "hangup"};
+}
+
 void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller()
 {
+    QFETCH(QStringList, meanwhile);
+
     StartedDesk started;
     QCOMPARE(started.desk.pickupHotKeyId(), 0); // no X11 here: nothing grabbed
     started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
@@ -95,8 +106,12 @@ void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller()
 
     started.play(QStringLiteral("answer"));
     started.play(QStringLiteral("hangup"));
+    for (const QString& command : meanwhile)
+        started.play(command.section(u' ', 0, 0), command.section(u' ', 1));
     const QList<QStringList> calls = started.calls();
-    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.size(), 1 + meanwhile.size() / 2);
+    QCOMPARE(calls[0][1], QStringLiteral("呼入"));
+    // The pop-up keeps the link number of the call it was opened for.
     QCOMPARE(popup->ui().录音号编辑框4->text(), calls[0][0]);
     QVERIFY(popup->ui().保存按钮1->isEnabled());
 
