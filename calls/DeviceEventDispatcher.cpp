@@ -256,9 +256,9 @@ void DeviceEventDispatcher::holdFrontPage()
     }
 }
 
-void DeviceEventDispatcher::makeLinkNumber()
+void DeviceEventDispatcher::makeLinkNumber(const QString& recordingPath)
 {
-    m_linkNumbers.newLinkNumber();
+    m_linkNumbers.newLinkNumber(recordingPath);
     m_windows.setContactLinkLabel(m_state.currentLinkNumber);
 }
 
@@ -268,10 +268,10 @@ BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QStrin
     // over, and is stored before the new one starts.
     m_finisher.finishOpenRecordings();
     RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
-    const BoxReply handle = m_box.recording(kChannel, kRecordingStart, kRecordingFormat, 0,
-                                            RecordingFileName::firstFreeName(path));
+    const QString file = RecordingFileName::firstFreeName(path);
+    const BoxReply handle = m_box.recording(kChannel, kRecordingStart, kRecordingFormat, 0, file);
     // The number is made once the box records: a database slow to answer costs no audio.
-    makeLinkNumber();
+    makeLinkNumber(file);
     // The ringing call the pop-up was opened for is answered or missed; any other recording is of
     // another call.
     if (m_state.popupCall == CallState::PopupCall::Ringing && callKind != CallState::Outgoing) {

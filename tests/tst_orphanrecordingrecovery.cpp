@@ -6,6 +6,7 @@
 #include "box/BoxFacts.h"
 #include "box/PcmWaveFile.h"
 #include "calls/CallRecordWriter.h"
+#include "calls/LinkNumberJournal.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
@@ -83,33 +84,44 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls_data()
     // 关联编号 … 是否录音, as texts; 时间 is when the call ended, its start and its seconds
     QTest::addColumn<QStringList>("row");
     QTest::addColumn<bool>("laterCallStored"); // a call was stored after the file was last written
+    QTest::addColumn<QString>("journaled");    // the number it was given when it started
 
     QTest::newRow("incoming, audio stored")
         << "否"
         << "S12 1号 2015-11-20  09-05-07 来电 13800138000 2.wav" << 3
         << QStringList{"1511200006",          "S12", "1", "", "13800138000", "呼入", "空闲", "3",
                        "2015-11-20 09:05:10", "是"}
-        << false;
+        << false << "";
     QTest::newRow("outgoing with a suffix, path stored")
         << "是"
         << "S12 2号 2015-11-20  10-00-00 去电 888 (2).wav" << 2
         << QStringList{"1511200006", "S12", "2", "888", "", "呼出", "空闲", "2", "2015-11-20 10:00:02", "是"}
-        << false;
+        << false << "";
     QTest::newRow("missed, no audio")
         << "否"
         << "S12 1号 2015-11-20  11-00-00 未接 999 1.wav" << 0
         << QStringList{"1511200006", "S12", "1", "", "999", "未接", "空闲", "0", "2015-11-20 11:00:00", "否"}
-        << false;
+        << false << "";
     QTest::newRow("a day with no call yet")
         << "否"
         << "S12 1号 2015-11-21  08-00-00 来电 888 1.wav" << 1
         << QStringList{"1511210001", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-21 08:00:01", "是"}
-        << false;
+        << false << "";
     QTest::newRow("its row failed, a later call was stored")
         << "否"
         << "S12 1号 2015-11-20  09-30-00 来电 777 1.wav" << 2
         << QStringList{"1511200006", "S12", "1", "", "777", "呼入", "空闲", "2", "2015-11-20 09:30:02", "是"}
-        << true;
+        << true << "";
+    QTest::newRow("the number it was shown with")
+        << "否"
+        << "S12 1号 2015-11-20  09-05-07 来电 888 1.wav" << 1
+        << QStringList{"1511200003", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-20 09:05:08", "是"}
+        << false << "1511200003";
+    QTest::newRow("its number taken by another call")
+        << "否"
+        << "S12 1号 2015-11-20  09-05-07 来电 888 1.wav" << 1
+        << QStringList{"1511200006", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-20 09:05:08", "是"}
+        << false << "1511200005";
 }
 
 void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
@@ -119,6 +131,7 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
     QFETCH(int, seconds);
     QFETCH(QStringList, row);
     QFETCH(bool, laterCallStored);
+    QFETCH(QString, journaled);
 
     Fixture desk(storeAudio);
     const QDateTime now = QDateTime::currentDateTime();
@@ -129,6 +142,8 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
     const QString path = desk.wave(name);
     const QByteArray audio = waveOfSeconds(seconds);
     QVERIFY(writeFileBytes(path, audio));
+    if (!journaled.isEmpty())
+        QVERIFY(LinkNumberJournal::record(path, journaled));
     if (laterCallStored) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -147,6 +162,9 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
     QVERIFY(desk.log.text().endsWith(QStringLiteral("路径=") + path));
     QVERIFY(QFile::exists(path));
     QVERIFY(desk.prompts.requests.isEmpty());
+
+    // The journal no longer needs the stored call's number.
+    QCOMPARE(LinkNumberJournal::read(desk.wave(QString())), (QHash<QString, QString>()));
 
     // Stored once: the next start finds the file referred to.
     QCOMPARE(desk.recover(), 0);
