@@ -28,6 +28,7 @@ private slots:
     void initTestCase();
     void popupOfAnAnsweredCallSavesTheCaller_data();
     void popupOfAnAnsweredCallSavesTheCaller();
+    void callStoredLateIsTheOneItsContactNames();
     void liftWithoutRingOpensThePanel();
     void capturedNumberDialledFromThePanelIsAnOutgoingCall();
     void mainWindowButtonsOpenTheWindows();
@@ -124,6 +125,36 @@ void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller()
     QCOMPARE(contact.value(0).toString(), QStringLiteral("李四"));
     QCOMPARE(contact.value(1).toString(), QStringLiteral("13800138000"));
     QCOMPARE(contact.value(2).toString(), calls[0][0]);
+}
+
+void TestLineWindowsDesk::callStoredLateIsTheOneItsContactNames()
+{
+    StartedDesk started;
+    QSqlQuery pragma(started.desk.database().connection());
+    QVERIFY(pragma.exec(QStringLiteral("pragma query_only = 1")));
+    started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
+    started.play(QStringLiteral("answer"));
+    started.play(QStringLiteral("hangup"));
+    QVERIFY(started.calls().isEmpty()); // its rows could not be written
+    CallerPopup* popup = started.desk.lineWindows().popup();
+    QVERIFY(popup);
+    const QString shown = popup->ui().录音号编辑框4->text();
+    QCOMPARE(shown.size(), 10);
+
+    // The database can be written again: the contact is saved with the number shown, and the call is
+    // stored under it once the next call is.
+    QVERIFY(pragma.exec(QStringLiteral("pragma query_only = 0")));
+    QTest::mouseClick(popup->ui().保存按钮1, Qt::LeftButton);
+    started.play(QStringLiteral("dial"), QStringLiteral("888"));
+    started.play(QStringLiteral("hangup"));
+    const QList<QStringList> calls = started.calls();
+    QCOMPARE(calls.size(), 2);
+    QSqlQuery call(started.desk.database().connection());
+    QVERIFY(call.exec(
+        QStringLiteral("select c.对方号码 from 人员信息 p join 电话通道表 c on c.关联编号 = p.编号")));
+    QVERIFY(call.next());
+    QCOMPARE(call.value(0).toString(), QStringLiteral("13800138000"));
+    QVERIFY(!call.next());
 }
 
 void TestLineWindowsDesk::liftWithoutRingOpensThePanel()
