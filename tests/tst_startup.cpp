@@ -1,5 +1,5 @@
-#include "DeskLogin.h"
 #include "DatabaseDamage.h"
+#include "DeskLogin.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
