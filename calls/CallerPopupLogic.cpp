@@ -118,7 +118,8 @@ CallerPopupLogic::SaveButton CallerPopupLogic::saveButtonFor(const QString& link
 {
     if (linkBoxText.isEmpty())
         return SaveButton::Disable;
-    if (Gbk::encode(linkBoxText).size() == kLinkNumberBytes && linkBoxText == m_state.currentLinkNumber)
+    // The number of the call the pop-up was opened for, not of whichever call the line had last.
+    if (Gbk::encode(linkBoxText).size() == kLinkNumberBytes && linkBoxText == m_state.popupLinkNumber)
         return SaveButton::Enable;
     return SaveButton::Keep;
 }

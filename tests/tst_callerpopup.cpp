@@ -31,16 +31,20 @@ struct Popup : LineWindowsFixture
         state.remoteNumber = number;
         port.loadPopup();
         state.popupActiveFlag = QStringLiteral("1");
+        state.popupCall = CallState::PopupCall::Ringing;
+        state.popupLinkNumber.clear();
         state.popupElapsedMs = 0;
         state.popupTalkStart = 0;
         port.resetPopupForCall(QStringLiteral("2015-11-20 09:05:07"));
         port.startPopupTalkTimer();
         return *windows->popup();
     }
-    // What it does at the on-hook.
+    // What it does at the on-hook of the call the pop-up was opened for, recorded under link.
     void onHook(const QString& link)
     {
         state.currentLinkNumber = link;
+        state.popupCall = CallState::PopupCall::Recorded;
+        state.popupLinkNumber = link;
         port.showPopupLinkNumber(link);
         state.popupActiveFlag.clear();
     }
@@ -133,8 +137,9 @@ void TestCallerPopup::saveButtonFollowsTheLinkNumberBox_data()
     QTest::addColumn<bool>("enabledAfter");
     QTest::newRow("emptied") << "" << true << false;
     QTest::newRow("the call's link number") << kLink << false << true;
-    QTest::newRow("another link number, off") << "1512200002" << false << false;
-    QTest::newRow("another link number, on") << "1512200002" << true << true;
+    // The line's latest call, made after the pop-up's, is not the pop-up's call.
+    QTest::newRow("a later call's link number, off") << "1512200002" << false << false;
+    QTest::newRow("a later call's link number, on") << "1512200002" << true << true;
     QTest::newRow("too short") << "151220" << true << true;
     QTest::newRow("link number with blanks") << (kLink + QLatin1Char(' ')) << false << false;
 }
@@ -145,7 +150,8 @@ void TestCallerPopup::saveButtonFollowsTheLinkNumberBox()
     QFETCH(bool, enabledBefore);
     QFETCH(bool, enabledAfter);
     Popup popup;
-    popup.state.currentLinkNumber = kLink;
+    popup.state.popupLinkNumber = kLink;
+    popup.state.currentLinkNumber = QStringLiteral("1512200002");
     popup.port.loadPopup();
     popup.ui().录音号编辑框4->setText(QStringLiteral("x"));
     popup.ui().保存按钮1->setEnabled(enabledBefore);
@@ -156,8 +162,9 @@ void TestCallerPopup::saveButtonFollowsTheLinkNumberBox()
 void TestCallerPopup::linkNumberTypedWhileTimedStopsTheTimer()
 {
     Popup popup;
-    popup.state.currentLinkNumber = kLink;
     CallerPopup& window = popup.callerId(kCaller);
+    popup.state.currentLinkNumber = kLink;
+    popup.state.popupLinkNumber = kLink;
     popup.now += 5000;
     window.tickTalkTimer();
     QCOMPARE(popup.shown(), QStringLiteral("00:00:05/00"));
@@ -218,6 +225,7 @@ void TestCallerPopup::failedSaveChangesNothing()
     Popup popup;
     CallerPopup& window = popup.callerId(kCaller);
     popup.state.currentLinkNumber = kLink;
+    popup.state.popupLinkNumber = kLink;
     popup.ui().录音号编辑框4->setText(kLink);
     QVERIFY(QSqlQuery(popup.database()).exec(QStringLiteral("drop table 人员信息")));
 

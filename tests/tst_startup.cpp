@@ -1,5 +1,5 @@
-#include "DeskLogin.h"
 #include "DatabaseDamage.h"
+#include "DeskLogin.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -413,7 +413,7 @@ void TestStartup::recordingCutOffByACrashIsStored()
     QCOMPARE(row.value(0).toString(), QDate::currentDate().toString("yyMMdd") + "0001");
     QCOMPARE(row.value(1).toString(), QStringLiteral("13800138000"));
     QCOMPARE(row.value(2).toString(), QStringLiteral("4"));
-    QCOMPARE(row.value(3).toString(), today + " 08:30:00");
+    QCOMPARE(row.value(3).toString(), today + " 08:30:04"); // when it ended, four seconds in
     // The call log shows it: header, the call, totals.
     QCOMPARE(desk.callLog().grid().rows(), 3);
 }
