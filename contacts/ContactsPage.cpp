@@ -6,6 +6,7 @@
 #include "contacts/LocationLookup.h"
 #include "core/CallState.h"
 #include "core/Selection.h"
+#include "platform/PlainText.h"
 #include "platform/Prompt.h"
 #include "ui_MainWindow.h"
 
@@ -187,7 +188,7 @@ void ContactsPage::showContactsByLinkNumber()
         m_ui.按钮添加->setEnabled(false);
     } else {
         clearContactForm();
-        m_ui.关联编号标签43->setText(listing.linkLabel);
+        PlainText::setOneLine(m_ui.关联编号标签43, listing.linkLabel);
         m_ui.按钮添加->setEnabled(true);
     }
 }
@@ -243,12 +244,12 @@ void ContactsPage::loadSelectedContact()
     m_ui.组合框病种->setEditText(contact.disease);
     m_ui.组合框就诊医生->setEditText(contact.treatingDoctor);
     showLocation(contact);
-    m_ui.关联编号标签43->setText(contact.linkNumber);
+    PlainText::setOneLine(m_ui.关联编号标签43, contact.linkNumber);
 }
 
 void ContactsPage::showLocation(const ContactRecord& contact)
 {
-    m_ui.标签16手机号归属地->setText(contact.mobileLocation);
+    PlainText::setOneLine(m_ui.标签16手机号归属地, contact.mobileLocation);
     if (!contact.mobileLocation.isEmpty())
         return;
     // Shown when the server answers, as long as the form still shows this contact; not stored.
@@ -256,7 +257,7 @@ void ContactsPage::showLocation(const ContactRecord& contact)
     m_book.locationLookup().lookup(contact.mobile, m_ui.标签16手机号归属地,
                                    [this, generation](const QString& place) {
                                        if (generation == m_formGeneration)
-                                           m_ui.标签16手机号归属地->setText(place);
+                                           PlainText::setOneLine(m_ui.标签16手机号归属地, place);
                                    });
 }
 
@@ -442,7 +443,7 @@ void ContactsPage::preparePageShown(bool deviceReady)
         return;
     showAllContacts();
     if (m_selection.linkNumber.isEmpty()) {
-        m_ui.关联编号标签43->setText(m_callState.currentLinkNumber);
+        PlainText::setOneLine(m_ui.关联编号标签43, m_callState.currentLinkNumber);
         m_book.setAutoLoadContactFlag(QString());
     }
 }

@@ -1,5 +1,6 @@
 #include "FakePhoneBox.h"
 #include "LineWindowsFixture.h"
+#include "OutsideText.h"
 #include "PromptRecorder.h"
 
 #include "calls/CallerPopup.h"
@@ -80,6 +81,8 @@ private slots:
     void savedCallerIsAContactOfTheCall();
     void failedSaveChangesNothing();
     void locationIsAskedOncePerCallerNumber();
+    void callerAndLocationAreShownAsText_data();
+    void callerAndLocationAreShownAsText();
     void dateIsAppendedToTheNotes_data();
     void dateIsAppendedToTheNotes();
     void historySearchesTheCallersContacts();
@@ -257,6 +260,24 @@ void TestCallerPopup::locationIsAskedOncePerCallerNumber()
     QCOMPARE(popup.ui().来电归属地标签3->text(), QString());
     popup.location.answer(1, QStringLiteral("北京"));
     QCOMPARE(popup.ui().来电归属地标签3->text(), QStringLiteral("北京"));
+}
+
+void TestCallerPopup::callerAndLocationAreShownAsText_data()
+{
+    OutsideText::addRows();
+}
+
+void TestCallerPopup::callerAndLocationAreShownAsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    Popup popup;
+    popup.location.deferred = true;
+    CallerPopup& window = popup.callerId(text);
+    window.tickTalkTimer();
+    popup.location.answer(0, text);
+    OutsideText::verifyShownAsText(popup.ui().标签7, shown);
+    OutsideText::verifyShownAsText(popup.ui().来电归属地标签3, shown);
 }
 
 void TestCallerPopup::dateIsAppendedToTheNotes_data()
