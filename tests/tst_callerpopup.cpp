@@ -83,6 +83,8 @@ private slots:
     void locationIsAskedOncePerCallerNumber();
     void callerAndLocationAreShownAsText_data();
     void callerAndLocationAreShownAsText();
+    void notesAreStoredWithCrLf_data();
+    void notesAreStoredWithCrLf();
     void dateIsAppendedToTheNotes_data();
     void dateIsAppendedToTheNotes();
     void historySearchesTheCallersContacts();
@@ -278,6 +280,34 @@ void TestCallerPopup::callerAndLocationAreShownAsText()
     popup.location.answer(0, text);
     OutsideText::verifyShownAsText(popup.ui().标签7, shown);
     OutsideText::verifyShownAsText(popup.ui().来电归属地标签3, shown);
+}
+
+void TestCallerPopup::notesAreStoredWithCrLf_data()
+{
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("lines") << "要回电\n下午三点"
+                           << "要回电\r\n下午三点";
+    QTest::newRow("lines in CR/LF") << "要回电\r\n下午三点\r\n"
+                                    << "要回电\r\n下午三点\r\n";
+    QTest::newRow("an empty line") << "要回电\n\n下午三点"
+                                   << "要回电\r\n\r\n下午三点";
+}
+
+void TestCallerPopup::notesAreStoredWithCrLf()
+{
+    QFETCH(QString, notes);
+    QFETCH(QString, stored);
+    PromptRecorder prompts;
+    Popup popup;
+    popup.callerId(kCaller);
+    popup.onHook(kLink);
+    popup.ui().编辑框3->setPlainText(notes);
+    QTest::mouseClick(popup.ui().保存按钮1, Qt::LeftButton);
+    QCOMPARE(prompts.texts(), QStringList());
+    QSqlQuery rows(popup.database());
+    QVERIFY(rows.exec(QStringLiteral("select 备注 from 人员信息")) && rows.next());
+    QCOMPARE(rows.value(0).toString(), stored);
 }
 
 void TestCallerPopup::dateIsAppendedToTheNotes_data()
