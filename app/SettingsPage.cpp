@@ -3,6 +3,7 @@
 #include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
+#include "platform/PlainText.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/StartAtLogin.h"
@@ -51,6 +52,7 @@ SettingsPage::SettingsPage(const SettingsPageWidgets& widgets, SettingsFile& set
     : QObject(parent), m_widgets(widgets), m_settings(settings), m_startup(startup), m_box(box),
       m_runningExecutable(std::move(runningExecutable))
 {
+    m_widgets.driveSpace->setTextFormat(Qt::PlainText); // a line per drive, named by its mount path
     onOperatorChange(m_widgets.autoStart, [this] { setAutoStartOption(); });
     onOperatorChange(m_widgets.incomingPopup, [this] { setIncomingPopupOption(); });
     onOperatorChange(m_widgets.offHookDialPanel, [this] { setOffHookDialPanelOption(); });
@@ -96,7 +98,7 @@ void SettingsPage::show()
     setBoxQuietly(m_widgets.storeAudio, !SettingsFile::isYes(m_startup.storeAudio));
 
     const QString list = m_box.diskTool(DriveList, 0, {}, {}, {}, 128).text();
-    m_widgets.driveList->setText(QStringLiteral("共有硬盘分区：  ") + list);
+    PlainText::setOneLine(m_widgets.driveList, QStringLiteral("共有硬盘分区：  ") + list);
 
     qDeleteAll(m_driveBoxes);
     m_driveBoxes.clear();
@@ -128,7 +130,7 @@ void SettingsPage::makeDriveBoxes(const QStringList& drives)
         box->setGeometry(pattern->x(), pattern->y() + i * pattern->height(), width, pattern->height());
         const QString root = driveRoot(drives.at(i - 1));
         box->setText(root + driveCaptionTail());
-        box->setToolTip(box->text());
+        box->setToolTip(PlainText::tip(box->text()));
         box->setProperty("tag", QString::number(i));
         box->setProperty(kDriveRoot, root);
         onOperatorChange(box, [this, i] { selectRecordingDrive(i); });

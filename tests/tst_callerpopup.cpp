@@ -1,5 +1,6 @@
 #include "FakePhoneBox.h"
 #include "LineWindowsFixture.h"
+#include "OutsideText.h"
 #include "PromptRecorder.h"
 
 #include "calls/CallerPopup.h"
@@ -84,6 +85,10 @@ private slots:
     void savedCallerIsAContactOfTheCall();
     void failedSaveChangesNothing();
     void locationIsAskedOncePerCallerNumber();
+    void callerAndLocationAreShownAsText_data();
+    void callerAndLocationAreShownAsText();
+    void notesAreStoredWithCrLf_data();
+    void notesAreStoredWithCrLf();
     void dateIsAppendedToTheNotes_data();
     void dateIsAppendedToTheNotes();
     void historySearchesTheCallersContacts();
@@ -265,6 +270,52 @@ void TestCallerPopup::locationIsAskedOncePerCallerNumber()
     QCOMPARE(popup.ui().来电归属地标签3->text(), QString());
     popup.location.answer(1, QStringLiteral("北京"));
     QCOMPARE(popup.ui().来电归属地标签3->text(), QStringLiteral("北京"));
+}
+
+void TestCallerPopup::callerAndLocationAreShownAsText_data()
+{
+    OutsideText::addRows();
+}
+
+void TestCallerPopup::callerAndLocationAreShownAsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    Popup popup;
+    popup.location.deferred = true;
+    CallerPopup& window = popup.callerId(text);
+    window.tickTalkTimer();
+    popup.location.answer(0, text);
+    OutsideText::verifyShownAsText(popup.ui().标签7, shown);
+    OutsideText::verifyShownAsText(popup.ui().来电归属地标签3, shown);
+}
+
+void TestCallerPopup::notesAreStoredWithCrLf_data()
+{
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("lines") << "要回电\n下午三点"
+                           << "要回电\r\n下午三点";
+    QTest::newRow("lines in CR/LF") << "要回电\r\n下午三点\r\n"
+                                    << "要回电\r\n下午三点\r\n";
+    QTest::newRow("an empty line") << "要回电\n\n下午三点"
+                                   << "要回电\r\n\r\n下午三点";
+}
+
+void TestCallerPopup::notesAreStoredWithCrLf()
+{
+    QFETCH(QString, notes);
+    QFETCH(QString, stored);
+    PromptRecorder prompts;
+    Popup popup;
+    popup.callerId(kCaller);
+    popup.onHook(kLink);
+    popup.ui().编辑框3->setPlainText(notes);
+    QTest::mouseClick(popup.ui().保存按钮1, Qt::LeftButton);
+    QCOMPARE(prompts.texts(), QStringList());
+    QSqlQuery rows(popup.database());
+    QVERIFY(rows.exec(QStringLiteral("select 备注 from 人员信息")) && rows.next());
+    QCOMPARE(rows.value(0).toString(), stored);
 }
 
 void TestCallerPopup::dateIsAppendedToTheNotes_data()

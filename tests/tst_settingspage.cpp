@@ -1,5 +1,6 @@
 #include "DeskLogin.h"
 #include "FakePhoneBox.h"
+#include "OutsideText.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 #include "TestFiles.h"
@@ -77,6 +78,7 @@ class TestSettingsPage : public QObject
 
 private slots:
     void driveBoxesAreMadeAfreshAtEachShowing();
+    void driveNamedLikeMarkupIsShownAsText();
     void savedDrive_data();
     void savedDrive();
     void tickingADriveChoosesItAndUntickingForgetsTheIndex();
@@ -121,6 +123,16 @@ void TestSettingsPage::driveBoxesAreMadeAfreshAtEachShowing()
     QVERIFY(f.box.calls.contains("13(4,0," + f.drives.at(2) + "/,,0,0)"));
     QVERIFY(f.box.calls.contains("13(5,0," + f.drives.at(0) + "/,,0,0)"));
     QVERIFY(f.widgets.driveTemplate->isHidden());
+}
+
+void TestSettingsPage::driveNamedLikeMarkupIsShownAsText()
+{
+    PageFixture f(2, QStringLiteral("<b>录音盘<img src=x.png width=1200 height=800>"));
+    f.page->show();
+    OutsideText::verifyShownAsText(f.widgets.driveList, "共有硬盘分区：  " + f.drives.join(','));
+    QCOMPARE(f.widgets.driveSpace->textFormat(), Qt::PlainText);
+    QCOMPARE(f.spaceLines().at(1), f.drives.at(1) + " 盘：10G     剩余空间：1.5G   ");
+    QCOMPARE(OutsideText::tipAsShown(f.driveBox(2)->toolTip()), f.driveBox(2)->text());
 }
 
 void TestSettingsPage::savedDrive_data()

@@ -1,5 +1,6 @@
 #include "ExitRecorder.h"
 #include "LoopbackHttpServer.h"
+#include "OutsideText.h"
 #include "ProgramStartRecorder.h"
 #include "PromptRecorder.h"
 #include "TestFiles.h"
@@ -57,11 +58,11 @@ struct Road
         qputenv("XDG_DATA_HOME", previous.at(2));
     }
 
-    void publish(const QString& version, const QString& address)
+    void publish(const QString& version, const QString& address, const QString& date = "20160101")
     {
-        server.serve("/qndw.txt", LoopbackHttpServer::ok(Gbk::encode(
-                                      "最新版本：" + version + "-\r\n更新时间：20160101-\r\n下载地址：" +
-                                      address + "-\r\n")));
+        server.serve("/qndw.txt",
+                     LoopbackHttpServer::ok(Gbk::encode("最新版本：" + version + "-\r\n更新时间：" + date +
+                                                        "-\r\n下载地址：" + address + "-\r\n")));
     }
 
     QString dir() const { return root.path() + "/prog"; }
@@ -110,6 +111,8 @@ class TestUpdateRoad : public QObject
 private slots:
     void sameVersionOffersNothing_data();
     void sameVersionOffersNothing();
+    void publishedTextIsShownAsText_data();
+    void publishedTextIsShownAsText();
     void noServerSetMakesNoRequest();
     void deadServerLetsStartUpGoOn();
     void signedNewVersionIsPutInPlaceAndStarted_data();
@@ -162,6 +165,26 @@ void TestUpdateRoad::sameVersionOffersNothing()
     QCOMPARE(road.latest.text(), QStringLiteral("V20151120"));
     QCOMPARE(road.date.text(), QStringLiteral("20160101"));
     QCOMPARE(road.server.requested(), QStringList{"/qndw.txt"});
+}
+
+void TestUpdateRoad::publishedTextIsShownAsText_data()
+{
+    OutsideText::addRows();
+}
+
+void TestUpdateRoad::publishedTextIsShownAsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const QString version = QStringLiteral("<b>V20151120</b>");
+    Road road;
+    road.settings.write("ver", version);
+    road.publish(version, road.server.url("/files/desk"), text);
+    QVERIFY(road.check());
+    QCOMPARE(road.prompts.texts(), QStringList()); // the same version: nothing offered
+    OutsideText::verifyShownAsText(&road.installed, version);
+    OutsideText::verifyShownAsText(&road.latest, version);
+    OutsideText::verifyShownAsText(&road.date, shown);
 }
 
 void TestUpdateRoad::noServerSetMakesNoRequest()
