@@ -1,5 +1,5 @@
-#include "DeskLogin.h"
 #include "DatabaseDamage.h"
+#include "DeskLogin.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -49,6 +49,10 @@ private slots:
     void caption();
     void settingsCopiesAreReadOnce();
     void oversizedSettingsFileIsLeftAlone();
+    void settingsFileOfAnyLineEndIsRead_data();
+    void settingsFileOfAnyLineEndIsRead();
+    void settingsFileWithoutSectionGetsTheDefaultsOnce_data();
+    void settingsFileWithoutSectionGetsTheDefaultsOnce();
     void recordingBaseDir_data();
     void recordingBaseDir();
     void otherWorkingDirectoryStillUsesProgramDirectory();
@@ -228,6 +232,67 @@ void TestStartup::oversizedSettingsFileIsLeftAlone()
     QCOMPARE(desk.startupSettings().installedVersion, QString());
     QCOMPARE(desk.startupSettings().recordingBaseDir, QDir(home.path()).absolutePath() + "/");
     QVERIFY(desk.mainWindow().isVisible());
+}
+
+void TestStartup::settingsFileOfAnyLineEndIsRead_data()
+{
+    QTest::addColumn<QString>("lineEnd");
+    QTest::newRow("CR/LF") << "\r\n";
+    QTest::newRow("LF") << "\n";
+    QTest::newRow("lone CR") << "\r";
+}
+
+void TestStartup::settingsFileOfAnyLineEndIsRead()
+{
+    QFETCH(QString, lineEnd);
+    TempProgramDir home;
+    PromptRecorder prompts;
+    const QByteArray before =
+        Gbk::encode(QStringList{"[录音盒配置]", "ver=1.3", "bcpmqh=是", "ldpmqh=否", ""}.join(lineEnd));
+    QVERIFY(writeFileBytes(home.file("ovtq.ini"), before));
+
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 1.3"));
+    QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("是"));
+    QCOMPARE(desk.startupSettings().incomingPopup, QStringLiteral("否"));
+    QCOMPARE(readFileBytes(home.file("ovtq.ini")), before);
+}
+
+void TestStartup::settingsFileWithoutSectionGetsTheDefaultsOnce_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("kept"); // what stays ahead of the added section
+    QTest::newRow("empty file") << QByteArray() << QByteArray();
+    QTest::newRow("other section only") << Gbk::encode("[其他]\rver=9") << Gbk::encode("[其他]\rver=9\r\n");
+}
+
+void TestStartup::settingsFileWithoutSectionGetsTheDefaultsOnce()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, kept);
+    TempProgramDir home;
+    PromptRecorder prompts;
+    QVERIFY(writeFileBytes(home.file("ovtq.ini"), before));
+    const QByteArray after = kept + Gbk::encode(QString::fromUtf8(kDefaultContent) + "ver=V20151120\r\n");
+    const auto toldOfDefaults = [&home](Desk& desk) {
+        return desk.mainWindow().log().text().contains(home.file("ovtq.ini") + " 中没有[录音盒配置]");
+    };
+    {
+        Desk desk;
+        logInAtOnce(desk);
+        desk.startApplication();
+        QCOMPARE(readFileBytes(home.file("ovtq.ini")), after);
+        QVERIFY(toldOfDefaults(desk));
+        QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("否"));
+        QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 V20151120"));
+    }
+    Desk next;
+    logInAtOnce(next);
+    next.startApplication();
+    QCOMPARE(readFileBytes(home.file("ovtq.ini")), after);
+    QVERIFY(!toldOfDefaults(next));
 }
 
 void TestStartup::recordingBaseDir_data()
