@@ -444,6 +444,7 @@ void Desk::shutdownCleanup()
     m_cleanedUp = true;
     m_database.dropScratchTable();
     m_database.close();
+    m_playback->discardScratch();
     // The screen-capture hot key is unregistered by the screen number capture, which owns it.
 }
 
@@ -455,6 +456,8 @@ void Desk::exitProgram()
 
 void Desk::quitFromTray()
 {
+    // The process ends without destructors; the playback file is this desk's own and goes with it.
+    m_playback->discardScratch();
     Exit::now(0);
 }
 

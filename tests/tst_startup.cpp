@@ -2,6 +2,7 @@
 #include "DeskLogin.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
+#include "StoredCalls.h"
 #include "TempProgramDir.h"
 #include "TestFiles.h"
 
@@ -23,6 +24,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -65,6 +67,7 @@ private slots:
 
 void TestStartup::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true); // the playback file goes to a test cache
     // Keep the desks of this test off the user's own box socket.
     qputenv("VOICEDESK_BOX_SOCKET",
             "voicedesk-box-tst-startup-" + QByteArray::number(QCoreApplication::applicationPid()));
@@ -400,7 +403,15 @@ void TestStartup::exitRoads()
     desk.startApplication();
     QSqlQuery scratch(desk.database().connection());
     QVERIFY(scratch.exec("create table ls(目录 VARCHAR)"));
+    scratch.prepare(
+        "insert into 电话录音表(设备序列号,通道号,关联编号,录音文件) values('SIM0001',1,'2405010001',?)");
+    scratch.addBindValue(silentWav(1));
+    QVERIFY(scratch.exec());
     scratch.finish();
+    // A recording selected for playback: its file goes with the desk on every road out.
+    desk.recordingPlayback().load("2405010001", "2024-05-01 10:00:00");
+    const QString playbackFile = desk.recordingPlayback().scratchPath();
+    QVERIFY(QFile::exists(playbackFile));
 
     if (road == "close")
         desk.mainWindow().close();
@@ -409,6 +420,7 @@ void TestStartup::exitRoads()
     else
         desk.mainWindow().findChild<QAction*>(road)->trigger();
     QCOMPARE(exits.codes, exitCodes);
+    QVERIFY(!QFile::exists(playbackFile));
 
     {
         QSqlDatabase check = QSqlDatabase::addDatabase("QSQLITE", "exit-road-check");
