@@ -208,7 +208,7 @@ bool Desk::login()
 {
     // While the login window waits, the tray icon must not bring the main window past it.
     m_mainWindow.setTrayRestoreAllowed(false);
-    LoginWindow window(m_database.connection(), [this] {
+    LoginWindow window(m_database, [this] {
         m_mainWindow.setTrayRestoreAllowed(true);
         m_mainWindow.show();
     });

@@ -62,6 +62,8 @@ private slots:
     void exitRoads_data();
     void exitRoads();
     void damagedCallTableIsToldAfterLogin();
+    void damagedDatabaseIsToldAtLoginAndLeftAsItIs_data();
+    void damagedDatabaseIsToldAtLoginAndLeftAsItIs();
     void recordingCutOffByACrashIsStored();
 };
 
@@ -460,6 +462,39 @@ void TestStartup::damagedCallTableIsToldAfterLogin()
     // The desk still starts.
     QVERIFY(desk.mainWindow().isVisible());
     QCOMPARE(desk.channelTable().tileCount(), 1);
+}
+
+void TestStartup::damagedDatabaseIsToldAtLoginAndLeftAsItIs_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("random bytes over the account page") << "page";
+    QTest::newRow("file cut to half its length") << "cut";
+}
+
+void TestStartup::damagedDatabaseIsToldAtLoginAndLeftAsItIs()
+{
+    QFETCH(QString, damage);
+    TempProgramDir home;
+    PromptRecorder prompts;
+    {
+        Desk first;
+        logInAtOnce(first);
+        first.startApplication();
+    }
+    const QString path = home.file("pkdrm.sj");
+    QVERIFY(damage == "page" ? spoilAccountTable(path) : cutToHalf(path));
+    const QByteArray damaged = readFileBytes(path);
+    prompts.clear();
+    {
+        Desk desk;
+        logInAtOnce(desk);
+        desk.startApplication();
+        QVERIFY(!prompts.texts().isEmpty());
+        for (const QString& text : prompts.texts())
+            QVERIFY2(text.startsWith(CallStorageCheck::kDamaged + "\n" + path), qPrintable(text));
+        QVERIFY(!desk.mainWindow().isVisible());
+    }
+    QCOMPARE(readFileBytes(path), damaged);
 }
 
 void TestStartup::recordingCutOffByACrashIsStored()
