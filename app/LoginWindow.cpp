@@ -6,7 +6,7 @@
 #include <QCloseEvent>
 #include <QTabBar>
 
-LoginWindow::LoginWindow(QSqlDatabase database, std::function<void()> showMainWindow, QWidget* parent)
+LoginWindow::LoginWindow(const Database& database, std::function<void()> showMainWindow, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::LoginWindow>())
 {
     m_ui->setupUi(this);
@@ -26,7 +26,7 @@ LoginWindow::LoginWindow(QSqlDatabase database, std::function<void()> showMainWi
     LoginLogic::Hooks hooks;
     hooks.showMainWindow = std::move(showMainWindow);
     hooks.closeWindow = [this] { accept(); };
-    m_logic = std::make_unique<LoginLogic>(widgets, std::move(database), std::move(hooks));
+    m_logic = std::make_unique<LoginLogic>(widgets, database, std::move(hooks));
 
     LoginLogic* logic = m_logic.get();
     connect(m_ui->按钮1, &QPushButton::clicked, this, [logic] { logic->login(); });

@@ -1,11 +1,14 @@
 #include "app/LoginWindow.h"
+#include "database/CallStorageCheck.h"
 #include "database/Database.h"
 #include "database/DatabaseCreator.h"
 #include "platform/PasswordDigest.h"
 
+#include "DatabaseDamage.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
+#include "TestFiles.h"
 
 #include <QAccessible>
 #include <QLabel>
@@ -45,7 +48,7 @@ struct LoginFixture
     void reopenWindow()
     {
         window.reset();
-        window = std::make_unique<LoginWindow>(database.connection(), [this] { ++mainWindowShown; });
+        window = std::make_unique<LoginWindow>(database, [this] { ++mainWindowShown; });
         window->show();
     }
 
@@ -114,6 +117,8 @@ private slots:
     void login();
     void loginWithoutAccount_data();
     void loginWithoutAccount();
+    void damagedDatabaseIsNamed_data();
+    void damagedDatabaseIsNamed();
     void quitRoads_data();
     void quitRoads();
     void enterElsewhereDoesNothing();
@@ -242,6 +247,46 @@ void TestLoginWindow::loginWithoutAccount()
     QCOMPARE(f.prompts.texts(), (QStringList{kWrong, kWrong}));
     QCOMPARE(f.mainWindowShown, 0);
     QCOMPARE(f.tabs()->currentIndex(), 0);
+}
+
+void TestLoginWindow::damagedDatabaseIsNamed_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("random bytes over the account page") << "page" << true;
+    QTest::newRow("file cut to half its length") << "cut" << false;
+}
+
+void TestLoginWindow::damagedDatabaseIsNamed()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, opens);
+    LoginFixture f;
+    f.window.reset();
+    f.database.close();
+    const QString path = Database::path();
+    QVERIFY(damage == "page" ? spoilAccountTable(path) : cutToHalf(path));
+    const QByteArray damaged = readFileBytes(path);
+    f.prompts.clear();
+
+    QCOMPARE(f.database.open(), opens);
+    f.reopenWindow();
+    for (QPushButton* button : {f.button(1), f.button(3)})
+        button->click();
+    QTest::keyClick(f.box(2), Qt::Key_Return);
+
+    // The open names the damage where it finds it; every try of the password names it again.
+    const QStringList texts = f.prompts.texts();
+    QCOMPARE(texts.size(), opens ? 3 : 4);
+    for (const QString& text : texts) {
+        QVERIFY2(text.startsWith(CallStorageCheck::kDamaged + "\n" + path + "\n"), qPrintable(text));
+        QVERIFY(!text.contains(kWrong));
+    }
+    QCOMPARE(f.mainWindowShown, 0);
+    QCOMPARE(f.tabs()->currentIndex(), 0);
+    f.window.reset();
+    f.database.close();
+    QCOMPARE(readFileBytes(path), damaged);
 }
 
 void TestLoginWindow::quitRoads_data()
