@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QTabBar;
 class QTimer;
 namespace Ui {
 class MainWindow;
@@ -40,8 +41,10 @@ public:
 
     int currentPage() const;
     // Showing another page raises pageChanged like a click on its tab; the page already shown raises nothing.
-    void showPage(int page);
-    // A restricted page cannot be chosen by the operator (the dispatcher holds the front page).
+    // A restricted page is not shown: false.
+    bool showPage(int page);
+    // A restricted page cannot be reached by any means while the dispatcher holds the front page, and
+    // assistive technology is told its tab is disabled.
     void setPageRestricted(int page, bool restricted);
 
     void tickClock();
@@ -60,6 +63,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QTabBar* tabBar() const;
+
     std::unique_ptr<Ui::MainWindow> m_ui;
     OperationsLog m_log;
     QSystemTrayIcon* m_tray = nullptr;

@@ -4,6 +4,7 @@
 #include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
+#include "platform/PlainText.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/StartAtLogin.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -44,11 +46,29 @@ SettingsPage::SettingsPage(const SettingsPageWidgets& widgets, SettingsFile& set
     : QObject(parent), m_widgets(widgets), m_settings(settings), m_startup(startup), m_box(box),
       m_runningExecutable(std::move(runningExecutable))
 {
-    connect(m_widgets.autoStart, &QCheckBox::clicked, this, &SettingsPage::setAutoStartOption);
-    connect(m_widgets.incomingPopup, &QCheckBox::clicked, this, &SettingsPage::setIncomingPopupOption);
-    connect(m_widgets.offHookDialPanel, &QCheckBox::clicked, this, &SettingsPage::setOffHookDialPanelOption);
-    connect(m_widgets.screenPickup, &QCheckBox::clicked, this, &SettingsPage::setScreenPickupOption);
-    connect(m_widgets.storeAudio, &QCheckBox::clicked, this, &SettingsPage::setStoreAudioOption);
+    m_widgets.driveSpace->setTextFormat(Qt::PlainText); // a line per drive, named by its mount path
+    onOperatorChange(m_widgets.autoStart, [this] { setAutoStartOption(); });
+    onOperatorChange(m_widgets.incomingPopup, [this] { setIncomingPopupOption(); });
+    onOperatorChange(m_widgets.offHookDialPanel, [this] { setOffHookDialPanelOption(); });
+    onOperatorChange(m_widgets.screenPickup, [this] { setScreenPickupOption(); });
+    onOperatorChange(m_widgets.storeAudio, [this] { setStoreAudioOption(); });
+}
+
+void SettingsPage::onOperatorChange(QCheckBox* box, std::function<void()> act)
+{
+    // Every change of the tick counts, not only the mouse's click: the keyboard and a screen reader's
+    // toggle change it without a click. The page's own ticking while it fills or refuses is not the
+    // operator's.
+    connect(box, &QCheckBox::toggled, this, [this, act = std::move(act)] {
+        if (!m_pageSetsBoxes)
+            act();
+    });
+}
+
+void SettingsPage::setBoxQuietly(QCheckBox* box, bool checked)
+{
+    const QScopedValueRollback quiet(m_pageSetsBoxes, true);
+    box->setChecked(checked);
 }
 
 QString SettingsPage::gigabytesText(double megabytes)
@@ -63,16 +83,16 @@ QString SettingsPage::gigabytesText(double megabytes)
 
 void SettingsPage::show()
 {
-    m_widgets.autoStart->setChecked(SettingsFile::isYes(m_startup.autoStart));
-    m_widgets.incomingPopup->setChecked(SettingsFile::isYes(m_startup.incomingPopup));
-    m_widgets.offHookDialPanel->setChecked(SettingsFile::isYes(m_startup.offHookDialPanel));
-    m_widgets.screenPickup->setChecked(SettingsFile::isYes(m_settings.read(QStringLiteral("pmqh"))));
+    setBoxQuietly(m_widgets.autoStart, SettingsFile::isYes(m_startup.autoStart));
+    setBoxQuietly(m_widgets.incomingPopup, SettingsFile::isYes(m_startup.incomingPopup));
+    setBoxQuietly(m_widgets.offHookDialPanel, SettingsFile::isYes(m_startup.offHookDialPanel));
+    setBoxQuietly(m_widgets.screenPickup, SettingsFile::isYes(m_settings.read(QStringLiteral("pmqh"))));
     // The box says what its caption says: ticked, the audio goes into the database, which the call
     // writer does for any bcpmqh but "是" (with "是" it stores the file's path only).
-    m_widgets.storeAudio->setChecked(!SettingsFile::isYes(m_startup.storeAudio));
+    setBoxQuietly(m_widgets.storeAudio, !SettingsFile::isYes(m_startup.storeAudio));
 
     const QString list = m_box.diskTool(BoxDisk::DriveList, 0, {}, {}, {}, BoxDisk::kDriveListSize).text();
-    m_widgets.driveList->setText(QStringLiteral("共有硬盘分区：  ") + list);
+    PlainText::setOneLine(m_widgets.driveList, QStringLiteral("共有硬盘分区：  ") + list);
 
     qDeleteAll(m_driveBoxes);
     m_driveBoxes.clear();
@@ -104,10 +124,10 @@ void SettingsPage::makeDriveBoxes(const QStringList& drives)
         box->setGeometry(pattern->x(), pattern->y() + i * pattern->height(), width, pattern->height());
         const QString root = driveRoot(drives.at(i - 1));
         box->setText(root + driveCaptionTail());
-        box->setToolTip(box->text());
+        box->setToolTip(PlainText::tip(box->text()));
         box->setProperty("tag", QString::number(i));
         box->setProperty(kDriveRoot, root);
-        connect(box, &QCheckBox::clicked, this, [this, i] { selectRecordingDrive(i); });
+        onOperatorChange(box, [this, i] { selectRecordingDrive(i); });
         box->show();
         m_driveBoxes.append(box);
     }
@@ -120,7 +140,7 @@ void SettingsPage::tickSavedDrive()
         return;
     const int index = TextNumber::toInt(saved);
     if (index >= 1 && index <= m_driveBoxes.size())
-        m_driveBoxes.at(index - 1)->setChecked(true);
+        setBoxQuietly(m_driveBoxes.at(index - 1), true);
 }
 
 void SettingsPage::selectRecordingDrive(int index)
@@ -135,20 +155,20 @@ void SettingsPage::selectRecordingDrive(int index)
     }
     const QString root = box->property(kDriveRoot).toString();
     if (!canHoldRecordings(root)) {
-        box->setChecked(false); // the previous choice stands, in the file and on the page
+        setBoxQuietly(box, false); // the previous choice stands, in the file and on the page
         Prompt::show(unusableDriveMessage(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning);
         return;
     }
     // The path comes from the system and may hold what the settings file cannot: it is written first,
     // so a refused path leaves the previous choice whole.
     if (!m_settings.writeReported(QStringLiteral("pfpmqh"), root)) {
-        box->setChecked(false);
+        setBoxQuietly(box, false);
         return;
     }
     m_settings.write(QStringLiteral("yppmqh"), QString::number(index));
     for (QCheckBox* other : m_driveBoxes)
         if (other != box)
-            other->setChecked(false);
+            setBoxQuietly(other, false);
 }
 
 void SettingsPage::writeYesNo(const QString& key, bool yes)
@@ -164,7 +184,7 @@ void SettingsPage::setAutoStartOption()
                          : StartAtLogin::remove(autoStartEntryName());
     if (!done) {
         // The key and the box keep saying what the login will really do.
-        m_widgets.autoStart->setChecked(!on);
+        setBoxQuietly(m_widgets.autoStart, !on);
         Prompt::show(autoStartFailedMessage(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning);
         return;
     }

@@ -5,6 +5,7 @@
 #include "app/UpdateWindow.h"
 #include "core/SettingsFile.h"
 #include "platform/HttpFetch.h"
+#include "platform/PlainText.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/Resources.h"
@@ -46,9 +47,10 @@ bool UpdateCheck::run(const QString& installedVersion, const Labels& labels)
         if (answer.ok)
             m_published = VersionFile::parse(answer.body);
     }
-    labels.installed->setText(installedVersion);
-    labels.date->setText(m_published.updateDate);
-    labels.latest->setText(m_published.latestVersion);
+    // The server's answer is shown as it came, on one line.
+    PlainText::setOneLine(labels.installed, installedVersion);
+    PlainText::setOneLine(labels.date, m_published.updateDate);
+    PlainText::setOneLine(labels.latest, m_published.latestVersion);
 
     if (!offersUpdate(labels.installed->text(), labels.latest->text())) {
         removePreviousExecutable();

@@ -87,6 +87,10 @@ void DeviceEventDispatcher::offHook()
     m_state.tileNumberText.clear();
     emit handsetLifted();
 
+    // A lift that answers no ringing call begins another call: the pop-up's call is over.
+    if (m_state.callKind != CallState::Incoming)
+        m_state.popupCall = CallState::PopupCall::None;
+
     if (m_windows.isDialPanelOpen()) {
         m_state.dialPanelUserOpened = kOne;
     } else if (m_settings.offHookDialPanel == kYes && TextNumber::toInt(m_state.ringValueText) < 1) {
@@ -109,7 +113,8 @@ void DeviceEventDispatcher::onHook()
 {
     m_log.append(kOnHookLine);
     m_state.lineStatus = CallState::Idle;
-    emit hungUp(m_state.currentLinkNumber);
+    if (m_state.popupCall == CallState::PopupCall::Recorded)
+        emit announcedCallEnded(m_state.popupLinkNumber);
     emit otherPagesRestricted(false);
     // The main window comes back whenever the off-hook put it away, whether or not a panel opened.
     bool restoreMainWindow = m_state.mainWindowMinimised;
@@ -156,6 +161,8 @@ void DeviceEventDispatcher::callerId(const QString& number)
         emit callerAnnounced();
         if (m_windows.isPopupOpen()) {
             m_state.popupActiveFlag = kOne;
+            m_state.popupCall = CallState::PopupCall::Ringing;
+            m_state.popupLinkNumber.clear();
             m_state.popupElapsedMs = 0;
             m_state.popupTalkStart = 0;
             emit announcedCallTimed(m_state.eventTimeText);
@@ -228,9 +235,9 @@ void DeviceEventDispatcher::holdFrontPage()
     }
 }
 
-void DeviceEventDispatcher::makeLinkNumber()
+void DeviceEventDispatcher::makeLinkNumber(const QString& recordingPath)
 {
-    m_linkNumbers.newLinkNumber();
+    m_linkNumbers.newLinkNumber(recordingPath);
     emit linkNumberGiven(m_state.currentLinkNumber);
 }
 
@@ -240,10 +247,19 @@ BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QStrin
     // over, and is stored before the new one starts.
     m_finisher.finishOpenRecordings();
     RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
-    const BoxReply handle = m_box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0,
-                                            RecordingFileName::firstFreeName(path));
+    const QString file = RecordingFileName::firstFreeName(path);
+    const BoxReply handle =
+        m_box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, file);
     // The number is made once the box records: a database slow to answer costs no audio.
-    makeLinkNumber();
+    makeLinkNumber(file);
+    // The ringing call the pop-up was opened for is answered or missed; any other recording is of
+    // another call.
+    if (m_state.popupCall == CallState::PopupCall::Ringing && callKind != CallState::Outgoing) {
+        m_state.popupCall = CallState::PopupCall::Recorded;
+        m_state.popupLinkNumber = m_state.currentLinkNumber;
+    } else {
+        m_state.popupCall = CallState::PopupCall::None;
+    }
 
     m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle.toInt(), callKind, m_clock()));
     return handle;

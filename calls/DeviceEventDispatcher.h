@@ -53,8 +53,9 @@ signals:
     void liftedToDial();
     // The call's recording started and the call has its link number.
     void linkNumberGiven(const QString& linkNumber);
-    // The handset is back on the hook: an open pop-up takes the call's link number.
-    void hungUp(const QString& linkNumber);
+    // The handset is back on the hook after the announced call was recorded: an open pop-up takes that
+    // call's link number.
+    void announcedCallEnded(const QString& linkNumber);
     // The on-hook reached an open dial panel: it hangs up, and closes when the lift opened it.
     void callEndedAtPanel(bool panelCloses);
     // The main window comes back from wherever the lift put it.
@@ -84,10 +85,10 @@ private:
     void outgoingBegins();
     void holdFrontPage();
 
-    void makeLinkNumber();
+    void makeLinkNumber(const QString& recordingPath);
     // The box writes the WAV file at the path, or at the first free name like it when a file has that
-    // name; its reply is the handle. Then the call gets its link number, and its
-    // identity is kept with the handle.
+    // name; its reply is the handle. Then the call gets its link number, kept in the journal beside the
+    // file, and its identity is kept with the handle.
     BoxReply startRecording(const QString& path, const QString& callKind);
     // The file of an answered or missed call: named by its kind, caller and ring.
     QString incomingRecordingPath() const;

@@ -43,7 +43,7 @@ void LineWindows::follow(const DeviceEventDispatcher& dispatcher)
     // Direct connections: each step's windows have followed before the dispatcher's next step.
     connect(&dispatcher, &DeviceEventDispatcher::dialToneNoticed, this, &LineWindows::showDialToneNotice);
     connect(&dispatcher, &DeviceEventDispatcher::liftedToDial, this, &LineWindows::openDialPanelToDial);
-    connect(&dispatcher, &DeviceEventDispatcher::hungUp, this, &LineWindows::showPopupLinkNumber);
+    connect(&dispatcher, &DeviceEventDispatcher::announcedCallEnded, this, &LineWindows::showPopupLinkNumber);
     connect(&dispatcher, &DeviceEventDispatcher::callEndedAtPanel, this, &LineWindows::endCallAtPanel);
     connect(&dispatcher, &DeviceEventDispatcher::mainWindowReturns, this, &LineWindows::bringBackMainWindow);
     connect(&dispatcher, &DeviceEventDispatcher::callerAnnounced, this, &LineWindows::openPopup);

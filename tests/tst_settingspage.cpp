@@ -1,5 +1,6 @@
 #include "DeskLogin.h"
 #include "FakePhoneBox.h"
+#include "OutsideText.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 #include "TestFiles.h"
@@ -13,6 +14,7 @@
 #include "platform/StartAtLogin.h"
 #include "ui_MainWindow.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QtTest>
@@ -76,6 +78,7 @@ class TestSettingsPage : public QObject
 
 private slots:
     void driveBoxesAreMadeAfreshAtEachShowing();
+    void driveNamedLikeMarkupIsShownAsText();
     void savedDrive_data();
     void savedDrive();
     void tickingADriveChoosesItAndUntickingForgetsTheIndex();
@@ -86,6 +89,9 @@ private slots:
     void optionBoxesWriteTheirKeys_data();
     void optionBoxesWriteTheirKeys();
     void optionBoxesShowStartupValues();
+    void everyWayOfChangingABoxWritesItsKey_data();
+    void everyWayOfChangingABoxWritesItsKey();
+    void fillingThePageWritesNothing();
     void startWithTheComputer();
     void startWithTheComputerThatCannotBeRegistered();
     void deskListsThisMachinesDrives();
@@ -117,6 +123,16 @@ void TestSettingsPage::driveBoxesAreMadeAfreshAtEachShowing()
     QVERIFY(f.box.calls.contains("13(4,0," + f.drives.at(2) + "/,,0,0)"));
     QVERIFY(f.box.calls.contains("13(5,0," + f.drives.at(0) + "/,,0,0)"));
     QVERIFY(f.widgets.driveTemplate->isHidden());
+}
+
+void TestSettingsPage::driveNamedLikeMarkupIsShownAsText()
+{
+    PageFixture f(2, QStringLiteral("<b>录音盘<img src=x.png width=1200 height=800>"));
+    f.page->show();
+    OutsideText::verifyShownAsText(f.widgets.driveList, "共有硬盘分区：  " + f.drives.join(','));
+    QCOMPARE(f.widgets.driveSpace->textFormat(), Qt::PlainText);
+    QCOMPARE(f.spaceLines().at(1), f.drives.at(1) + " 盘：10G     剩余空间：1.5G   ");
+    QCOMPARE(OutsideText::tipAsShown(f.driveBox(2)->toolTip()), f.driveBox(2)->text());
 }
 
 void TestSettingsPage::savedDrive_data()
@@ -292,6 +308,100 @@ void TestSettingsPage::optionBoxesShowStartupValues()
         f.startup.storeAudio = stored;
         f.page->show();
         QVERIFY(ui.选择框6->isChecked());
+    }
+}
+
+void TestSettingsPage::everyWayOfChangingABoxWritesItsKey_data()
+{
+    QTest::addColumn<QString>("means");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("whenTicked");
+    QTest::addColumn<QString>("whenUnticked");
+
+    for (const char* means : {"screen reader toggle", "screen reader press", "space key", "setChecked"})
+        QTest::addRow("incoming pop-up, %s", means) << means << "选择框2"
+                                                    << "ldpmqh"
+                                                    << "是"
+                                                    << "否";
+    QTest::newRow("audio into the database, screen reader toggle") << "screen reader toggle"
+                                                                   << "选择框6"
+                                                                   << "bcpmqh"
+                                                                   << "否"
+                                                                   << "是";
+    QTest::newRow("drive, screen reader toggle") << "screen reader toggle"
+                                                 << "选择框7_1"
+                                                 << "yppmqh"
+                                                 << "1"
+                                                 << "否";
+    QTest::newRow("drive, space key") << "space key"
+                                      << "选择框7_1"
+                                      << "yppmqh"
+                                      << "1"
+                                      << "否";
+}
+
+void TestSettingsPage::everyWayOfChangingABoxWritesItsKey()
+{
+    QFETCH(QString, means);
+    QFETCH(QString, box);
+    QFETCH(QString, key);
+    PageFixture f(1);
+    f.settings.write(key, "unset");
+    f.startup.storeAudio = "是"; // unticked, like every other box here
+    f.page->show();
+    auto* check = f.window.findChild<QCheckBox*>(box);
+    QVERIFY(check);
+    QVERIFY(!check->isChecked());
+    const auto change = [&] {
+        QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(check)->actionInterface();
+        if (means == "screen reader toggle")
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+        else if (means == "screen reader press")
+            actions->doAction(QAccessibleActionInterface::pressAction());
+        else if (means == "space key")
+            QTest::keyClick(check, Qt::Key_Space);
+        else
+            check->setChecked(!check->isChecked());
+    };
+
+    change();
+    QTRY_VERIFY(check->isChecked()); // a press clicks a moment later, as a mouse would
+    QTEST(f.settings.read(key), "whenTicked");
+    change();
+    QTRY_VERIFY(!check->isChecked());
+    QTEST(f.settings.read(key), "whenUnticked");
+}
+
+void TestSettingsPage::fillingThePageWritesNothing()
+{
+    TempXdgConfig xdg;
+    PageFixture f(2);
+    // Every box starts unticked and the page ticks each from what start-up read.
+    f.startup.autoStart = "是";
+    f.startup.incomingPopup = "是";
+    f.startup.offHookDialPanel = "是";
+    f.startup.storeAudio = "否";
+    f.startup.recordingDriveIndex = "2";
+    f.settings.write("pmqh", "是");
+    const QByteArray before = readFileBytes(f.settings.path());
+    PromptRecorder prompts;
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        f.page->show();
+        f.page->tickSavedDrive();
+        const Ui::MainWindow& ui = f.window.ui();
+        for (QCheckBox* box : {ui.选择框1, ui.选择框2, ui.选择框3, ui.选择框4, ui.选择框6, f.driveBox(2)})
+            QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
+        QCOMPARE(readFileBytes(f.settings.path()), before);
+        QVERIFY(prompts.texts().isEmpty());
+        QVERIFY(!QFile::exists(xdg.dir.path() + "/autostart/zovovuvi.desktop"));
+        QCOMPARE(f.page->selectedDriveIndex(), 0);
+        // Unticked behind the page's back, so that the next showing ticks them again.
+        for (QCheckBox* box : {ui.选择框1, ui.选择框2, ui.选择框3, ui.选择框4, ui.选择框6}) {
+            const QSignalBlocker asIfNeverTicked(box);
+            box->setChecked(false);
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include "line/DialPanel.h"
 #include "line/VolumeWindow.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QCursor>
 #include <QLabel>
@@ -51,6 +52,8 @@ private slots:
     void opening();
     void chosenValuesComeBackAtTheNextOpening();
     void recordingMute();
+    void muteFollowsEveryWayOfTicking_data();
+    void muteFollowsEveryWayOfTicking();
     void playbackMutedAtOpening();
     void pressClosesAndReleaseOnTheButtonOpens();
 };
@@ -169,6 +172,41 @@ void TestVolumeWindow::recordingMute()
     QCOMPARE(volume.box.recordingLevel(), 4);
     QVERIFY(control<QSlider>(ui, "滑块条2")->isEnabled());
     QCOMPARE(control<QLabel>(ui, "状态条1分栏1")->text(), QStringLiteral("录音音量：4%"));
+}
+
+void TestVolumeWindow::muteFollowsEveryWayOfTicking_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("space key") << "space";
+    QTest::newRow("screen reader's toggle") << "reader";
+}
+
+void TestVolumeWindow::muteFollowsEveryWayOfTicking()
+{
+    QFETCH(QString, way);
+    Volume volume;
+    VolumeWindow* ui = volume.open();
+    control<QSlider>(ui, "滑块条2")->setValue(3);
+    const auto tick = [&](QCheckBox* box) {
+        if (way == "mouse") {
+            QTest::mouseClick(box, Qt::LeftButton);
+        } else if (way == "space") {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        } else {
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box);
+            reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        }
+    };
+    tick(control<QCheckBox>(ui, "选择框2"));
+    QCOMPARE(volume.box.recordingLevel(), 0);
+    QCOMPARE(control<QLabel>(ui, "状态条1分栏1")->text(), QStringLiteral("录音量：静音"));
+    tick(control<QCheckBox>(ui, "选择框1"));
+    QVERIFY(volume.mixer.muted);
+    QVERIFY(!control<QSlider>(ui, "滑块条1")->isEnabled());
+    tick(control<QCheckBox>(ui, "选择框2"));
+    QCOMPARE(volume.box.recordingLevel(), 4);
 }
 
 void TestVolumeWindow::playbackMutedAtOpening()
