@@ -16,7 +16,7 @@
 #include "line/DialPanel.h"
 #include "output/QueryReport.h"
 #include "output/WorkbookExport.h"
-#include "platform/Balloon.h"
+#include "widgets/Balloon.h"
 #include "platform/Exit.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"

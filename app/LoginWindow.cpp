@@ -1,6 +1,6 @@
 #include "app/LoginWindow.h"
 
-#include "app/TabBarAccessible.h"
+#include "widgets/TabBarAccessible.h"
 #include "ui_LoginWindow.h"
 
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 
 #include "app/Clock.h"
 #include "app/OperationsLogBox.h"
-#include "app/TabBarAccessible.h"
+#include "widgets/TabBarAccessible.h"
 #include "platform/Resources.h"
 #include "ui_MainWindow.h"
 

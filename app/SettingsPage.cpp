@@ -4,7 +4,7 @@
 #include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
-#include "platform/PlainText.h"
+#include "widgets/PlainText.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/StartAtLogin.h"

@@ -5,7 +5,7 @@
 #include "app/UpdateWindow.h"
 #include "core/SettingsFile.h"
 #include "platform/HttpFetch.h"
-#include "platform/PlainText.h"
+#include "widgets/PlainText.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/Resources.h"

@@ -1,4 +1,5 @@
 #include "app/Desk.h"
+#include "widgets/MessageBoxPrompt.h"
 
 #include <QApplication>
 
@@ -7,6 +8,9 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("voicedesk"));
     QApplication::setQuitOnLastWindowClosed(true);
+
+    MessageBoxPrompt messageBoxes;
+    Prompt::install(&messageBoxes);
 
     Desk desk;
     desk.startApplication();

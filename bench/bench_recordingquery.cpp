@@ -8,7 +8,7 @@
 #include "core/QueryState.h"
 #include "core/Selection.h"
 #include "database/Schema.h"
-#include "platform/GridView.h"
+#include "widgets/GridView.h"
 #include "query/RecordingQuery.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "contacts/ContactListModel.h"
 
 #include "platform/LineBreaks.h"
-#include "platform/PlainText.h"
+#include "widgets/PlainText.h"
 
 const std::array<ContactListModel::ListColumn, ContactListModel::ColumnCount>& ContactListModel::listColumns()
 {

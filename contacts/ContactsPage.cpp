@@ -7,7 +7,7 @@
 #include "core/CallState.h"
 #include "core/Selection.h"
 #include "platform/LineBreaks.h"
-#include "platform/PlainText.h"
+#include "widgets/PlainText.h"
 #include "platform/Prompt.h"
 #include "ui_MainWindow.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/GridTotals.h"
 #include "core/Selection.h"
-#include "platform/GridColumnFit.h"
+#include "widgets/GridColumnFit.h"
 #include "platform/Prompt.h"
 
 #include <QSqlError>

@@ -1,7 +1,7 @@
 #include "frontpage/CallLogGridBinding.h"
 
 #include "frontpage/CallLogGrid.h"
-#include "platform/GridView.h"
+#include "widgets/GridView.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,8 +1,8 @@
 #include "line/CallerPopup.h"
 
 #include "line/CallerPopupLogic.h"
-#include "platform/Balloon.h"
-#include "platform/PlainText.h"
+#include "widgets/Balloon.h"
+#include "widgets/PlainText.h"
 #include "platform/Prompt.h"
 #include "ui_CallerPopup.h"
 

@@ -1,7 +1,7 @@
 #include "line/DialPanel.h"
 
 #include "line/DialPanelLogic.h"
-#include "platform/Balloon.h"
+#include "widgets/Balloon.h"
 #include "platform/Prompt.h"
 #include "ui_DialPanel.h"
 

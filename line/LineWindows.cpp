@@ -7,7 +7,7 @@
 #include "line/ScreenPickMenu.h"
 #include "line/VolumeWindow.h"
 #include "platform/Prompt.h"
-#include "platform/SelectionReader.h"
+#include "widgets/SelectionReader.h"
 
 namespace {
 const QString kNoNumber = QStringLiteral("没有取到电话号码！");

@@ -5,7 +5,7 @@
 #include "line/DialPanelLogic.h"
 #include "line/ScreenNumberCapture.h"
 #include "line/VolumeWindowLogic.h"
-#include "platform/GlobalHotKey.h"
+#include "widgets/GlobalHotKey.h"
 
 #include <QObject>
 #include <QPointer>

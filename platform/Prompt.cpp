@@ -1,105 +1,35 @@
 #include "platform/Prompt.h"
 
-#include <QApplication>
-#include <QList>
-#include <QMessageBox>
-#include <QPointer>
+#include <QtGlobal>
 
 namespace {
 
-void setUp(QMessageBox& box, const Prompt::Request& request)
-{
-    // Messages name files, cells and server answers: never taken for markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(request.text);
-    // A box without a title of its own shows the program's name, as the original desk did.
-    box.setWindowTitle(request.title.isEmpty() ? QStringLiteral(" ") : request.title);
-    switch (request.icon) {
-    case Prompt::Icon::None:
-        box.setIcon(QMessageBox::NoIcon);
-        break;
-    case Prompt::Icon::Information:
-        box.setIcon(QMessageBox::Information);
-        break;
-    case Prompt::Icon::Warning:
-        box.setIcon(QMessageBox::Warning);
-        break;
-    case Prompt::Icon::Error:
-        box.setIcon(QMessageBox::Critical);
-        break;
-    case Prompt::Icon::Question:
-        box.setIcon(QMessageBox::Question);
-        break;
-    }
-    switch (request.buttons) {
-    case Prompt::Buttons::Ok:
-        box.setStandardButtons(QMessageBox::Ok);
-        break;
-    case Prompt::Buttons::OkCancel:
-        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
-        break;
-    case Prompt::Buttons::YesNo:
-        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-        break;
-    }
-}
-
-class MessageBoxPrompt final : public Prompt
+// Without message boxes (a program without a window, or before the desk installs them) a message is
+// logged and nothing waits for an operator: an OK box counts as read, a question as declined.
+class LoggedPrompt final : public Prompt
 {
 public:
-    Answer ask(const Request& request, QWidget* parent) override
+    Answer ask(const Request& request, QWidget*) override
     {
-        QMessageBox box(parent ? parent : QApplication::activeWindow());
-        setUp(box, request);
-        switch (box.exec()) {
-        case QMessageBox::Cancel:
+        qWarning("%s", qPrintable(request.text));
+        switch (request.buttons) {
+        case Buttons::OkCancel:
             return Answer::Cancel;
-        case QMessageBox::Yes:
-            return Answer::Yes;
-        case QMessageBox::No:
+        case Buttons::YesNo:
             return Answer::No;
-        default:
-            return Answer::Ok;
+        case Buttons::Ok:
+            break;
         }
+        return Answer::Ok;
     }
-
-    void tellWithoutWaiting(const Request& request, QWidget* parent) override
-    {
-        m_shown.removeAll(nullptr);
-        for (const QPointer<QMessageBox>& open : std::as_const(m_shown)) {
-            if (open->text() == request.text && open->windowTitle() == boxTitle(request)) {
-                open->raise();
-                return;
-            }
-        }
-        // Shown and left: no loop of its own runs, and the box deletes itself when it is closed.
-        auto* box = new QMessageBox(parent);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        // A message left open does not keep the program running once its main window has closed.
-        box->setAttribute(Qt::WA_QuitOnClose, false);
-        box->setWindowModality(Qt::NonModal);
-        Request okOnly = request;
-        okOnly.buttons = Buttons::Ok;
-        setUp(*box, okOnly);
-        box->show();
-        m_shown.append(box);
-    }
-
-private:
-    static QString boxTitle(const Request& request)
-    {
-        return request.title.isEmpty() ? QStringLiteral(" ") : request.title;
-    }
-
-    QList<QPointer<QMessageBox>> m_shown;
 };
 
-MessageBoxPrompt g_messageBoxPrompt;
+LoggedPrompt g_loggedPrompt;
 Prompt* g_handler = nullptr;
 
 Prompt* handler()
 {
-    return g_handler ? g_handler : &g_messageBoxPrompt;
+    return g_handler ? g_handler : &g_loggedPrompt;
 }
 
 } // namespace

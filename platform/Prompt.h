@@ -4,9 +4,11 @@
 
 class QWidget;
 
-// Every message box of the program goes through Prompt::show, so that tests can install a recorder in
-// place of the modal QMessageBox and no test ever blocks in a dialog's loop. The hook is process-wide in
-// the way qInstallMessageHandler is: install() returns the previous handler, nullptr means QMessageBox.
+// Every message box of the program goes through Prompt::show, so that the folders without windows can
+// show one and tests can install a recorder in place of the modal QMessageBox, and no test ever blocks in
+// a dialog's loop. The hook is process-wide in the way qInstallMessageHandler is: install() returns the
+// previous handler. The desk installs its message boxes (widgets/MessageBoxPrompt) at start; without a
+// handler a message is logged and a question counts as declined.
 //
 // Prompt::tell is for messages that must not hold up what is running, such as the failures of the road
 // of a call: the box is shown without a modal loop of its own and tell returns at once, so the telephone

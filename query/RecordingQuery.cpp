@@ -3,7 +3,7 @@
 #include "core/GridTotals.h"
 #include "core/QueryState.h"
 #include "core/Selection.h"
-#include "platform/GridColumnFit.h"
+#include "widgets/GridColumnFit.h"
 #include "platform/Prompt.h"
 
 #include <QSqlError>

@@ -1,6 +1,6 @@
 #include "query/RecordingQueryPage.h"
 
-#include "platform/GridView.h"
+#include "widgets/GridView.h"
 #include "ui_MainWindow.h"
 
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "platform/Grid.h"
-#include "platform/GridColumnFit.h"
-#include "platform/GridView.h"
+#include "widgets/GridColumnFit.h"
+#include "widgets/GridView.h"
 
 #include <QApplication>
 #include <QHeaderView>

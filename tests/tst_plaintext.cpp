@@ -1,9 +1,10 @@
 #include "support/OutsideText.h"
 
-#include "platform/Balloon.h"
 #include "platform/LineBreaks.h"
-#include "platform/PlainText.h"
 #include "platform/Prompt.h"
+#include "widgets/Balloon.h"
+#include "widgets/MessageBoxPrompt.h"
+#include "widgets/PlainText.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -106,7 +107,10 @@ void TestPlainText::messageShowsItsCharacters()
 {
     const QString text =
         QStringLiteral("工作簿不能读取：<b>名单</b><img src=\"x.png\" width=1200 height=800>.xls");
+    MessageBoxPrompt messageBoxes;
+    Prompt* before = Prompt::install(&messageBoxes);
     Prompt::tell(text);
+    Prompt::install(before);
     QMessageBox* box = nullptr;
     for (QWidget* window : QApplication::topLevelWidgets())
         if (auto* shown = qobject_cast<QMessageBox*>(window); shown && shown->text() == text)

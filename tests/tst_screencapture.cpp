@@ -6,8 +6,8 @@
 #include "line/DialPanel.h"
 #include "line/ScreenNumberCapture.h"
 #include "line/ScreenPickMenu.h"
-#include "platform/GlobalHotKey.h"
-#include "platform/SelectionReader.h"
+#include "widgets/GlobalHotKey.h"
+#include "widgets/SelectionReader.h"
 
 #include <QClipboard>
 #include <QCursor>

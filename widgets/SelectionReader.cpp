@@ -1,4 +1,4 @@
-#include "platform/SelectionReader.h"
+#include "widgets/SelectionReader.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

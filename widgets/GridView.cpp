@@ -1,4 +1,4 @@
-#include "platform/GridView.h"
+#include "widgets/GridView.h"
 
 #include "platform/Grid.h"
 

@@ -1,4 +1,4 @@
-#include "platform/GlobalHotKey.h"
+#include "widgets/GlobalHotKey.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "app/TabBarAccessible.h"
+#include "widgets/TabBarAccessible.h"
 
 #include <QPointer>
 #include <QRegularExpression>

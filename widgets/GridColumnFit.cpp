@@ -1,4 +1,4 @@
-#include "platform/GridColumnFit.h"
+#include "widgets/GridColumnFit.h"
 
 #include "platform/Grid.h"
 

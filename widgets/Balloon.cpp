@@ -1,6 +1,6 @@
-#include "platform/Balloon.h"
+#include "widgets/Balloon.h"
 
-#include "platform/PlainText.h"
+#include "widgets/PlainText.h"
 
 #include <QCursor>
 #include <QToolTip>
