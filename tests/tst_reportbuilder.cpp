@@ -6,6 +6,7 @@
 
 #include "support/PromptRecorder.h"
 #include "support/TempProgramDir.h"
+#include "support/TestData.h"
 #include "support/TestFiles.h"
 
 #include "platform/IniFile.h"
@@ -60,9 +61,11 @@ ReportLayout built(const Grid& grid, const ReportSettings& s, bool autoFit = tru
     return *layout;
 }
 
-QString pdfText(const QString& pdf, int page = 0)
+QString pdfText(const QString& pdf, int page = 0, bool layout = true)
 {
-    QStringList arguments{u"-layout"_qs};
+    QStringList arguments;
+    if (layout)
+        arguments << u"-layout"_qs;
     if (page > 0)
         arguments << u"-f"_qs << QString::number(page) << u"-l"_qs << QString::number(page);
     arguments << pdf << u"-"_qs;
@@ -368,6 +371,56 @@ private slots:
         QVERIFY(last.contains(u"合  计"_qs) || last.contains(u"合 计"_qs));
         QVERIFY(QString(last).remove(u' ').contains(QStringLiteral("第%1页").arg(pages)));
         QVERIFY(!last.contains(u"13800130001 "_qs));
+    }
+
+    // The pages the window prints, against the text of the same report as the desk printed it when the
+    // whole report was painted in one go.
+    void printedPagesKeepTheirText_data()
+    {
+        QTest::addColumn<QString>("rowsPerPage");
+        QTest::addColumn<int>("duplex");
+        QTest::addColumn<int>("pageNumbers");
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("rows fitted, every page, numbers bottom centre")
+            << QString() << 0 << 5 << u"report-pages-fitted.txt"_qs;
+        QTest::newRow("7 rows, odd pages, numbers top right")
+            << u"7"_qs << 1 << 3 << u"report-pages-odd.txt"_qs;
+    }
+
+    void printedPagesKeepTheirText()
+    {
+        QFETCH(QString, rowsPerPage);
+        QFETCH(int, duplex);
+        QFETCH(int, pageNumbers);
+        QFETCH(QString, fixture);
+        TempProgramDir home;
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(u"report.pdf"_qs);
+        qputenv("VOICEDESK_PRINT_PDF", pdf.toUtf8());
+        Grid grid;
+        fillQueryGrid(grid, 300);
+        QPointer<ReportSettingsWindow> window =
+            PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"录音记录表"_qs, {},
+                            u"日期时间:2026-12-01 00:00:00至2026-12-26  23:59:59"_qs, 2, 1);
+        Ui::ReportSettingsWindow& ui = window->ui();
+        ui.制表日期->setChecked(false); // the date of the day would differ from the fixture's
+        ui.行数编辑框->setText(rowsPerPage);
+        ui.双面打印组合框->setCurrentIndex(duplex);
+        ui.页号位置组合框->setCurrentIndex(pageNumbers);
+        ui.立即打印按钮->click();
+        QTRY_VERIFY_WITH_TIMEOUT(window.isNull(), 30000);
+        qunsetenv("VOICEDESK_PRINT_PDF");
+
+        const QStringList printed = pdfText(pdf, 0, false).split(u'\f');
+        QFile file(testDataFile(fixture));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList expected = QString::fromUtf8(file.readAll()).split(u'\f');
+        QCOMPARE(printed.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QVERIFY2(
+                printed[i] == expected[i],
+                qPrintable(
+                    QStringLiteral("page %1:\n%2\nexpected:\n%3").arg(i + 1).arg(printed[i], expected[i])));
     }
 
     void rowsPerPageAndOddPages()
