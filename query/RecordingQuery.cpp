@@ -222,6 +222,12 @@ RecordingQuery::Outcome RecordingQuery::run(const Input& input)
     return Outcome::Listed;
 }
 
+RecordingQuery::Outcome RecordingQuery::runForShownPage(const Input& input)
+{
+    writeHeader();
+    return run(input);
+}
+
 void RecordingQuery::writeHeader()
 {
     Grid::BulkUpdate bulk(m_grid);
