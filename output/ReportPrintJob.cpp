@@ -8,8 +8,13 @@
 namespace {
 
 // Time given to painting in one turn of the event loop: a page takes about a tenth of it, so a slice
-// paints a few pages and the window is never kept long from its events.
-constexpr qint64 SliceMs = 20;
+// paints a few pages and the window is never kept long from its events. Between slices the event loop
+// waits a little, so that it sleeps rather than spins from one slice to the next: events that come
+// meanwhile are handled at once either way, and the machine's other work gets its share.
+constexpr qint64 SliceMs = 25;
+constexpr int PauseMs = 3;
+// Before the first slice: what the report window covered is drawn again first, in a turn of its own.
+constexpr int FirstPauseMs = 30;
 
 const QString PrintingLabel = QStringLiteral("正在打印…");
 const QString PreviewLabel = QStringLiteral("正在生成打印预览…");
@@ -23,7 +28,7 @@ ReportPrintJob::ReportPrintJob(const ReportLayout& layout, QPrinter& printer, Pu
     : m_printer(printer), m_purpose(purpose), m_dialogParent(dialogParent), m_run(layout, printer)
 {
     m_slices.setSingleShot(true);
-    m_slices.setInterval(0);
+    m_slices.setTimerType(Qt::PreciseTimer);
     connect(&m_slices, &QTimer::timeout, this, &ReportPrintJob::paintSlice);
 }
 
@@ -48,7 +53,7 @@ void ReportPrintJob::start()
         m_printer.setOutputFileName(m_target + PartSuffix);
     }
     m_running = true;
-    m_slices.start();
+    m_slices.start(FirstPauseMs);
 }
 
 bool ReportPrintJob::exec()
@@ -82,7 +87,7 @@ void ReportPrintJob::paintSlice()
         return;
     }
     showProgress();
-    m_slices.start();
+    m_slices.start(PauseMs);
 }
 
 void ReportPrintJob::showProgress()

@@ -283,9 +283,11 @@ bool ReportSettingsWindow::previewNow()
         preview, &QPrintPreviewDialog::paintRequested, this, [this, preview, cancelled](QPrinter* printer) {
             const bool previewing =
                 printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture;
+            // Over the preview once it shows, over the desk while it is being made.
+            QWidget* over = preview->isVisible() ? static_cast<QWidget*>(preview) : parentWidget();
             ReportPrintJob job(*m_layout, *printer,
                                previewing ? ReportPrintJob::Purpose::Preview : ReportPrintJob::Purpose::Print,
-                               preview);
+                               over);
             if (!job.exec() && previewing) {
                 // A preview of some pages only is not the report: it goes, as the report window does.
                 *cancelled = true;
