@@ -11,9 +11,10 @@ namespace {
 // paints a few pages and the window is never kept long from its events. Between slices the event loop
 // waits a little, so that it sleeps rather than spins from one slice to the next: events that come
 // meanwhile are handled at once either way, and the machine's other work gets its share.
-constexpr qint64 SliceMs = 25;
-constexpr int PauseMs = 3;
-// Before the first slice: what the report window covered is drawn again first, in a turn of its own.
+constexpr qint64 SliceMs = 20;
+constexpr int PauseMs = 2;
+// Before the first slice and after the progress dialog first shows: what the report window covered, or
+// the dialog, is drawn first, in a turn of its own.
 constexpr int FirstPauseMs = 30;
 
 const QString PrintingLabel = QStringLiteral("正在打印…");
@@ -87,25 +88,29 @@ void ReportPrintJob::paintSlice()
         return;
     }
     showProgress();
-    m_slices.start(PauseMs);
 }
 
 void ReportPrintJob::showProgress()
 {
-    if (!m_progress) {
-        m_progress = new QProgressDialog(m_purpose == Purpose::Print ? PrintingLabel : PreviewLabel,
-                                         CancelText, 0, m_run.pageCount(), m_dialogParent);
-        m_progress->setWindowTitle(m_purpose == Purpose::Print ? QStringLiteral("打印")
-                                                               : QStringLiteral("打印预览"));
-        m_progress->setWindowModality(Qt::WindowModal);
-        m_progress->setAutoReset(false);
-        m_progress->setAutoClose(false);
-        m_progress->setMinimumDuration(0);
-        // Only noted here: the job ends at its next slice, never inside the dialog's own handling.
-        connect(m_progress, &QProgressDialog::canceled, this, [this] { m_cancelRequested = true; });
+    if (m_progress) {
+        // A modal progress dialog handles the events that came meanwhile as its value changes.
+        m_progress->setValue(m_run.painted());
+        m_slices.start(PauseMs);
+        return;
     }
-    // A modal progress dialog handles the events that came meanwhile as its value changes.
-    m_progress->setValue(m_run.painted());
+    m_progress = new QProgressDialog(m_purpose == Purpose::Print ? PrintingLabel : PreviewLabel, CancelText,
+                                     0, m_run.pageCount(), m_dialogParent);
+    m_progress->setWindowTitle(m_purpose == Purpose::Print ? QStringLiteral("打印")
+                                                           : QStringLiteral("打印预览"));
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setAutoReset(false);
+    m_progress->setAutoClose(false);
+    m_progress->setMinimumDuration(0);
+    // Only noted here: the job ends at its next slice, never inside the dialog's own handling.
+    connect(m_progress, &QProgressDialog::canceled, this, [this] { m_cancelRequested = true; });
+    // At its least value the dialog shows at the next turn; the painting goes on once it has been drawn.
+    m_progress->setValue(0);
+    m_slices.start(FirstPauseMs);
 }
 
 void ReportPrintJob::finish(bool completed, bool tell)
