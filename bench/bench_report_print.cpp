@@ -1,7 +1,8 @@
 // Printing and previewing the report of the query page's grid of 10 000 calls from the report window, as
 // 立即打印 and 打印预览 do: the longest stretch the window thread spends away from its event loop (the
 // largest gap between two turns of a zero-time timer), against painting every page in one go as the
-// desk did before, which is one stretch as long as the whole painting.
+// desk did before, which is one stretch as long as the whole painting. The layout, built in one go
+// before the painting starts, also at 100 000 calls.
 #include "BenchFigures.h"
 #include "output/ReportBuilder.h"
 #include "output/ReportPainter.h"
@@ -25,19 +26,20 @@
 namespace {
 
 constexpr int CallCount = 10000;
+constexpr int LargeCount = 100000;
 
 // The query page's grid: header, row numbers, the calls and the totals row.
-void fillQueryGrid(Grid& grid)
+void fillQueryGrid(Grid& grid, int calls)
 {
     const QStringList labels{u""_qs,         u"设备序列号"_qs, u"通道号"_qs,   u"拨出号码"_qs,
                              u"来电号码"_qs, u"用户名"_qs,     u"开始时间"_qs, u"时长"_qs,
                              u"类型"_qs,     u"录音音频"_qs,   u"关联编号"_qs, u"记录情况"_qs};
     Grid::BulkUpdate bulk(grid);
-    grid.setSize(CallCount + 2, int(labels.size()));
+    grid.setSize(calls + 2, int(labels.size()));
     grid.setFixedRows(1);
     for (int c = 0; c < labels.size(); ++c)
         grid.setText(0, c, labels[c]);
-    for (int r = 1; r <= CallCount; ++r) {
+    for (int r = 1; r <= calls; ++r) {
         const QString number = QStringLiteral("138%1").arg(r, 8, 10, QLatin1Char('0'));
         const QString time = QStringLiteral("2026-12-%1 10:%2:00")
                                  .arg(r % 28 + 1, 2, 10, QLatin1Char('0'))
@@ -54,7 +56,7 @@ void fillQueryGrid(Grid& grid)
         grid.setText(r, 10, QStringLiteral("2612%1").arg(r, 6, 10, QLatin1Char('0')));
         grid.setText(r, 11, r % 7 ? QString() : u"预约复诊"_qs);
     }
-    grid.setText(CallCount + 1, 0, u"合  计"_qs);
+    grid.setText(calls + 1, 0, u"合  计"_qs);
 }
 
 // The largest gap between two turns of the event loop while `work` runs and until `done` is true.
@@ -106,7 +108,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
     Grid grid;
-    fillQueryGrid(grid);
+    fillQueryGrid(grid, CallCount);
 
     // Before: the layout built and every page painted in one go.
     ReportSettings settings;
@@ -169,5 +171,14 @@ int main(int argc, char** argv)
                 shown.totalMs, shown.longestMs);
     if (preview)
         static_cast<QDialog*>(preview.data())->reject();
-    return printed && shown.longestMs > 0 ? 0 : 1;
+
+    Grid large;
+    fillQueryGrid(large, LargeCount);
+    timer.restart();
+    ReportBuilder largeBuilder(large, settings);
+    const bool largeBuilt = largeBuilder.build().has_value();
+    const double largeMs = double(timer.nsecsElapsed()) / 1e6;
+    std::printf("layout of %d calls: %.1f ms, of %d calls: %.1f ms (ratio %.1f)\n", CallCount, buildMs,
+                LargeCount, largeMs, largeMs / buildMs);
+    return printed && shown.longestMs > 0 && largeBuilt ? 0 : 1;
 }

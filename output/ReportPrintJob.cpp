@@ -40,11 +40,6 @@ ReportPrintJob::~ReportPrintJob()
     delete m_progress.data();
 }
 
-int ReportPrintJob::pageCount() const
-{
-    return m_run.pageCount();
-}
-
 void ReportPrintJob::start()
 {
     if (m_running)

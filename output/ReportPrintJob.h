@@ -40,11 +40,6 @@ public:
     // every page painted before it returns (a preview's paint request). True when every page was painted.
     bool exec();
 
-    bool isRunning() const { return m_running; }
-    int pageCount() const;
-    // The progress dialog while it is up; none before the first pages are painted.
-    QProgressDialog* progressDialog() const { return m_progress; }
-
 signals:
     // completed: every page painted and the output finished (the PDF file in its place).
     void finished(bool completed);
