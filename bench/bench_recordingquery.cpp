@@ -1,7 +1,8 @@
 // The recording query over the whole range of 100 000 calls: on a database where 2 000 recording rows
 // hold 30-second WAV files and the rest paths, against the same query on a copy whose rows all hold
 // paths (the audio must cost next to nothing), and against a plain read of the same statement through
-// the SQLite C interface (the floor for this work).
+// the SQLite C interface (the floor for this work). Then opening page 录音查询 again (its grid holding
+// the last listing) at 10 000 and 100 000 calls, one recording in 50 a WAV file, against the same floor.
 #include "BenchFigures.h"
 #include "SqliteFloor.h"
 #include "box/PcmWaveFile.h"
@@ -29,6 +30,7 @@
 namespace {
 
 constexpr int CallCount = 100000;
+constexpr int SmallCount = 10000;
 constexpr int WavEvery = CallCount / 2000;
 constexpr int WavSeconds = 30;
 constexpr int Runs = 9;
@@ -48,7 +50,7 @@ QByteArray wavFile(int seconds)
 
 // The call rows and their recording rows, written as the call-record writer writes them: a call row,
 // then its recording row.
-bool fillDatabase(const QString& path, bool withAudio, const QByteArray& wav)
+bool fillDatabase(const QString& path, bool withAudio, const QByteArray& wav, int calls = CallCount)
 {
     bool ok = true;
     {
@@ -68,7 +70,7 @@ bool fillDatabase(const QString& path, bool withAudio, const QByteArray& wav)
         recording.prepare(QStringLiteral(
             "insert into 电话录音表(设备序列号,通道号,关联编号,录音文件) values('SIM0001',1,?,?)"));
         const QString empty = QStringLiteral("");
-        for (int i = 0; ok && i < CallCount; ++i) {
+        for (int i = 0; ok && i < calls; ++i) {
             const int kind = i % 3; // incoming, outgoing, missed
             const QString number = QStringLiteral("1%1").arg(3800000000ll + random.bounded(199999999));
             const int seconds = kind == 2 ? 0 : 5 + int(random.bounded(900));
@@ -120,7 +122,8 @@ qint64 floorRead(const QString& path, const QString& statement, const QVariantLi
 // One database's query with its page's view, and the times of its runs.
 struct Measured
 {
-    Measured(const QString& path, const QString& name) : path(path), connection(name)
+    Measured(const QString& path, const QString& name, int calls = CallCount)
+        : path(path), connection(name), calls(calls)
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(path);
@@ -141,19 +144,29 @@ struct Measured
     }
     void runOnce()
     {
+        measureOnce([this] { query->run(input); });
+    }
+    // What showing the page does.
+    void openOnce()
+    {
+        measureOnce([this] { query->runForShownPage(input); });
+    }
+    template <typename Work> void measureOnce(Work work)
+    {
         QElapsedTimer timer;
         timer.start();
-        query->run(input);
+        work();
         runs.push_back(timer.nsecsElapsed());
         int rows = 0;
         floors.push_back(floorRead(path, query->lastStatement(), query->lastValues(), rows));
-        if (query->callRows() != CallCount || rows != CallCount)
+        if (query->callRows() != calls || rows != calls)
             std::fprintf(stderr, "listed %d calls, read %d rows: expected %d\n", query->callRows(), rows,
-                         CallCount);
+                         calls);
     }
 
     QString path;
     QString connection;
+    int calls;
     QueryState state;
     Selection selection;
     std::unique_ptr<RecordingQuery> query;
@@ -198,5 +211,27 @@ int main(int argc, char** argv)
                 medianMs(paths.floors));
     std::printf("WAV rows / paths only: %.2f (limit 1.20); query / floor: %.2f (limit 3.00)\n",
                 audioMs / pathsMs, audioMs / floorMs);
+
+    // Opening the page: the audio database stands for 100 000 calls, one of 10 000 beside it.
+    const QString smallPath = dir.filePath(QStringLiteral("small.sj"));
+    if (!fillDatabase(smallPath, true, wav, SmallCount))
+        return 1;
+    Measured small(smallPath, QStringLiteral("small"), SmallCount);
+    Measured large(withAudio, QStringLiteral("large"));
+    for (int run = 0; run < Runs; ++run) {
+        small.openOnce();
+        large.openOnce();
+    }
+    const double smallMs = medianMs(small.runs);
+    const double largeMs = medianMs(large.runs);
+    const double smallFloor = medianMs(small.floors);
+    const double largeFloor = medianMs(large.floors);
+    std::printf(
+        "opening 录音查询, %6d calls: %8.1f ms   (C interface floor %8.1f ms)   ratio %.2f (limit 1.50)\n",
+        SmallCount, smallMs, smallFloor, smallMs / smallFloor);
+    std::printf(
+        "opening 录音查询, %6d calls: %8.1f ms   (C interface floor %8.1f ms)   ratio %.2f (limit 1.50)\n",
+        CallCount, largeMs, largeFloor, largeMs / largeFloor);
+    std::printf("opening at %d / at %d calls: %.1f\n", CallCount, SmallCount, largeMs / smallMs);
     return 0;
 }

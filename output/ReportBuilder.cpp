@@ -151,7 +151,7 @@ std::optional<ReportLayout> ReportBuilder::build()
     layout.setRowHeight(5, rowHeight);
 
     const double bodyPoints = layout.cell(5, 2).fontPoints;
-    std::vector<int> widths(size_t(n + 2), 0);
+    layout.reserveRows(layout.rows() + std::max(gridRows - 1, 0));
     for (int g = 1; g < gridRows; ++g) {
         const int t = layout.appendRow();
         layout.setRowHeight(t, rowHeight);
@@ -256,25 +256,35 @@ void ReportBuilder::fitColumnsToTexts(ReportLayout& layout) const
     board.setDotsPerMeterX(10000);
     board.setDotsPerMeterY(10000);
     QHash<QPair<QString, double>, double> widthOfA;
-    for (int d = 1; d <= layout.columns(); ++d) {
-        int widest = 0;
-        for (int r = 5; r <= layout.rows(); ++r) {
+    // Row by row, as the cells lie in memory; most cells share the font of the cell before them.
+    const QString* lastName = nullptr;
+    double lastPoints = 0;
+    double lastWidthOfA = 0;
+    std::vector<int> widest(size_t(layout.columns()) + 1, 0);
+    for (int r = 5; r <= layout.rows(); ++r) {
+        for (int d = 1; d <= layout.columns(); ++d) {
             const ReportLayout::Cell& cell = layout.cell(r, d);
             int width = 10;
             if (!cell.text.isEmpty()) {
-                const QPair<QString, double> key{cell.fontName, cell.fontPoints};
-                auto found = widthOfA.constFind(key);
-                if (found == widthOfA.constEnd()) {
-                    QFont font(cell.fontName);
-                    font.setPointSizeF(cell.fontPoints);
-                    found = widthOfA.insert(key, QFontMetricsF(font, &board).horizontalAdvance(u'A'));
+                if (!lastName || cell.fontPoints != lastPoints || cell.fontName != *lastName) {
+                    const QPair<QString, double> key{cell.fontName, cell.fontPoints};
+                    auto found = widthOfA.constFind(key);
+                    if (found == widthOfA.constEnd()) {
+                        QFont font(cell.fontName);
+                        font.setPointSizeF(cell.fontPoints);
+                        found = widthOfA.insert(key, QFontMetricsF(font, &board).horizontalAdvance(u'A'));
+                    }
+                    lastName = &cell.fontName;
+                    lastPoints = cell.fontPoints;
+                    lastWidthOfA = *found;
                 }
-                width = truncated(*found * gbkLength(cell.text) * 0.85 + 10);
+                width = truncated(lastWidthOfA * gbkLength(cell.text) * 0.85 + 10);
             }
-            widest = std::max(widest, width);
+            widest[size_t(d)] = std::max(widest[size_t(d)], width);
         }
-        layout.setColumnWidth(d, widest);
     }
+    for (int d = 1; d <= layout.columns(); ++d)
+        layout.setColumnWidth(d, widest[size_t(d)]);
 }
 
 void ReportBuilder::mergeCaptionRanges(ReportLayout& layout, const std::vector<int>& chosen, int firstColumn,

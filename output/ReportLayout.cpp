@@ -24,6 +24,12 @@ int ReportLayout::appendRow()
     return ++m_rows;
 }
 
+void ReportLayout::reserveRows(int rows)
+{
+    m_cells.reserve(size_t(std::max(rows, 0)) * size_t(m_columns));
+    m_rowHeights.reserve(size_t(std::max(rows, 0)));
+}
+
 void ReportLayout::setText(int row, int column, const QString& text)
 {
     if (contains(row, column))

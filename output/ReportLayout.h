@@ -66,6 +66,7 @@ public:
     int rows() const { return m_rows; }
     int columns() const { return m_columns; }
     int appendRow(); // returns the new row's number
+    void reserveRows(int rows);
 
     Cell& cell(int row, int column) { return m_cells[index(row, column)]; }
     const Cell& cell(int row, int column) const { return m_cells[index(row, column)]; }

@@ -169,9 +169,29 @@ void preparePrinter(const ReportLayout& layout, QPrinter& printer)
     printer.setDocName(layout.documentName);
 }
 
-int paint(const ReportLayout& layout, QPagedPaintDevice& device)
+struct PageRun::State
 {
+    State(const ReportLayout& layout, QPagedPaintDevice& device) : layout(layout), device(device) {}
+
+    const ReportLayout& layout;
+    QPagedPaintDevice& device;
     Geometry g;
+    std::vector<PageRows> pages;
+    std::vector<int> numbers; // the page numbers painted, in their order
+    bool numberTop = false;
+    bool numberBottom = false;
+    double band = 0;
+    double headerHeight = 0;
+    QPainter painter;
+    FontCache fonts;
+    size_t next = 0; // index into numbers
+    bool refused = false;
+};
+
+PageRun::PageRun(const ReportLayout& layout, QPagedPaintDevice& device)
+    : m_state(std::make_unique<State>(layout, device))
+{
+    Geometry& g = m_state->g;
     g.scale = device.logicalDpiX() / 254.0;
     const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
     g.paintRect = QRectF(0, 0, paper.width(), paper.height());
@@ -184,15 +204,15 @@ int paint(const ReportLayout& layout, QPagedPaintDevice& device)
     const double k = g.scale * g.tableScale;
 
     const ReportLayout::Page& page = layout.page;
-    const bool numberTop = page.pageNumberPosition >= 1 && page.pageNumberPosition <= 3;
-    const bool numberBottom = page.pageNumberPosition >= 4 && page.pageNumberPosition <= 6;
-    const double band = (numberTop || numberBottom) ? kPageNumberBand * g.scale : 0;
+    m_state->numberTop = page.pageNumberPosition >= 1 && page.pageNumberPosition <= 3;
+    m_state->numberBottom = page.pageNumberPosition >= 4 && page.pageNumberPosition <= 6;
+    m_state->band = (m_state->numberTop || m_state->numberBottom) ? kPageNumberBand * g.scale : 0;
     const int headerRows = layout.headerRows();
-    const double headerHeight = height(layout, 1, headerRows) * k;
-    const double bodySpace = g.paintRect.height() - band - headerHeight;
+    m_state->headerHeight = height(layout, 1, headerRows) * k;
+    const double bodySpace = g.paintRect.height() - m_state->band - m_state->headerHeight;
 
     // Split the rows after the header block into pages.
-    std::vector<PageRows> pages;
+    std::vector<PageRows>& pages = m_state->pages;
     int row = headerRows + 1;
     do {
         PageRows rows{row, row - 1};
@@ -208,43 +228,86 @@ int paint(const ReportLayout& layout, QPagedPaintDevice& device)
         }
         pages.push_back(rows);
     } while (row <= layout.rows());
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (onPage(int(i) + 1, page.duplex))
+            m_state->numbers.push_back(int(i) + 1);
+}
 
-    QPainter painter;
-    FontCache fonts;
-    int painted = 0;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        const int number = int(i) + 1;
-        if (!onPage(number, page.duplex))
-            continue;
-        if (painted == 0) {
-            if (!painter.begin(&device))
-                return 0;
-        } else {
-            device.newPage();
+PageRun::~PageRun()
+{
+    end();
+}
+
+int PageRun::pageCount() const
+{
+    return int(m_state->numbers.size());
+}
+
+int PageRun::painted() const
+{
+    return int(m_state->next);
+}
+
+bool PageRun::atEnd() const
+{
+    return m_state->refused || m_state->next >= m_state->numbers.size();
+}
+
+bool PageRun::paintNext()
+{
+    if (atEnd())
+        return false;
+    QPainter& painter = m_state->painter;
+    if (m_state->next == 0) {
+        if (!painter.begin(&m_state->device)) {
+            m_state->refused = true;
+            return false;
         }
-        ++painted;
-        const double top = g.paintRect.top() + (numberTop ? band : 0);
-        if (headerRows > 0)
-            paintRows(painter, layout, g, fonts, 1, headerRows, top);
-        if (pages[i].last >= pages[i].first)
-            paintRows(painter, layout, g, fonts, pages[i].first, pages[i].last, top + headerHeight);
-        if (numberTop || numberBottom) {
-            QFont font(QStringLiteral("宋体"));
-            font.setPointSizeF(9);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-            const QRectF area = numberTop ? QRectF(0, 0, g.paintRect.width(), band)
-                                          : QRectF(0, g.paintRect.height() - band, g.paintRect.width(), band);
-            const int position = (page.pageNumberPosition - 1) % 3;
-            const Qt::Alignment align = position == 0   ? Qt::AlignLeft
-                                        : position == 1 ? Qt::AlignHCenter
-                                                        : Qt::AlignRight;
-            painter.drawText(area, int(align | Qt::AlignVCenter), QStringLiteral("第 %1 页").arg(number));
-        }
+    } else {
+        m_state->device.newPage();
     }
-    if (painted > 0)
-        painter.end();
-    return painted;
+    const int number = m_state->numbers[m_state->next++];
+    const ReportLayout& layout = m_state->layout;
+    const Geometry& g = m_state->g;
+    const PageRows& rows = m_state->pages[size_t(number - 1)];
+    const int headerRows = layout.headerRows();
+    const double top = g.paintRect.top() + (m_state->numberTop ? m_state->band : 0);
+    if (headerRows > 0)
+        paintRows(painter, layout, g, m_state->fonts, 1, headerRows, top);
+    if (rows.last >= rows.first)
+        paintRows(painter, layout, g, m_state->fonts, rows.first, rows.last, top + m_state->headerHeight);
+    if (m_state->numberTop || m_state->numberBottom) {
+        QFont font(QStringLiteral("宋体"));
+        font.setPointSizeF(9);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        const double band = m_state->band;
+        const QRectF area = m_state->numberTop
+                                ? QRectF(0, 0, g.paintRect.width(), band)
+                                : QRectF(0, g.paintRect.height() - band, g.paintRect.width(), band);
+        const int position = (layout.page.pageNumberPosition - 1) % 3;
+        const Qt::Alignment align = position == 0   ? Qt::AlignLeft
+                                    : position == 1 ? Qt::AlignHCenter
+                                                    : Qt::AlignRight;
+        painter.drawText(area, int(align | Qt::AlignVCenter), QStringLiteral("第 %1 页").arg(number));
+    }
+    return true;
+}
+
+bool PageRun::end()
+{
+    if (!m_state->painter.isActive())
+        return false;
+    return m_state->painter.end();
+}
+
+int paint(const ReportLayout& layout, QPagedPaintDevice& device)
+{
+    PageRun run(layout, device);
+    while (run.paintNext()) {
+    }
+    run.end();
+    return run.painted();
 }
 
 } // namespace ReportPainter

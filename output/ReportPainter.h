@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 class QPagedPaintDevice;
 class QPrinter;
 class ReportLayout;
@@ -20,6 +22,31 @@ struct PageRows
 {
     int first;
     int last;
+};
+
+// The same painting one page at a time, for a caller that paints a long report between events. The
+// layout and the device must outlive the run; the painting ends at end() or with the run.
+class PageRun
+{
+public:
+    PageRun(const ReportLayout& layout, QPagedPaintDevice& device);
+    ~PageRun();
+    PageRun(const PageRun&) = delete;
+    PageRun& operator=(const PageRun&) = delete;
+
+    // The pages to paint (odd or even pages only when the duplex choice asks for it) and those painted.
+    int pageCount() const;
+    int painted() const;
+    // True once every page is painted or the device refused to be painted on.
+    bool atEnd() const;
+    // Paints the next page; false when none is left or the device refused.
+    bool paintNext();
+    // Ends the painting; false when nothing was painted or the device could not finish.
+    bool end();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace ReportPainter

@@ -2,6 +2,7 @@
 
 #include "output/ReportBuilder.h"
 #include "output/ReportPainter.h"
+#include "output/ReportPrintJob.h"
 #include "platform/Grid.h"
 #include "platform/IniFile.h"
 #include "platform/ProgramDir.h"
@@ -10,10 +11,12 @@
 
 #include <QColorDialog>
 #include <QFontDialog>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
 
 namespace {
 
@@ -233,25 +236,32 @@ std::optional<ReportLayout> ReportSettingsWindow::saveAndBuild()
 
 bool ReportSettingsWindow::printNow()
 {
+    if (m_printJob)
+        return false; // the report is printing already
     m_layout = saveAndBuild();
     if (!m_layout)
         return false;
     hide();
-    QPrinter printer(QPrinter::HighResolution);
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     const QString pdf = qEnvironmentVariable("VOICEDESK_PRINT_PDF");
     if (!pdf.isEmpty()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
+        m_printer->setOutputFormat(QPrinter::PdfFormat);
+        m_printer->setOutputFileName(pdf);
     } else if (QPrinterInfo::defaultPrinter().isNull()) {
         Prompt::show(QStringLiteral("没有可用的打印机。"), QString(), Prompt::Buttons::Ok,
                      Prompt::Icon::Warning, parentWidget());
         close();
         return false;
     }
-    ReportPainter::preparePrinter(*m_layout, printer);
-    const bool printed = ReportPainter::paint(*m_layout, printer) > 0;
-    close();
-    return printed;
+    ReportPainter::preparePrinter(*m_layout, *m_printer);
+    m_printJob = std::make_unique<ReportPrintJob>(*m_layout, *m_printer, ReportPrintJob::Purpose::Print,
+                                                  parentWidget());
+    connect(m_printJob.get(), &ReportPrintJob::finished, this, [this](bool printed) {
+        emit printFinished(printed);
+        close();
+    });
+    m_printJob->start();
+    return true;
 }
 
 bool ReportSettingsWindow::previewNow()
@@ -260,16 +270,37 @@ bool ReportSettingsWindow::previewNow()
     if (!m_layout)
         return false;
     hide();
-    m_previewPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    ReportPainter::preparePrinter(*m_layout, *m_previewPrinter);
-    auto* preview = new QPrintPreviewDialog(m_previewPrinter.get(), parentWidget());
+    m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    ReportPainter::preparePrinter(*m_layout, *m_printer);
+    auto* preview = new QPrintPreviewDialog(m_printer.get(), parentWidget());
     preview->setWindowTitle(QStringLiteral("打印预览"));
     preview->setAttribute(Qt::WA_DeleteOnClose);
-    connect(preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* printer) { ReportPainter::paint(*m_layout, *printer); });
+    auto cancelled = std::make_shared<bool>(false);
+    // The preview asks for every page at once, when it opens and again after each change of its page
+    // settings, and its print button asks the same for the printer: the pages are painted a few at a
+    // time in between events all the same, and the request returns once they are all there.
+    connect(
+        preview, &QPrintPreviewDialog::paintRequested, this, [this, preview, cancelled](QPrinter* printer) {
+            const bool previewing =
+                printer->paintEngine() && printer->paintEngine()->type() == QPaintEngine::Picture;
+            // Over the preview once it shows, over the desk while it is being made.
+            QWidget* over = preview->isVisible() ? static_cast<QWidget*>(preview) : parentWidget();
+            ReportPrintJob job(*m_layout, *printer,
+                               previewing ? ReportPrintJob::Purpose::Preview : ReportPrintJob::Purpose::Print,
+                               over);
+            if (!job.exec() && previewing) {
+                // A preview of some pages only is not the report: it goes, as the report window does.
+                *cancelled = true;
+                QTimer::singleShot(0, preview, &QDialog::reject);
+            }
+        });
     // The report window goes once the preview has gone.
     connect(preview, &QDialog::finished, this, &QWidget::close);
     preview->open();
+    if (*cancelled) {
+        preview->reject(); // before it is ever drawn
+        return false;
+    }
     emit previewOpened(preview);
     return true;
 }

@@ -12,6 +12,7 @@
 
 class Grid;
 class QPrinter;
+class ReportPrintJob;
 namespace Ui {
 class ReportSettingsWindow;
 }
@@ -19,8 +20,9 @@ class ReportSettingsWindow;
 // The report window: the report's titles with their fonts and alignment, margins, paper, orientation,
 // rows per page, row height, font size, duplex, page numbers, the captions' fill, the serial column, the
 // date line, the border style and the columns to print, kept in the report settings file. 立即打印 and
-// 打印预览 save the settings and build the report; the window closes once it has been printed or its
-// preview has been closed, and 取消 closes it without saving.
+// 打印预览 save the settings and build the report, whose pages are then painted a few at a time between
+// events under a progress dialog; the window closes once the report has been printed (or its printing
+// cancelled) or its preview has been closed, and 取消 closes it without saving.
 class ReportSettingsWindow : public QWidget
 {
     Q_OBJECT
@@ -44,10 +46,11 @@ public:
     void setSettings(const ReportSettings& settings);
     void setSubtitle(const QString& subtitle);
 
-    // Save, build and print at once to the default printer (or to the PDF file named by
-    // VOICEDESK_PRINT_PDF); false when nothing was printed.
+    // Save, build and start printing to the default printer (or to the PDF file named by
+    // VOICEDESK_PRINT_PDF); false when nothing is to be printed. printFinished() tells how it ended.
     bool printNow();
-    // Save, build and open the preview; false when no preview was opened.
+    // Save, build, paint and open the preview; false when no preview was opened (nothing to show, or its
+    // painting was cancelled).
     bool previewNow();
 
     // The font and colour dialogs; tests answer in their place.
@@ -59,6 +62,8 @@ public:
 
 signals:
     void previewOpened(QWidget* preview);
+    // printed: every page went to the printer or the PDF file; false when cancelled or refused.
+    void printFinished(bool printed);
 
 private:
     void listGridColumns();
@@ -72,7 +77,8 @@ private:
     QColor m_captionBackground;
     QString m_templatePath;
     std::optional<ReportLayout> m_layout;
-    std::unique_ptr<QPrinter> m_previewPrinter;
+    std::unique_ptr<QPrinter> m_printer;
+    std::unique_ptr<ReportPrintJob> m_printJob; // goes before the printer it paints on
 };
 
 // The one entry of reports: opens the report window for the grid, filled from the settings file in the

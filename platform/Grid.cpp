@@ -178,7 +178,8 @@ void Grid::setRowTextColor(int row, int firstColumn, int lastColumn, const QColo
     cellsChanged(row, firstColumn, lastColumn, signal);
 }
 
-void Grid::setRowsTextColor(std::vector<int> rows, int firstColumn, int lastColumn, const QColor& color)
+template <typename Change>
+void Grid::restyleRows(std::vector<int> rows, int firstColumn, int lastColumn, Change change)
 {
     firstColumn = std::max(firstColumn, 0);
     lastColumn = std::min(lastColumn, columns() - 1);
@@ -186,9 +187,14 @@ void Grid::setRowsTextColor(std::vector<int> rows, int firstColumn, int lastColu
     if (rows.empty() || firstColumn > lastColumn)
         return;
     const bool signal = beforeChange();
-    m_cells.restyleRows(rows, firstColumn, lastColumn, [&](GridCellStyle& s) { s.textColor = color; });
+    m_cells.restyleRows(rows, firstColumn, lastColumn, change);
     for (const int row : rows)
         cellsChanged(row, firstColumn, lastColumn, signal);
+}
+
+void Grid::setRowsTextColor(std::vector<int> rows, int firstColumn, int lastColumn, const QColor& color)
+{
+    restyleRows(std::move(rows), firstColumn, lastColumn, [&](GridCellStyle& s) { s.textColor = color; });
 }
 
 QColor Grid::background(int row, int column) const
@@ -210,6 +216,11 @@ void Grid::setRowBackground(int row, int firstColumn, int lastColumn, const QCol
     const bool signal = beforeChange();
     m_cells.restyleRow(row, firstColumn, lastColumn, [&](GridCellStyle& s) { s.background = color; });
     cellsChanged(row, firstColumn, lastColumn, signal);
+}
+
+void Grid::setRowsBackground(std::vector<int> rows, int firstColumn, int lastColumn, const QColor& color)
+{
+    restyleRows(std::move(rows), firstColumn, lastColumn, [&](GridCellStyle& s) { s.background = color; });
 }
 
 QFont Grid::font(int row, int column) const

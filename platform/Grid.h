@@ -63,6 +63,7 @@ public:
     QColor background(int row, int column) const;
     void setBackground(int row, int column, const QColor& color);
     void setRowBackground(int row, int firstColumn, int lastColumn, const QColor& color);
+    void setRowsBackground(std::vector<int> rows, int firstColumn, int lastColumn, const QColor& color);
     // The font the cell is drawn and measured in: its own, else the grid's default.
     QFont font(int row, int column) const;
     void setFont(int row, int column, const QFont& font);
@@ -151,6 +152,8 @@ private:
     // Before a change: true when the change is to be signalled cell by cell.
     bool beforeChange();
     void cellsChanged(int row, int firstColumn, int lastColumn, bool signal);
+    template <typename Change>
+    void restyleRows(std::vector<int> rows, int firstColumn, int lastColumn, Change change);
     void fitWidthsToColumns();
     bool validCell(int row, int column) const;
 

@@ -10,6 +10,8 @@
 #include <QSqlQuery>
 #include <QVariant>
 
+#include <vector>
+
 namespace {
 
 namespace Text {
@@ -207,12 +209,20 @@ RecordingQuery::Outcome RecordingQuery::run(const Input& input)
     const int totalsRow = m_grid.appendRow();
     const int lastColumn = m_loader.filledColumns() - 1;
     const qint64 total = GridTotals::sumColumn(m_grid, DurationColumn, 1, totalsRow);
+    // The rows of each colour are gathered first and restyled together: each style changes once, not
+    // once per row.
+    std::vector<int> red;
+    std::vector<int> black;
+    std::vector<int> grey;
+    black.reserve(size_t(totalsRow));
     for (int r = 1; r <= totalsRow; ++r) {
-        m_grid.setRowTextColor(r, 0, lastColumn,
-                               m_grid.textView(r, DialledNumberColumn).isEmpty() ? Red : Black);
+        (m_grid.textView(r, DialledNumberColumn).isEmpty() ? red : black).push_back(r);
         if (m_grid.textView(r, RecordingColumn).isEmpty())
-            m_grid.setRowBackground(r, 0, lastColumn, Grey);
+            grey.push_back(r);
     }
+    m_grid.setRowsTextColor(std::move(red), 0, lastColumn, Red);
+    m_grid.setRowsTextColor(std::move(black), 0, lastColumn, Black);
+    m_grid.setRowsBackground(std::move(grey), 0, lastColumn, Grey);
     m_grid.setText(totalsRow, DurationColumn, QString::number(total));
     m_grid.setText(totalsRow, RowNumberColumn, Text::Totals);
     m_grid.setRowBackground(totalsRow, 0, lastColumn, Yellow);
@@ -220,6 +230,15 @@ RecordingQuery::Outcome RecordingQuery::run(const Input& input)
 
     writeHeader();
     return Outcome::Listed;
+}
+
+RecordingQuery::Outcome RecordingQuery::runForShownPage(const Input& input)
+{
+    // A query that lists writes the header over its own rows: fitting the old rows first would be lost.
+    const Outcome outcome = run(input);
+    if (outcome != Outcome::Listed)
+        writeHeader();
+    return outcome;
 }
 
 void RecordingQuery::writeHeader()

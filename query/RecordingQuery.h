@@ -78,6 +78,9 @@ public:
 
     // The query of 查询 (and of everything that refreshes the page).
     Outcome run(const Input& input);
+    // Page 录音查询 was shown: its query runs, and the header is written and fitted even when it does
+    // not list.
+    Outcome runForShownPage(const Input& input);
     // The calls of the contact's link number, of every date (调取电话录音, 语音).
     Outcome queryContactRecordings(const Input& input);
     // Which statement the state and the page choose.

@@ -95,18 +95,12 @@ RecordingQuery::Input RecordingQueryPage::input() const
 
 RecordingQuery::Outcome RecordingQueryPage::runQuery()
 {
-    const RecordingQuery::Outcome outcome = m_query.run(input());
-    if (outcome == RecordingQuery::Outcome::Refused)
-        m_ui.日期框1->setFocus();
-    return outcome;
+    return focusOnRefusal(m_query.run(input()));
 }
 
 RecordingQuery::Outcome RecordingQueryPage::queryContactRecordings()
 {
-    const RecordingQuery::Outcome outcome = m_query.queryContactRecordings(input());
-    if (outcome == RecordingQuery::Outcome::Refused)
-        m_ui.日期框1->setFocus();
-    return outcome;
+    return focusOnRefusal(m_query.queryContactRecordings(input()));
 }
 
 void RecordingQueryPage::pageShown(bool channelReported)
@@ -114,8 +108,14 @@ void RecordingQueryPage::pageShown(bool channelReported)
     setDateBoxFormat();
     if (!channelReported)
         return;
-    m_query.writeHeader();
-    runQuery();
+    focusOnRefusal(m_query.runForShownPage(input()));
+}
+
+RecordingQuery::Outcome RecordingQueryPage::focusOnRefusal(RecordingQuery::Outcome outcome)
+{
+    if (outcome == RecordingQuery::Outcome::Refused)
+        m_ui.日期框1->setFocus();
+    return outcome;
 }
 
 void RecordingQueryPage::setDateBoxFormat()

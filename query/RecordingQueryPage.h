@@ -56,6 +56,8 @@ signals:
     void noteEditRequested();
 
 private:
+    // A refused query puts the cursor in the start date, the box to mend.
+    RecordingQuery::Outcome focusOnRefusal(RecordingQuery::Outcome outcome);
     void stepDate(QDateTimeEdit* box, int days);
     void deleteSelectedRecording();
     void editNote();

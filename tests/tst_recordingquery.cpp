@@ -10,6 +10,8 @@
 
 #include <QtTest>
 
+#include <optional>
+
 // The recording query against a real database: which calls each statement lists, the range texts,
 // the totals row, the colours, column 9 and the deletion of a recording.
 class TestRecordingQuery : public QObject
@@ -28,6 +30,10 @@ private slots:
     void startAfterEndIsRefused();
     void emptyResultShowsHeaderAndTotals();
     void coloursAndRecordingColumn();
+    void rowColours_data();
+    void rowColours();
+    void shownPageWritesTheHeaderWhenItsQueryDoesNotList_data();
+    void shownPageWritesTheHeaderWhenItsQueryDoesNotList();
     void deleteLeavesTheCallGreyAndTheFileOnDisk();
     void deleteWithoutASelectedCallDoesNothing();
     void failedDeleteSaysWhyAndKeepsTheGrid();
@@ -360,6 +366,98 @@ void TestRecordingQuery::coloursAndRecordingColumn()
     QCOMPARE(f.query.run(f.wholeRange()), RecordingQuery::Outcome::Listed);
     QCOMPARE(grid.background(1, 0), QColor());
     QCOMPARE(grid.textColor(1, 0), black);
+}
+
+// Every kind of row side by side, newest first: the text is red without a dialled number, the row grey
+// without a recording (no recording row, or an empty one), the totals row yellow; the header keeps the
+// grid's plain look.
+void TestRecordingQuery::rowColours_data()
+{
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QColor>("text");
+    QTest::addColumn<QColor>("background");
+    const QColor red(255, 0, 0), black(0, 0, 0), grey(0x80, 0x80, 0x80), yellow(255, 255, 0), none;
+    QTest::newRow("header") << 0 << black << none;
+    QTest::newRow("dialled, path") << 1 << black << none;
+    QTest::newRow("caller, path") << 2 << red << none;
+    QTest::newRow("dialled, no recording row") << 3 << black << grey;
+    QTest::newRow("caller, no recording row") << 4 << red << grey;
+    QTest::newRow("dialled, WAV bytes") << 5 << black << none;
+    QTest::newRow("caller, empty recording") << 6 << red << grey;
+    QTest::newRow("dialled, empty recording") << 7 << black << grey;
+    QTest::newRow("caller, WAV bytes") << 8 << red << none;
+    QTest::newRow("totals") << 9 << red << yellow;
+}
+
+void TestRecordingQuery::rowColours()
+{
+    QFETCH(int, row);
+    QFETCH(QColor, text);
+    QFETCH(QColor, background);
+    Fixture f;
+    struct Row
+    {
+        const char* dialled;
+        const char* caller;
+        std::optional<QByteArray> recording;
+    };
+    const QByteArray path = f.home.file("call.wav").toUtf8();
+    const QList<Row> rows = {
+        {"888", "", path},
+        {"", "13800000001", path},
+        {"888", "", std::nullopt},
+        {"", "13800000002", std::nullopt},
+        {"889", "", silentWav(1)},
+        {"", "13800000003", QByteArray("", 0)},
+        {"890", "", QByteArray("", 0)},
+        {"", "13800000004", silentWav(1)},
+    };
+    for (int i = 0; i < rows.size(); ++i) {
+        // Stored oldest first; listed newest first, in the order of the table.
+        const int age = int(rows.size()) - 1 - i;
+        const QString link = QStringLiteral("24050100%1").arg(age, 2, 10, QLatin1Char('0'));
+        const QString time = QStringLiteral("2024-05-01 10:%1:00").arg(age, 2, 10, QLatin1Char('0'));
+        QVERIFY(storeCall(f.db, {link, time, rows[i].dialled, rows[i].caller, "呼入", "5", ""}));
+        if (rows[i].recording)
+            QVERIFY(storeRecording(f.db, link, *rows[i].recording));
+    }
+    QCOMPARE(f.query.run(f.wholeRange()), RecordingQuery::Outcome::Listed);
+    const Grid& grid = f.query.grid();
+    QCOMPARE(f.query.callRows(), int(rows.size()));
+    for (int c = 0; c < grid.columns(); ++c) {
+        QCOMPARE(grid.textColor(row, c), text);
+        QCOMPARE(grid.background(row, c), background);
+    }
+}
+
+// Showing the page runs its query; one that is refused or cannot run still leaves the header written.
+void TestRecordingQuery::shownPageWritesTheHeaderWhenItsQueryDoesNotList_data()
+{
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<int>("outcome");
+    QTest::newRow("start after end") << true << int(RecordingQuery::Outcome::Refused);
+    QTest::newRow("duration bound no whole number") << false << int(RecordingQuery::Outcome::NotRun);
+}
+
+void TestRecordingQuery::shownPageWritesTheHeaderWhenItsQueryDoesNotList()
+{
+    QFETCH(bool, refused);
+    QFETCH(int, outcome);
+    Fixture f;
+    f.addCalls();
+    QCOMPARE(f.query.runForShownPage(f.wholeRange()), RecordingQuery::Outcome::Listed);
+    QCOMPARE(f.query.grid().text(0, 1), QStringLiteral("设备序列号"));
+    const QStringList listed = f.listed();
+
+    f.query.grid().setText(0, 1, QStringLiteral("改过"));
+    RecordingQuery::Input input =
+        refused ? f.range("2024-05-02 08:01:00", "2024-05-02 08:00:00") : f.wholeRange();
+    input.durationFilter = !refused;
+    input.lowerBound = QStringLiteral("abc");
+    QCOMPARE(int(f.query.runForShownPage(input)), outcome);
+    QCOMPARE(f.query.grid().text(0, 1), QStringLiteral("设备序列号"));
+    QCOMPARE(f.listed(), listed);
+    QCOMPARE(f.prompts.requests.size(), refused ? 1 : 0);
 }
 
 void TestRecordingQuery::deleteLeavesTheCallGreyAndTheFileOnDisk()

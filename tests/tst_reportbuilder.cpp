@@ -6,15 +6,21 @@
 
 #include "support/PromptRecorder.h"
 #include "support/TempProgramDir.h"
+#include "support/TestData.h"
 #include "support/TestFiles.h"
 
 #include "platform/IniFile.h"
 
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <functional>
 
 namespace {
 
@@ -60,9 +66,11 @@ ReportLayout built(const Grid& grid, const ReportSettings& s, bool autoFit = tru
     return *layout;
 }
 
-QString pdfText(const QString& pdf, int page = 0)
+QString pdfText(const QString& pdf, int page = 0, bool layout = true)
 {
-    QStringList arguments{u"-layout"_qs};
+    QStringList arguments;
+    if (layout)
+        arguments << u"-layout"_qs;
     if (page > 0)
         arguments << u"-f"_qs << QString::number(page) << u"-l"_qs << QString::number(page);
     arguments << pdf << u"-"_qs;
@@ -93,6 +101,62 @@ QString edges(const ReportLayout& layout, int row, int column)
     text += (e & ReportLayout::BottomEdge) ? u'B' : u'-';
     return text;
 }
+
+// A report window over a query grid of so many calls, whose printing writes report.pdf in a folder of
+// its own.
+struct ReportToPdf
+{
+    explicit ReportToPdf(int calls, const QString& subtitle = {})
+    {
+        qputenv("VOICEDESK_PRINT_PDF", pdf.toUtf8());
+        fillQueryGrid(grid, calls);
+        window = PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"录音记录表"_qs, {}, subtitle, 2, 1);
+        QObject::connect(window.data(), &ReportSettingsWindow::printFinished,
+                         [this](bool done) { printed = done; });
+    }
+    ~ReportToPdf() { qunsetenv("VOICEDESK_PRINT_PDF"); }
+    QStringList filesLeft() const { return QDir(dir.path()).entryList(QDir::Files); }
+
+    TempProgramDir home;
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"report.pdf"_qs);
+    Grid grid;
+    QPointer<ReportSettingsWindow> window;
+    std::optional<bool> printed;
+};
+
+// Counts the turns of the event loop and notes the progress dialog up meanwhile, which `onProgress`
+// may act on.
+class LoopWatch
+{
+public:
+    LoopWatch()
+    {
+        m_beat.setInterval(0);
+        QObject::connect(&m_beat, &QTimer::timeout, [this] {
+            ++turns;
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                auto* progress = qobject_cast<QProgressDialog*>(widget);
+                if (!progress || !progress->isVisible())
+                    continue;
+                label = progress->labelText();
+                if (auto* cancel = progress->findChild<QPushButton*>())
+                    cancelText = cancel->text();
+                if (onProgress)
+                    onProgress(progress);
+            }
+        });
+        m_beat.start();
+    }
+
+    int turns = 0;
+    QString label;
+    QString cancelText;
+    std::function<void(QProgressDialog*)> onProgress;
+
+private:
+    QTimer m_beat;
+};
 
 } // namespace
 
@@ -368,6 +432,129 @@ private slots:
         QVERIFY(last.contains(u"合  计"_qs) || last.contains(u"合 计"_qs));
         QVERIFY(QString(last).remove(u' ').contains(QStringLiteral("第%1页").arg(pages)));
         QVERIFY(!last.contains(u"13800130001 "_qs));
+    }
+
+    // The pages the window prints, against the text of the same report as the desk printed it when the
+    // whole report was painted in one go.
+    void printedPagesKeepTheirText_data()
+    {
+        QTest::addColumn<QString>("rowsPerPage");
+        QTest::addColumn<int>("duplex");
+        QTest::addColumn<int>("pageNumbers");
+        QTest::addColumn<QString>("fixture");
+        QTest::newRow("rows fitted, every page, numbers bottom centre")
+            << QString() << 0 << 5 << u"report-pages-fitted.txt"_qs;
+        QTest::newRow("7 rows, odd pages, numbers top right")
+            << u"7"_qs << 1 << 3 << u"report-pages-odd.txt"_qs;
+    }
+
+    void printedPagesKeepTheirText()
+    {
+        QFETCH(QString, rowsPerPage);
+        QFETCH(int, duplex);
+        QFETCH(int, pageNumbers);
+        QFETCH(QString, fixture);
+        ReportToPdf report(300, u"日期时间:2026-12-01 00:00:00至2026-12-26  23:59:59"_qs);
+        Ui::ReportSettingsWindow& ui = report.window->ui();
+        ui.制表日期->setChecked(false); // the date of the day would differ from the fixture's
+        ui.行数编辑框->setText(rowsPerPage);
+        ui.双面打印组合框->setCurrentIndex(duplex);
+        ui.页号位置组合框->setCurrentIndex(pageNumbers);
+        ui.立即打印按钮->click();
+        QTRY_VERIFY_WITH_TIMEOUT(report.window.isNull(), 30000);
+        QVERIFY(report.printed.value_or(false));
+
+        const QStringList printed = pdfText(report.pdf, 0, false).split(u'\f');
+        QFile file(testDataFile(fixture));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QStringList expected = QString::fromUtf8(file.readAll()).split(u'\f');
+        QCOMPARE(printed.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QVERIFY2(
+                printed[i] == expected[i],
+                qPrintable(
+                    QStringLiteral("page %1:\n%2\nexpected:\n%3").arg(i + 1).arg(printed[i], expected[i])));
+    }
+
+    // A long report is painted a few pages at a time: the event loop turns meanwhile, under a progress
+    // dialog, and every page reaches the PDF file, also when the preview's own print button prints it.
+    void longReportPaintsBetweenEvents_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::addColumn<QString>("label");
+        QTest::newRow("立即打印") << false << u"正在打印…"_qs;
+        QTest::newRow("打印预览") << true << u"正在生成打印预览…"_qs;
+    }
+
+    void longReportPaintsBetweenEvents()
+    {
+        QFETCH(bool, preview);
+        QFETCH(QString, label);
+        ReportToPdf report(2000);
+        QPointer<QPrintPreviewDialog> dialog;
+        connect(report.window.data(), &ReportSettingsWindow::previewOpened, this,
+                [&](QWidget* opened) { dialog = qobject_cast<QPrintPreviewDialog*>(opened); });
+
+        LoopWatch watch;
+        if (preview) {
+            QVERIFY(report.window->previewNow());
+        } else {
+            report.window->ui().立即打印按钮->click();
+            QTRY_VERIFY_WITH_TIMEOUT(report.printed.has_value(), 60000);
+            QVERIFY(*report.printed);
+        }
+        QVERIFY2(watch.turns > 5, qPrintable(QString::number(watch.turns)));
+        QCOMPARE(watch.label, label);
+        if (preview) {
+            QVERIFY(dialog && dialog->isVisible());
+            auto* pages = dialog->findChild<QPrintPreviewWidget*>();
+            QVERIFY(pages);
+            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+            dialog->printer()->setOutputFileName(report.pdf);
+            watch.turns = 0;
+            pages->print();
+            QVERIFY2(watch.turns > 5, qPrintable(QString::number(watch.turns)));
+            QCOMPARE(watch.label, u"正在打印…"_qs);
+            QCOMPARE(pdfPages(report.pdf), pages->pageCount());
+            dialog->reject();
+        }
+        QTRY_VERIFY(report.window.isNull());
+        QVERIFY2(pdfPages(report.pdf) > 20, qPrintable(QString::number(pdfPages(report.pdf))));
+        QCOMPARE(report.filesLeft(), QStringList{u"report.pdf"_qs});
+    }
+
+    // 取消 in the progress dialog stops the painting: no report is claimed, no partial file takes the
+    // report's name (an older file of that name stays as it was), and no preview of some pages stays.
+    void cancelStopsTheReport_data()
+    {
+        QTest::addColumn<bool>("preview");
+        QTest::newRow("立即打印") << false;
+        QTest::newRow("打印预览") << true;
+    }
+
+    void cancelStopsTheReport()
+    {
+        QFETCH(bool, preview);
+        ReportToPdf report(2000);
+        QVERIFY(writeFileBytes(report.pdf, "an older report"));
+        LoopWatch watch;
+        watch.onProgress = [](QProgressDialog* progress) {
+            if (QPushButton* cancel = progress->findChild<QPushButton*>())
+                cancel->click();
+        };
+        if (preview) {
+            QVERIFY(!report.window->previewNow());
+        } else {
+            report.window->ui().立即打印按钮->click();
+            QTRY_VERIFY_WITH_TIMEOUT(report.printed.has_value(), 60000);
+            QVERIFY(!*report.printed);
+        }
+        QCOMPARE(watch.cancelText, u"取消"_qs);
+        QTRY_VERIFY(report.window.isNull());
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QPrintPreviewDialog*>(widget) || !widget->isVisible());
+        QCOMPARE(readFileBytes(report.pdf), QByteArray("an older report"));
+        QCOMPARE(report.filesLeft(), QStringList{u"report.pdf"_qs});
     }
 
     void rowsPerPageAndOddPages()
