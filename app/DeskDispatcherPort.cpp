@@ -2,17 +2,14 @@
 
 #include "app/MainWindow.h"
 #include "calls/LineWindows.h"
-#include "ui_MainWindow.h"
-
-namespace {
-constexpr int kLastPage = MainWindow::SettingsPage;
-}
+#include "contacts/ContactsPage.h"
+#include "frontpage/FrontPage.h"
 
 DeskDispatcherPort::DeskDispatcherPort(MainWindow& mainWindow) : m_mainWindow(mainWindow) {}
 
 void DeskDispatcherPort::focusTemplateTile()
 {
-    m_mainWindow.ui().房间块2->setFocus();
+    m_mainWindow.frontPage().focusTemplateTile();
 }
 
 int DeskDispatcherPort::currentPage() const
@@ -22,28 +19,27 @@ int DeskDispatcherPort::currentPage() const
 
 void DeskDispatcherPort::showFrontPage()
 {
-    m_mainWindow.showPage(MainWindow::FrontPage);
+    m_mainWindow.showFrontPage();
 }
 
 void DeskDispatcherPort::setOtherPagesRestricted(bool restricted)
 {
-    for (int page = MainWindow::ContactsPage; page <= kLastPage; ++page)
-        m_mainWindow.setPageRestricted(page, restricted);
+    m_mainWindow.setOtherPagesRestricted(restricted);
 }
 
 void DeskDispatcherPort::setContactLinkLabel(const QString& text)
 {
-    m_mainWindow.ui().关联编号标签43->setText(text);
+    m_mainWindow.contactsPage().setLinkNumberText(text);
 }
 
 void DeskDispatcherPort::enableContactAddButton()
 {
-    m_mainWindow.ui().按钮添加->setEnabled(true);
+    m_mainWindow.contactsPage().setAddButtonEnabled(true);
 }
 
 void DeskDispatcherPort::minimiseMainWindow()
 {
-    m_mainWindow.setWindowState(m_mainWindow.windowState() | Qt::WindowMinimized);
+    m_mainWindow.minimise();
 }
 
 void DeskDispatcherPort::activateMainWindow()
@@ -53,11 +49,7 @@ void DeskDispatcherPort::activateMainWindow()
 
 void DeskDispatcherPort::setMainWindowNormal()
 {
-    // Minimising may have hidden the window to the tray: it has to be shown again as well.
-    m_mainWindow.setWindowState(Qt::WindowNoState);
-    m_mainWindow.show();
-    m_mainWindow.raise();
-    m_mainWindow.activateWindow();
+    m_mainWindow.showNormalWindow();
 }
 
 // ---- the windows of the line ----

@@ -10,7 +10,6 @@
 #include "platform/Resources.h"
 
 #include <QFile>
-#include <QLabel>
 
 UpdateCheck::UpdateCheck(QNetworkAccessManager& network, SettingsFile& settings, QByteArray publicKeyPem,
                          QString runningExeName, std::function<int(QDialog&)> runModal)
@@ -36,7 +35,7 @@ bool UpdateCheck::offersUpdate(const QString& installedVersion, const QString& l
     return !latestVersion.trimmed().isEmpty() && installedVersion.trimmed() != latestVersion.trimmed();
 }
 
-bool UpdateCheck::run(const QString& installedVersion, const Labels& labels)
+bool UpdateCheck::run(const QString& installedVersion, const ShowVersions& showVersions)
 {
     const QUrl url = versionFileUrl();
     m_published = {};
@@ -46,17 +45,15 @@ bool UpdateCheck::run(const QString& installedVersion, const Labels& labels)
         if (answer.ok)
             m_published = VersionFile::parse(answer.body);
     }
-    labels.installed->setText(installedVersion);
-    labels.date->setText(m_published.updateDate);
-    labels.latest->setText(m_published.latestVersion);
+    showVersions(installedVersion, m_published.latestVersion, m_published.updateDate);
 
-    if (!offersUpdate(labels.installed->text(), labels.latest->text())) {
+    if (!offersUpdate(installedVersion, m_published.latestVersion)) {
         removePreviousExecutable();
         return true;
     }
     Prompt::show(QStringLiteral("版本已更新,自动跳转到最新版下载地址?"));
     UpdateInstaller installer(m_settings, m_publicKeyPem, m_runningExeName);
-    UpdateDownload download(m_network, url, installer, labels.latest->text().trimmed());
+    UpdateDownload download(m_network, url, installer, m_published.latestVersion.trimmed());
     UpdateWindow window(download, installedVersion);
     m_runModal(window);
     return false;

@@ -1,12 +1,15 @@
+#include "Controls.h"
 #include "FakePhoneBox.h"
 #include "LineWindowsFixture.h"
 #include "PromptRecorder.h"
 
 #include "calls/CallerPopup.h"
 #include "calls/CallerPopupLogic.h"
+#include "contacts/ContactsPage.h"
 #include "ui_CallerPopup.h"
-#include "ui_MainWindow.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTest>
@@ -291,7 +294,7 @@ void TestCallerPopup::historySearchesTheCallersContacts()
     Popup popup;
     CallerPopup& window = popup.callerId(kCaller);
     window.tickTalkTimer();
-    popup.mainWindow.ui().按钮添加->setEnabled(true);
+    control<QPushButton>(popup.mainWindow.contactsPage(), "按钮添加")->setEnabled(true);
     popup.mainWindow.showMinimized();
     popup.mainWindow.hide();
 
@@ -300,8 +303,8 @@ void TestCallerPopup::historySearchesTheCallersContacts()
     QCOMPARE(popup.autoLoadContactFlag, QStringLiteral("1"));
     QVERIFY(popup.mainWindow.isVisible());
     QCOMPARE(popup.mainWindow.currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(popup.mainWindow.ui().编辑框查询->text(), kCaller);
-    QVERIFY(!popup.mainWindow.ui().按钮添加->isEnabled());
+    QCOMPARE(control<QLineEdit>(popup.mainWindow.contactsPage(), "编辑框查询")->text(), kCaller);
+    QVERIFY(!control<QPushButton>(popup.mainWindow.contactsPage(), "按钮添加")->isEnabled());
 }
 
 void TestCallerPopup::historyWithoutANumberStartsANewContact()
@@ -309,16 +312,17 @@ void TestCallerPopup::historyWithoutANumberStartsANewContact()
     PromptRecorder prompts;
     Popup popup;
     popup.port.loadPopup();
-    popup.mainWindow.ui().编辑框查询->setText(QStringLiteral("张"));
-    popup.mainWindow.ui().按钮添加->setEnabled(false);
+    control<QLineEdit>(popup.mainWindow.contactsPage(), "编辑框查询")->setText(QStringLiteral("张"));
+    control<QPushButton>(popup.mainWindow.contactsPage(), "按钮添加")->setEnabled(false);
 
     QTest::mouseClick(popup.ui().调出历史资料超级按钮2, Qt::LeftButton);
 
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("此手机号码未记录资料，现在开始登记吧！")});
     QCOMPARE(popup.mainWindow.currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(popup.mainWindow.ui().编辑框查询->text(), QString());
-    QCOMPARE(popup.mainWindow.ui().编辑框姓名->text(), QStringLiteral("新客户"));
-    QVERIFY(popup.mainWindow.ui().按钮添加->isEnabled());
+    QCOMPARE(control<QLineEdit>(popup.mainWindow.contactsPage(), "编辑框查询")->text(), QString());
+    QCOMPARE(control<QLineEdit>(popup.mainWindow.contactsPage(), "编辑框姓名")->text(),
+             QStringLiteral("新客户"));
+    QVERIFY(control<QPushButton>(popup.mainWindow.contactsPage(), "按钮添加")->isEnabled());
 }
 
 void TestCallerPopup::exitClosesTheWindowButNotTheCall()

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "FakePhoneBox.h"
 #include "LineWindowsFixture.h"
 #include "PromptRecorder.h"
@@ -5,11 +6,13 @@
 #include "calls/DialPanel.h"
 #include "calls/DialPanelLogic.h"
 #include "calls/VolumeWindow.h"
+#include "contacts/ContactsPage.h"
 #include "ui_DialPanel.h"
-#include "ui_MainWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 #include <QToolTip>
 
@@ -205,7 +208,8 @@ void TestDialPanel::openingNumber()
     Panel panel;
     panel.mainWindow.show();
     panel.mainWindow.showPage(page);
-    panel.mainWindow.ui().编辑框手机号码->setText(QStringLiteral("13912345678"));
+    control<QLineEdit>(panel.mainWindow.contactsPage(), "编辑框手机号码")
+        ->setText(QStringLiteral("13912345678"));
     panel.callLogCell = QStringLiteral(" 13800138000 ");
     if (minimised)
         panel.port.minimiseMainWindow();
@@ -248,7 +252,8 @@ void TestDialPanel::buttonsBelowTheTab()
     QCOMPARE(panel.autoLoadContactFlag, QStringLiteral("1"));
     QVERIFY(panel.mainWindow.isVisible());
     QCOMPARE(panel.mainWindow.currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(panel.mainWindow.ui().编辑框查询->text(), QStringLiteral("13800138000"));
+    QCOMPARE(control<QLineEdit>(panel.mainWindow.contactsPage(), "编辑框查询")->text(),
+             QStringLiteral("13800138000"));
 
     QTest::mouseClick(ui.音量超级按钮1, Qt::LeftButton);
     QVERIFY(panel.windows->volumeWindow());

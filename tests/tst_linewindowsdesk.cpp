@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "DeskLogin.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -7,13 +8,16 @@
 #include "calls/CallerPopup.h"
 #include "calls/DialPanel.h"
 #include "calls/ScreenPickMenu.h"
+#include "contacts/ContactsPage.h"
+#include "frontpage/FrontPage.h"
 #include "ui_CallerPopup.h"
 #include "ui_DialPanel.h"
-#include "ui_MainWindow.h"
 #include "ui_ScreenPickMenu.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
 #include <QTest>
@@ -167,19 +171,20 @@ void TestLineWindowsDesk::capturedNumberDialledFromThePanelIsAnOutgoingCall()
 void TestLineWindowsDesk::mainWindowButtonsOpenTheWindows()
 {
     StartedDesk started;
-    Ui::MainWindow& ui = started.desk.mainWindow().ui();
     LineWindows& windows = started.desk.lineWindows();
 
-    QTest::mouseClick(ui.拨号超级按钮1, Qt::LeftButton); // no call-log cell chosen
+    QTest::mouseClick(control<QPushButton>(started.desk.mainWindow().frontPage(), "拨号超级按钮1"),
+                      Qt::LeftButton); // no call-log cell chosen
     QCOMPARE(started.prompts.texts(), QStringList{QStringLiteral("没有取到电话号码！")});
     QVERIFY(!windows.isDialPanelLoaded());
 
-    QTest::mouseClick(ui.音量超级按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(started.desk.mainWindow().frontPage(), "音量超级按钮1"),
+                      Qt::LeftButton);
     QVERIFY(windows.volumeWindow());
 
     started.desk.mainWindow().showPage(MainWindow::ContactsPage);
-    ui.编辑框手机号码->setText(QStringLiteral("13912345678"));
-    QTest::mouseClick(ui.拔号按钮1, Qt::LeftButton);
+    control<QLineEdit>(started.desk.contactsPage(), "编辑框手机号码")->setText(QStringLiteral("13912345678"));
+    QTest::mouseClick(control<QPushButton>(started.desk.contactsPage(), "拔号按钮1"), Qt::LeftButton);
     QVERIFY(windows.dialPanel());
     QCOMPARE(windows.dialPanel()->number(), QStringLiteral("13912345678"));
 }

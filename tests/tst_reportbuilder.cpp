@@ -2,17 +2,21 @@
 #include "output/ReportPainter.h"
 #include "output/ReportSettingsWindow.h"
 #include "platform/Grid.h"
-#include "ui_ReportSettingsWindow.h"
 
+#include "support/Controls.h"
 #include "support/PromptRecorder.h"
 #include "support/TempProgramDir.h"
 #include "support/TestFiles.h"
 
 #include "platform/IniFile.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -324,10 +328,10 @@ private slots:
         fillQueryGrid(grid, 1);
         QPointer<ReportSettingsWindow> window =
             PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"录音记录表"_qs, {}, {}, 2, 1);
-        window->ui().保存配置->setChecked(true);
-        window->ui().全部选择框->click(); // ticked: all stay ticked
-        window->ui().全部选择框->click(); // unticked: none left
-        window->ui().打印预览->click();
+        control<QCheckBox>(*window, "保存配置")->setChecked(true);
+        control<QCheckBox>(*window, "全部选择框")->click(); // ticked: all stay ticked
+        control<QCheckBox>(*window, "全部选择框")->click(); // unticked: none left
+        control<QPushButton>(*window, "打印预览")->click();
         QCOMPARE(prompts.texts(), QStringList({u"当前没有可打印的内容，请选择要打印的列。"_qs}));
         QVERIFY(window && window->isVisible());
         QCOMPARE(IniFile(home.file(u"wfre.dmo"_qs)).read(u"高级表格打印"_qs, u"打印字段"_qs),
@@ -346,10 +350,9 @@ private slots:
         QPointer<ReportSettingsWindow> window =
             PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"录音记录表"_qs, {},
                             u"日期时间:2026-12-01 00:00:00至2026-12-26  23:59:59  制表人:会计"_qs, 2, 1);
-        Ui::ReportSettingsWindow& ui = window->ui();
-        ui.标题编辑框->setText(u"通话清单"_qs);
-        ui.选择列表框->item(6)->setCheckState(Qt::Unchecked); // 挂断
-        ui.立即打印按钮->click();
+        control<QLineEdit>(*window, "标题编辑框")->setText(u"通话清单"_qs);
+        control<QListWidget>(*window, "选择列表框")->item(6)->setCheckState(Qt::Unchecked); // 挂断
+        control<QPushButton>(*window, "立即打印按钮")->click();
         qunsetenv("VOICEDESK_PRINT_PDF");
         QTRY_VERIFY(window.isNull()); // closed once printed
 

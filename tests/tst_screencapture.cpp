@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "FakePhoneBox.h"
 #include "LineWindowsFixture.h"
 #include "PromptRecorder.h"
@@ -5,15 +6,16 @@
 #include "calls/DialPanel.h"
 #include "calls/ScreenNumberCapture.h"
 #include "calls/ScreenPickMenu.h"
+#include "contacts/ContactsPage.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/SelectionReader.h"
-#include "ui_MainWindow.h"
 #include "ui_ScreenPickMenu.h"
 
 #include <QClipboard>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QTest>
 
 namespace {
@@ -205,7 +207,8 @@ void TestScreenCapture::newContactFromTheText()
     QTRY_VERIFY(!capture.menu());
     QVERIFY(capture.mainWindow.isVisible() && !capture.mainWindowMinimised());
     QCOMPARE(capture.mainWindow.currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(capture.mainWindow.ui().编辑框手机号码->text(), QStringLiteral("13800138000"));
+    QCOMPARE(control<QLineEdit>(capture.mainWindow.contactsPage(), "编辑框手机号码")->text(),
+             QStringLiteral("13800138000"));
 }
 
 QTEST_MAIN(TestScreenCapture)

@@ -1,5 +1,6 @@
-#include "DeskLogin.h"
+#include "Controls.h"
 #include "DatabaseDamage.h"
+#include "DeskLogin.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -13,14 +14,15 @@
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/SettingsFile.h"
 #include "database/CallStorageCheck.h"
+#include "frontpage/FrontPage.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "support/DeskLogin.h"
-#include "ui_MainWindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTest>
@@ -104,7 +106,8 @@ void TestStartup::firstStartMakesDatabaseAndTiles()
     QCOMPARE(tables.value(0).toInt(), 5);
     QVERIFY(desk.mainWindow().isVisible());
     QCOMPARE(desk.channelTable().tileCount(), 1);
-    QCOMPARE(desk.mainWindow().ui().编辑框_房间块总数->text(), QStringLiteral("1"));
+    QCOMPARE(control<QLineEdit>(desk.mainWindow().frontPage(), "编辑框_房间块总数")->text(),
+             QStringLiteral("1"));
     QCOMPARE(desk.boxFacts().deviceSerial.isEmpty(), false);
     // The empty call log: header and totals.
     QCOMPARE(desk.callLog().grid().rows(), 2);

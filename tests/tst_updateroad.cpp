@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "ExitRecorder.h"
 #include "LoopbackHttpServer.h"
 #include "ProgramStartRecorder.h"
@@ -7,6 +8,7 @@
 
 #include "app/Desk.h"
 #include "app/LoginWindow.h"
+#include "app/SettingsPage.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateDownload.h"
 #include "app/UpdateInstaller.h"
@@ -14,7 +16,6 @@
 #include "core/SettingsFile.h"
 #include "platform/Gbk.h"
 
-#include "ui_MainWindow.h"
 #include <QDialog>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -82,7 +83,11 @@ struct Road
             }
             return window.exec();
         });
-        return check.run(settings.read("ver"), {&installed, &latest, &date});
+        return check.run(settings.read("ver"), [this](const QString& i, const QString& l, const QString& d) {
+            installed = i;
+            latest = l;
+            date = d;
+        });
     }
 
     QTemporaryDir root;
@@ -91,7 +96,7 @@ struct Road
     LoopbackHttpServer server;
     TestSigningKey key;
     QNetworkAccessManager network;
-    QLabel installed, latest, date;
+    QString installed, latest, date; // as the settings page shows them
     PromptRecorder prompts;
     ProgramStartRecorder starts;
 };
@@ -158,9 +163,9 @@ void TestUpdateRoad::sameVersionOffersNothing()
     QCOMPARE(road.prompts.texts(), QStringList());
     QTEST(!QFile::exists(victimPath), "deleted");
     QVERIFY(QFile::exists(road.file(kRunning)));
-    QCOMPARE(road.installed.text(), QStringLiteral("V20151120"));
-    QCOMPARE(road.latest.text(), QStringLiteral("V20151120"));
-    QCOMPARE(road.date.text(), QStringLiteral("20160101"));
+    QCOMPARE(road.installed, QStringLiteral("V20151120"));
+    QCOMPARE(road.latest, QStringLiteral("V20151120"));
+    QCOMPARE(road.date, QStringLiteral("20160101"));
     QCOMPARE(road.server.requested(), QStringList{"/qndw.txt"});
 }
 
@@ -170,9 +175,9 @@ void TestUpdateRoad::noServerSetMakesNoRequest()
     road.settings.write(UpdateCheck::hostKey(), "");
     QVERIFY(road.check());
     QCOMPARE(road.server.requested(), QStringList());
-    QCOMPARE(road.installed.text(), QStringLiteral("V20151120"));
-    QCOMPARE(road.latest.text(), QString());
-    QCOMPARE(road.date.text(), QString());
+    QCOMPARE(road.installed, QStringLiteral("V20151120"));
+    QCOMPARE(road.latest, QString());
+    QCOMPARE(road.date, QString());
 }
 
 void TestUpdateRoad::deadServerLetsStartUpGoOn()
@@ -181,7 +186,7 @@ void TestUpdateRoad::deadServerLetsStartUpGoOn()
     road.server.hold("/qndw.txt");
     QVERIFY(road.check()); // returns after the version file's time-out
     QCOMPARE(road.server.requested(), QStringList{"/qndw.txt"});
-    QCOMPARE(road.latest.text(), QString());
+    QCOMPARE(road.latest, QString());
     QCOMPARE(road.prompts.texts(), QStringList());
 }
 
@@ -359,7 +364,7 @@ void TestUpdateRoad::deskEndsBeforeTheLoginAfterARefusedUpdate()
     QVERIFY(!QFile::exists(road.file(kOther)));
     QVERIFY(!QFile::exists(road.file(UpdateInstaller::downloadName())));
     QCOMPARE(road.settings.read("ver"), QStringLiteral("V20151120"));
-    QCOMPARE(desk.mainWindow().ui().更新标签4->text(), QStringLiteral("V20160101"));
+    QCOMPARE(control<QLabel>(desk.settingsPage(), "更新标签4")->text(), QStringLiteral("V20160101"));
 }
 
 QTEST_MAIN(TestUpdateRoad)
