@@ -46,6 +46,7 @@ private slots:
     void defaultContentIsTheBuiltInBytes();
     void firstStartWritesDefaultsAndVersion();
     void firstStartMakesDatabaseAndTiles();
+    void closedDeskLeavesItsConnectionUnused();
     void noDeviceStopsAfterTheTiles();
     void caption_data();
     void caption();
@@ -112,6 +113,19 @@ void TestStartup::firstStartMakesDatabaseAndTiles()
     // The empty call log: header and totals.
     QCOMPARE(desk.callLog().grid().rows(), 2);
     QCOMPARE(desk.callLog().grid().text(1, 0), QStringLiteral("合  计"));
+}
+
+void TestStartup::closedDeskLeavesItsConnectionUnused()
+{
+    // The pages' parts keep copies of the connection (the unit tree does): they must be gone before the
+    // desk closes it, or Qt drops a connection still in use.
+    TempProgramDir home;
+    PromptRecorder prompts;
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QVERIFY(desk.database().isOpen());
 }
 
 void TestStartup::noDeviceStopsAfterTheTiles()
