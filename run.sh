@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Sets the desk up on a fresh Debian machine, builds it and starts it with the simulated telephone box.
+# Sets the desk up on a fresh Debian machine, builds the desk and the box client (nothing else) and starts
+# the desk with the simulated telephone box.
 # The program directory (settings, database, recordings) is ./desk-home unless VOICEDESK_HOME says otherwise.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-"$ROOT/scripts/setup.sh" "$ROOT/build"
+"$ROOT/scripts/setup.sh" "$ROOT/build" --target voicedesk --target voicedesk-box
 
 export VOICEDESK_HOME="${VOICEDESK_HOME:-$ROOT/desk-home}"
 mkdir -p "$VOICEDESK_HOME"

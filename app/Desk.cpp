@@ -34,6 +34,7 @@
 namespace {
 const QString kDesignCaptionPrefix = QStringLiteral("翎川语音通讯 ");
 const QString kDesignVersion = QStringLiteral("V20151120");
+const QString kDefaultSectionAdded = QStringLiteral("\r\n设置文件 %1 中没有[%2]，已补上默认设置");
 const QString kNoDeviceMessage = QStringLiteral("未连接到语音设备！请插入硬件后再试吧！！");
 
 // The recording drive is a mount path ending in "/". A value that names no directory here, such as the
@@ -170,6 +171,10 @@ void Desk::prepareSettingsFile()
         m_settings.installedVersion = QStringLiteral("1.2");
         return; // the caption keeps its design text
     }
+    // A file without the program's section (edited or made elsewhere) gets the defaults once, after
+    // whatever else it holds; the keys written from here on then land in that one section.
+    if (!m_settingsFile.hasSection() && m_settingsFile.appendDefaultSection())
+        m_mainWindow.log().append(kDefaultSectionAdded.arg(m_settingsFile.path(), SettingsFile::section()));
     m_settings.installedVersion = m_settingsFile.read(QStringLiteral("ver"));
     if (m_settings.installedVersion.isEmpty()) {
         m_settingsFile.write(QStringLiteral("ver"), kDesignVersion);
@@ -182,7 +187,7 @@ bool Desk::login()
 {
     // While the login window waits, the tray icon must not bring the main window past it.
     m_mainWindow.setTrayRestoreAllowed(false);
-    LoginWindow window(m_database.connection(), [this] {
+    LoginWindow window(m_database, [this] {
         m_mainWindow.setTrayRestoreAllowed(true);
         m_mainWindow.show();
     });
@@ -408,6 +413,7 @@ void Desk::shutdownCleanup()
     m_cleanedUp = true;
     m_database.dropScratchTable();
     m_database.close();
+    m_playback->discardScratch();
     // The screen-capture hot key is unregistered by the screen number capture, which owns it.
 }
 
@@ -419,6 +425,8 @@ void Desk::exitProgram()
 
 void Desk::quitFromTray()
 {
+    // The process ends without destructors; the playback file is this desk's own and goes with it.
+    m_playback->discardScratch();
     Exit::now(0);
 }
 

@@ -1,6 +1,7 @@
 #include "app/LoginLogic.h"
 
 #include "database/CallTables.h"
+#include "database/Database.h"
 #include "platform/Exit.h"
 #include "platform/PasswordDigest.h"
 #include "platform/Prompt.h"
@@ -35,8 +36,8 @@ void refuse(const QString& text, QLineEdit* box, bool empty)
 
 } // namespace
 
-LoginLogic::LoginLogic(const LoginWidgets& widgets, QSqlDatabase database, Hooks hooks)
-    : m_widgets(widgets), m_database(std::move(database)), m_hooks(std::move(hooks))
+LoginLogic::LoginLogic(const LoginWidgets& widgets, const Database& database, Hooks hooks)
+    : m_widgets(widgets), m_database(database), m_hooks(std::move(hooks))
 {
 }
 
@@ -44,40 +45,51 @@ void LoginLogic::initLoginWindow()
 {
     showLoginPage();
     // Without a row (or a database) the previous values stay: no password matches an empty digest.
-    QSqlQuery query(m_database);
-    if (m_database.isOpen() &&
-        query.exec(QStringLiteral("select 用户名, 密码 from zhmm order by rowid limit 1")) && query.next()) {
-        m_storedUserName = query.value(0).toString();
-        m_storedDigest = query.value(1).toString();
+    // A database that could not be opened keeps the reason its open gave.
+    m_accountUnreadable = m_database.isOpen() ? QString() : m_database.lastErrorText();
+    QSqlQuery query(m_database.connection());
+    if (m_database.isOpen()) {
+        if (!query.exec(QStringLiteral("select 用户名, 密码 from zhmm order by rowid limit 1"))) {
+            m_accountUnreadable = Database::readProblem(query.lastError());
+        } else if (query.next()) {
+            m_storedUserName = query.value(0).toString();
+            m_storedDigest = query.value(1).toString();
+        } else if (query.lastError().isValid()) {
+            m_accountUnreadable = Database::readProblem(query.lastError());
+        }
     }
     m_widgets.userName->setText(m_storedUserName);
     m_widgets.password->setFocus();
 }
 
-bool LoginLogic::passwordMatches(const QString& password) const
+bool LoginLogic::passwordAccepted(QLineEdit* box, bool emptyOnRefusal)
 {
-    return PasswordDigest::verify(password, m_storedDigest);
+    if (!m_accountUnreadable.isEmpty()) {
+        refuse(m_accountUnreadable, box, emptyOnRefusal);
+        return false;
+    }
+    if (!PasswordDigest::verify(box->text(), m_storedDigest)) {
+        refuse(kWrongPassword, box, emptyOnRefusal);
+        return false;
+    }
+    return true;
 }
 
 void LoginLogic::login()
 {
-    if (!passwordMatches(m_widgets.password->text())) {
-        refuse(kWrongPassword, m_widgets.password, true);
+    if (!passwordAccepted(m_widgets.password, true))
         return;
-    }
     if (m_hooks.showMainWindow)
         m_hooks.showMainWindow();
-    CallTables::ensure(m_database);
+    CallTables::ensure(m_database.connection());
     if (m_hooks.closeWindow)
         m_hooks.closeWindow();
 }
 
 void LoginLogic::openAccountChange()
 {
-    if (!passwordMatches(m_widgets.password->text())) {
-        refuse(kWrongPassword, m_widgets.password, true);
+    if (!passwordAccepted(m_widgets.password, true))
         return;
-    }
     m_widgets.tabs->setTabEnabled(kAccountPage, true);
     m_widgets.tabs->setCurrentIndex(kAccountPage);
     m_widgets.window->setWindowTitle(kAccountCaption);
@@ -86,10 +98,8 @@ void LoginLogic::openAccountChange()
 
 void LoginLogic::storeAccountChange()
 {
-    if (!passwordMatches(m_widgets.oldPassword->text())) {
-        refuse(kWrongPassword, m_widgets.oldPassword, false);
+    if (!passwordAccepted(m_widgets.oldPassword, false))
         return;
-    }
     if (m_widgets.newPassword->text() != m_widgets.newPasswordAgain->text()) {
         m_widgets.newPasswordAgain->clear();
         refuse(kPasswordsDiffer, m_widgets.newPassword, true);
@@ -104,7 +114,7 @@ void LoginLogic::storeAccountChange()
     // still holds, and the window stays for another try or "退出".
     const QString digest = PasswordDigest::make(m_widgets.newPassword->text());
     QString reason;
-    QSqlQuery query(m_database);
+    QSqlQuery query(m_database.connection());
     if (digest.isEmpty()) {
         reason = kNoDigest;
     } else {

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QSqlDatabase>
 #include <QString>
 
 #include <functional>
 
+class Database;
 class QLineEdit;
 class QTabWidget;
 class QWidget;
@@ -34,9 +34,11 @@ public:
         std::function<void()> closeWindow;    // ...and then closes the login window as accepted
     };
 
-    LoginLogic(const LoginWidgets& widgets, QSqlDatabase database, Hooks hooks);
+    LoginLogic(const LoginWidgets& widgets, const Database& database, Hooks hooks);
 
-    // Reads the first account (first row stored) and shows the login page with the focus on 编辑框2.
+    // Reads the first account (first row stored) and shows the login page with the focus on 编辑框2. A
+    // database that could not be opened or read is what every check of a password then answers, in
+    // place of a wrong password: no password can be right against an account that cannot be read.
     void initLoginWindow();
     // 按钮1 and Enter in 编辑框2.
     void login();
@@ -52,12 +54,14 @@ public:
     QString storedUserName() const { return m_storedUserName; }
 
 private:
-    bool passwordMatches(const QString& password) const;
+    // Whether `password` is the account's; otherwise the box is refused with the reason.
+    bool passwordAccepted(QLineEdit* box, bool emptyOnRefusal);
     void showLoginPage();
 
     LoginWidgets m_widgets;
-    QSqlDatabase m_database;
+    const Database& m_database;
     Hooks m_hooks;
     QString m_storedUserName;
     QString m_storedDigest;
+    QString m_accountUnreadable; // why the account could not be read; empty when it was
 };

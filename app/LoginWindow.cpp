@@ -1,13 +1,17 @@
 #include "app/LoginWindow.h"
 
+#include "app/TabBarAccessible.h"
 #include "ui_LoginWindow.h"
 
 #include <QCloseEvent>
+#include <QTabBar>
 
-LoginWindow::LoginWindow(QSqlDatabase database, std::function<void()> showMainWindow, QWidget* parent)
+LoginWindow::LoginWindow(const Database& database, std::function<void()> showMainWindow, QWidget* parent)
     : QDialog(parent), m_ui(std::make_unique<Ui::LoginWindow>())
 {
     m_ui->setupUi(this);
+    // The locked account tab must read as locked to a screen reader too, and refuse its press.
+    TabBarAccessible::install(m_ui->选择夹1->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly));
 
     LoginWidgets widgets;
     widgets.window = this;
@@ -22,7 +26,7 @@ LoginWindow::LoginWindow(QSqlDatabase database, std::function<void()> showMainWi
     LoginLogic::Hooks hooks;
     hooks.showMainWindow = std::move(showMainWindow);
     hooks.closeWindow = [this] { accept(); };
-    m_logic = std::make_unique<LoginLogic>(widgets, std::move(database), std::move(hooks));
+    m_logic = std::make_unique<LoginLogic>(widgets, database, std::move(hooks));
 
     LoginLogic* logic = m_logic.get();
     connect(m_ui->按钮1, &QPushButton::clicked, this, [logic] { logic->login(); });

@@ -3,7 +3,6 @@
 #include "app/LoginLogic.h"
 
 #include <QDialog>
-#include <QSqlDatabase>
 
 #include <functional>
 #include <memory>
@@ -19,7 +18,7 @@ class LoginWindow : public QDialog
     Q_OBJECT
 
 public:
-    LoginWindow(QSqlDatabase database, std::function<void()> showMainWindow, QWidget* parent = nullptr);
+    LoginWindow(const Database& database, std::function<void()> showMainWindow, QWidget* parent = nullptr);
     ~LoginWindow() override;
 
     LoginLogic& logic() { return *m_logic; }

@@ -2,12 +2,14 @@
 
 #include "app/Clock.h"
 #include "app/SettingsPage.h"
+#include "app/TabBarAccessible.h"
 #include "contacts/ContactsPage.h"
 #include "frontpage/FrontPage.h"
 #include "platform/Resources.h"
 #include "query/RecordingQueryPage.h"
 #include "ui_MainWindow.h"
 
+#include <QAccessible>
 #include <QCloseEvent>
 #include <QTabBar>
 #include <QTimer>
@@ -19,6 +21,7 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::make_un
     move(50, 50);
     setWindowIcon(QIcon(QStringLiteral(":/voicedesk/voicedesk.png")));
     frontPage().showOperationsLog(m_log);
+    TabBarAccessible::install(tabBar());
 
     // Only 系统维护 belongs to the menu bar; the tray menu is popped up by the tray icon.
     m_ui->关闭1->menuAction()->setVisible(false);
@@ -31,8 +34,8 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::make_un
         m_log.append(QStringLiteral("\r\n返回主窗口"));
     });
     connect(&frontPage(), &::FrontPage::queryPageRequested, this, [this] {
-        showPage(QueryPage);
-        m_log.append(QStringLiteral("\r\n录音查询窗口"));
+        if (showPage(QueryPage))
+            m_log.append(QStringLiteral("\r\n录音查询窗口"));
     });
     connect(m_ui->退出, &QAction::triggered, this, &MainWindow::quitFromTrayChosen);
     connect(m_ui->修改用户名和密码, &QAction::triggered, this, &MainWindow::accountChangeChosen);
@@ -84,14 +87,32 @@ int MainWindow::currentPage() const
     return m_ui->高级选择夹1->currentIndex();
 }
 
-void MainWindow::showPage(int page)
+bool MainWindow::showPage(int page)
 {
+    // A disabled tab keeps the mouse and the keys away by itself; the buttons and links that lead to a
+    // page come this way.
+    if (!m_ui->高级选择夹1->isTabEnabled(page))
+        return false;
     m_ui->高级选择夹1->setCurrentIndex(page);
+    return true;
 }
 
 void MainWindow::setPageRestricted(int page, bool restricted)
 {
-    m_ui->高级选择夹1->setTabEnabled(page, !restricted);
+    QTabWidget* tabs = m_ui->高级选择夹1;
+    if (tabs->isTabEnabled(page) != restricted)
+        return; // the dispatcher says it again at every event of a call
+    tabs->setTabEnabled(page, !restricted);
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(tabBar(), changed);
+    event.setChild(page);
+    QAccessible::updateAccessibility(&event);
+}
+
+QTabBar* MainWindow::tabBar() const
+{
+    return m_ui->高级选择夹1->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void MainWindow::setOtherPagesRestricted(bool restricted)

@@ -9,6 +9,7 @@
 
 class ContactsPage;
 class FrontPage;
+class QTabBar;
 class QTimer;
 class RecordingQueryPage;
 class SettingsPage;
@@ -47,9 +48,11 @@ public:
 
     int currentPage() const;
     // Showing another page raises pageChanged like a click on its tab; the page already shown raises nothing.
-    void showPage(int page);
+    // A restricted page is not shown: false.
+    bool showPage(int page);
     void showFrontPage() { showPage(FrontPage); }
-    // A restricted page cannot be chosen by the operator (the dispatcher holds the front page).
+    // A restricted page cannot be reached by any means while the dispatcher holds the front page, and
+    // assistive technology is told its tab is disabled.
     void setPageRestricted(int page, bool restricted);
     // Every page but the front page.
     void setOtherPagesRestricted(bool restricted);
@@ -77,6 +80,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    QTabBar* tabBar() const;
+
     std::unique_ptr<Ui::MainWindow> m_ui;
     OperationsLog m_log;
     QSystemTrayIcon* m_tray = nullptr;

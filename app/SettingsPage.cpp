@@ -3,6 +3,7 @@
 #include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
+#include "platform/PlainText.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/StartAtLogin.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTemporaryFile>
 
 #include <algorithm>
@@ -48,6 +50,7 @@ bool canHoldRecordings(const QString& root)
 SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::SettingsPage>())
 {
     m_ui->setupUi(this);
+    m_ui->硬盘空间标签43->setTextFormat(Qt::PlainText); // a line per drive, named by its mount path
 }
 
 SettingsPage::~SettingsPage() = default;
@@ -59,18 +62,36 @@ void SettingsPage::attach(SettingsFile& settings, const StartupSettings& startup
     m_startup = &startup;
     m_box = &box;
     m_runningExecutable = std::move(runningExecutable);
-    connect(m_ui->选择框1, &QCheckBox::clicked, this, &SettingsPage::setAutoStartOption);
-    connect(m_ui->选择框2, &QCheckBox::clicked, this, &SettingsPage::setIncomingPopupOption);
-    connect(m_ui->选择框3, &QCheckBox::clicked, this, &SettingsPage::setOffHookDialPanelOption);
-    connect(m_ui->选择框4, &QCheckBox::clicked, this, &SettingsPage::setScreenPickupOption);
-    connect(m_ui->选择框6, &QCheckBox::clicked, this, &SettingsPage::setStoreAudioOption);
+    onOperatorChange(m_ui->选择框1, [this] { setAutoStartOption(); });
+    onOperatorChange(m_ui->选择框2, [this] { setIncomingPopupOption(); });
+    onOperatorChange(m_ui->选择框3, [this] { setOffHookDialPanelOption(); });
+    onOperatorChange(m_ui->选择框4, [this] { setScreenPickupOption(); });
+    onOperatorChange(m_ui->选择框6, [this] { setStoreAudioOption(); });
 }
 
 void SettingsPage::showVersions(const QString& installed, const QString& latest, const QString& date)
 {
-    m_ui->更新标签2->setText(installed);
-    m_ui->更新标签4->setText(latest);
-    m_ui->更新标签5->setText(date);
+    // The server's answer is shown as it came, on one line.
+    PlainText::setOneLine(m_ui->更新标签2, installed);
+    PlainText::setOneLine(m_ui->更新标签4, latest);
+    PlainText::setOneLine(m_ui->更新标签5, date);
+}
+
+void SettingsPage::onOperatorChange(QCheckBox* box, std::function<void()> act)
+{
+    // Every change of the tick counts, not only the mouse's click: the keyboard and a screen reader's
+    // toggle change it without a click. The page's own ticking while it fills or refuses is not the
+    // operator's.
+    connect(box, &QCheckBox::toggled, this, [this, act = std::move(act)] {
+        if (!m_pageSetsBoxes)
+            act();
+    });
+}
+
+void SettingsPage::setBoxQuietly(QCheckBox* box, bool checked)
+{
+    const QScopedValueRollback quiet(m_pageSetsBoxes, true);
+    box->setChecked(checked);
 }
 
 QString SettingsPage::gigabytesText(double megabytes)
@@ -85,16 +106,16 @@ QString SettingsPage::gigabytesText(double megabytes)
 
 void SettingsPage::pageShown()
 {
-    m_ui->选择框1->setChecked(SettingsFile::isYes(m_startup->autoStart));
-    m_ui->选择框2->setChecked(SettingsFile::isYes(m_startup->incomingPopup));
-    m_ui->选择框3->setChecked(SettingsFile::isYes(m_startup->offHookDialPanel));
-    m_ui->选择框4->setChecked(SettingsFile::isYes(m_settings->read(QStringLiteral("pmqh"))));
+    setBoxQuietly(m_ui->选择框1, SettingsFile::isYes(m_startup->autoStart));
+    setBoxQuietly(m_ui->选择框2, SettingsFile::isYes(m_startup->incomingPopup));
+    setBoxQuietly(m_ui->选择框3, SettingsFile::isYes(m_startup->offHookDialPanel));
+    setBoxQuietly(m_ui->选择框4, SettingsFile::isYes(m_settings->read(QStringLiteral("pmqh"))));
     // The box says what its caption says: ticked, the audio goes into the database, which the call
     // writer does for any bcpmqh but "是" (with "是" it stores the file's path only).
-    m_ui->选择框6->setChecked(!SettingsFile::isYes(m_startup->storeAudio));
+    setBoxQuietly(m_ui->选择框6, !SettingsFile::isYes(m_startup->storeAudio));
 
     const QString list = m_box->diskTool(DriveList, 0, {}, {}, {}, 128).text();
-    m_ui->硬盘标签43->setText(QStringLiteral("共有硬盘分区：  ") + list);
+    PlainText::setOneLine(m_ui->硬盘标签43, QStringLiteral("共有硬盘分区：  ") + list);
 
     qDeleteAll(m_driveBoxes);
     m_driveBoxes.clear();
@@ -126,10 +147,10 @@ void SettingsPage::makeDriveBoxes(const QStringList& drives)
         box->setGeometry(pattern->x(), pattern->y() + i * pattern->height(), width, pattern->height());
         const QString root = driveRoot(drives.at(i - 1));
         box->setText(root + driveCaptionTail());
-        box->setToolTip(box->text());
+        box->setToolTip(PlainText::tip(box->text()));
         box->setProperty("tag", QString::number(i));
         box->setProperty(kDriveRoot, root);
-        connect(box, &QCheckBox::clicked, this, [this, i] { selectRecordingDrive(i); });
+        onOperatorChange(box, [this, i] { selectRecordingDrive(i); });
         box->show();
         m_driveBoxes.append(box);
     }
@@ -142,7 +163,7 @@ void SettingsPage::tickSavedDrive()
         return;
     const int index = TextNumber::toInt(saved);
     if (index >= 1 && index <= m_driveBoxes.size())
-        m_driveBoxes.at(index - 1)->setChecked(true);
+        setBoxQuietly(m_driveBoxes.at(index - 1), true);
 }
 
 void SettingsPage::selectRecordingDrive(int index)
@@ -157,20 +178,20 @@ void SettingsPage::selectRecordingDrive(int index)
     }
     const QString root = box->property(kDriveRoot).toString();
     if (!canHoldRecordings(root)) {
-        box->setChecked(false); // the previous choice stands, in the file and on the page
+        setBoxQuietly(box, false); // the previous choice stands, in the file and on the page
         Prompt::show(unusableDriveMessage(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning);
         return;
     }
     // The path comes from the system and may hold what the settings file cannot: it is written first,
     // so a refused path leaves the previous choice whole.
     if (!m_settings->writeReported(QStringLiteral("pfpmqh"), root)) {
-        box->setChecked(false);
+        setBoxQuietly(box, false);
         return;
     }
     m_settings->write(QStringLiteral("yppmqh"), QString::number(index));
     for (QCheckBox* other : m_driveBoxes)
         if (other != box)
-            other->setChecked(false);
+            setBoxQuietly(other, false);
 }
 
 void SettingsPage::writeYesNo(const QString& key, bool yes)
@@ -186,7 +207,7 @@ void SettingsPage::setAutoStartOption()
                          : StartAtLogin::remove(autoStartEntryName());
     if (!done) {
         // The key and the box keep saying what the login will really do.
-        m_ui->选择框1->setChecked(!on);
+        setBoxQuietly(m_ui->选择框1, !on);
         Prompt::show(autoStartFailedMessage(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning);
         return;
     }

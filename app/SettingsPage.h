@@ -6,6 +6,8 @@
 
 #include <memory>
 
+#include <functional>
+
 class PhoneBox;
 class QCheckBox;
 class SettingsFile;
@@ -46,13 +48,13 @@ public:
     // Ticks the drive box saved at start-up (yppmqh), when it is in the list.
     void tickSavedDrive();
 
-    // Each option box's click.
+    // Each option box's change by the operator.
     void setAutoStartOption();
     void setIncomingPopupOption();
     void setOffHookDialPanelOption();
     void setScreenPickupOption();
     void setStoreAudioOption();
-    // A click of drive box `index` (from 1).
+    // A change of drive box `index` (from 1) by the operator.
     void selectRecordingDrive(int index);
 
     const QList<QCheckBox*>& driveBoxes() const { return m_driveBoxes; }
@@ -62,6 +64,8 @@ public:
 private:
     void writeYesNo(const QString& key, bool yes);
     void makeDriveBoxes(const QStringList& drives);
+    void onOperatorChange(QCheckBox* box, std::function<void()> act);
+    void setBoxQuietly(QCheckBox* box, bool checked);
 
     std::unique_ptr<Ui::SettingsPage> m_ui;
     SettingsFile* m_settings = nullptr;
@@ -70,4 +74,5 @@ private:
     QString m_runningExecutable;
     QList<QCheckBox*> m_driveBoxes;
     int m_selectedDriveIndex = 0;
+    bool m_pageSetsBoxes = false;
 };

@@ -5,6 +5,7 @@
 #include "app/UpdateWindow.h"
 #include "core/SettingsFile.h"
 #include "platform/HttpFetch.h"
+#include "platform/LineBreaks.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/Resources.h"
@@ -45,15 +46,18 @@ bool UpdateCheck::run(const QString& installedVersion, const ShowVersions& showV
         if (answer.ok)
             m_published = VersionFile::parse(answer.body);
     }
-    showVersions(installedVersion, m_published.latestVersion, m_published.updateDate);
+    // The server's answer is shown as it came, on one line; the versions are compared as shown.
+    const QString installed = LineBreaks::toBlanks(installedVersion);
+    const QString latest = LineBreaks::toBlanks(m_published.latestVersion);
+    showVersions(installed, latest, LineBreaks::toBlanks(m_published.updateDate));
 
-    if (!offersUpdate(installedVersion, m_published.latestVersion)) {
+    if (!offersUpdate(installed, latest)) {
         removePreviousExecutable();
         return true;
     }
     Prompt::show(QStringLiteral("版本已更新,自动跳转到最新版下载地址?"));
     UpdateInstaller installer(m_settings, m_publicKeyPem, m_runningExeName);
-    UpdateDownload download(m_network, url, installer, m_published.latestVersion.trimmed());
+    UpdateDownload download(m_network, url, installer, latest.trimmed());
     UpdateWindow window(download, installedVersion);
     m_runModal(window);
     return false;

@@ -3,6 +3,8 @@
 #include "app/UpdateInstaller.h"
 #include "app/VersionFile.h"
 
+#include <QFile>
+
 UpdateDownload::UpdateDownload(QNetworkAccessManager& network, QUrl versionFileUrl,
                                UpdateInstaller& installer, QString newVersion, Limits limits)
     : m_network(network), m_versionFileUrl(std::move(versionFileUrl)), m_installer(installer),
@@ -11,6 +13,7 @@ UpdateDownload::UpdateDownload(QNetworkAccessManager& network, QUrl versionFileU
     m_stall.setSingleShot(true);
     connect(&m_stall, &QTimer::timeout, this, [this] {
         m_fetch.abort();
+        dropFile();
         setStatus(stalledText());
     });
     connect(&m_fetch, &HttpFetch::progress, this, [this](qint64 received, qint64 total) {
@@ -26,6 +29,23 @@ UpdateDownload::UpdateDownload(QNetworkAccessManager& network, QUrl versionFileU
                                UpdateInstaller& installer, QString newVersion)
     : UpdateDownload(network, std::move(versionFileUrl), installer, std::move(newVersion), Limits{})
 {
+}
+
+// A download given up before its end (the window closed) leaves no part of the file behind.
+UpdateDownload::~UpdateDownload()
+{
+    m_fetch.abort();
+    dropFile();
+}
+
+// What has arrived of an unfinished download is removed.
+void UpdateDownload::dropFile()
+{
+    if (!m_file)
+        return;
+    m_file->close();
+    m_file->remove();
+    m_file.reset();
 }
 
 QString UpdateDownload::fetchDownloadUrl()
@@ -45,8 +65,18 @@ void UpdateDownload::startDownload()
     }
     m_received = 0;
     m_total = -1;
-    m_fetch.start(QUrl(m_downloadUrl), {m_limits.wholeDownloadTimeoutMs, m_limits.maxDownloadBytes});
-    m_stall.start(m_limits.stallTimeoutMs);
+    dropFile();
+    m_file = std::make_unique<QFile>(UpdateInstaller::downloadPath());
+    // Unbuffered: each piece read goes to the disk at once, none waits in a buffer of the file.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        // Refused on the next turn of the loop, as a failed download would be.
+        QMetaObject::invokeMethod(
+            this, [this] { onFetched({}); }, Qt::QueuedConnection);
+    } else {
+        m_fetch.start(QUrl(m_downloadUrl), {m_limits.wholeDownloadTimeoutMs, m_limits.maxDownloadBytes},
+                      m_file.get());
+        m_stall.start(m_limits.stallTimeoutMs);
+    }
     setStatus(downloadingText());
 }
 
@@ -66,8 +96,15 @@ void UpdateDownload::setStatus(const QString& text)
 void UpdateDownload::onFetched(const HttpFetch::Result& result)
 {
     m_stall.stop();
-    if (!result.ok) {
-        // An error page, a broken connection or an oversized body: nothing to check, nothing to start.
+    const bool saved = result.ok && m_file && m_file->error() == QFileDevice::NoError;
+    if (saved) {
+        m_file->close(); // the installer checks it, and removes it when the check fails
+        m_file.reset();
+    }
+    dropFile();
+    if (!saved) {
+        // An error page, a broken connection, an oversized body or a file that could not be written:
+        // nothing to check, nothing to start.
         m_installer.refuse();
         emit finished(false);
         return;
@@ -75,7 +112,6 @@ void UpdateDownload::onFetched(const HttpFetch::Result& result)
     // The signature lies next to the file; a missing one fails the check like a wrong one.
     const HttpFetch::Result signature = HttpFetch::getAndWait(
         m_network, QUrl(m_downloadUrl + QStringLiteral(".sig")), {m_limits.versionFileTimeoutMs, 64 * 1024});
-    const bool installed =
-        m_installer.install(result.body, signature.ok ? signature.body : QByteArray(), m_newVersion);
+    const bool installed = m_installer.install(signature.ok ? signature.body : QByteArray(), m_newVersion);
     emit finished(installed);
 }

@@ -6,12 +6,17 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <memory>
+
 class QNetworkAccessManager;
+class QFile;
 class UpdateInstaller;
 
 // What the update window runs: it fetches the version file again for the download address, downloads
-// the new executable and its signature and hands both to the installer. The download is abandoned when
-// no byte arrives for stallTimeoutMs; the window then says so and the operator closes it.
+// the new executable and its signature and hands both to the installer. The executable is written to
+// the installer's download file as it arrives, so it never sits in memory; the file is removed on every
+// failure, and when the download is given up before its end. The download is abandoned when no byte
+// arrives for stallTimeoutMs; the window then says so and the operator closes it.
 class UpdateDownload : public QObject
 {
     Q_OBJECT
@@ -29,6 +34,7 @@ public:
                    QString newVersion, Limits limits);
     UpdateDownload(QNetworkAccessManager& network, QUrl versionFileUrl, UpdateInstaller& installer,
                    QString newVersion);
+    ~UpdateDownload() override;
 
     static QString gettingAddressText() { return QStringLiteral("正在获取下载地址"); }
     static QString downloadingText() { return QStringLiteral("正在下载"); }
@@ -53,6 +59,7 @@ signals:
 private:
     void setStatus(const QString& text);
     void onFetched(const HttpFetch::Result& result);
+    void dropFile();
 
     QNetworkAccessManager& m_network;
     QUrl m_versionFileUrl;
@@ -60,6 +67,7 @@ private:
     QString m_newVersion;
     Limits m_limits;
     HttpFetch m_fetch;
+    std::unique_ptr<QFile> m_file; // the download while it arrives
     QTimer m_stall;
     QString m_status;
     QString m_downloadUrl;

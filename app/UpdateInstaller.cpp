@@ -9,7 +9,6 @@
 #include "platform/StartAtLogin.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace {
 const QString kSoftwareName = QStringLiteral("翎川电话录音软件");
@@ -20,21 +19,6 @@ const QString kRefusedMessage = QStringLiteral("更新文件校验失败，已�
 constexpr QFile::Permissions kExecutable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                            QFile::ExeOther;
-
-bool save(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(bytes);
-    return file.commit();
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 } // namespace
 
@@ -49,6 +33,11 @@ QString UpdateInstaller::nextExeName(const QString& runningExeName)
     return runningExeName == kSoftwareName ? kSystemName : kSoftwareName;
 }
 
+QString UpdateInstaller::downloadPath()
+{
+    return ProgramDir::file(downloadName());
+}
+
 bool UpdateInstaller::isExeName(const QString& name)
 {
     return name == kSoftwareName || name == kSystemName;
@@ -56,18 +45,16 @@ bool UpdateInstaller::isExeName(const QString& name)
 
 void UpdateInstaller::refuse()
 {
-    QFile::remove(ProgramDir::file(downloadName()));
+    QFile::remove(downloadPath());
     Prompt::show(kRefusedMessage, QStringLiteral("失败"), Prompt::Buttons::Ok, Prompt::Icon::Error);
 }
 
-bool UpdateInstaller::install(const QByteArray& download, const QByteArray& signature,
-                              const QString& newVersion)
+bool UpdateInstaller::install(const QByteArray& signature, const QString& newVersion)
 {
     const QString dir = ProgramDir::path();
-    const QString downloaded = ProgramDir::file(downloadName());
-    // The check reads the saved file back, so what is checked is what would be started.
-    if (!save(downloaded, download) ||
-        !SignatureCheck::verify(readAll(downloaded), signature, m_publicKeyPem)) {
+    const QString downloaded = downloadPath();
+    // The check reads the saved file, so what is checked is what would be started.
+    if (!SignatureCheck::verifyFile(downloaded, signature, m_publicKeyPem)) {
         refuse();
         return false;
     }

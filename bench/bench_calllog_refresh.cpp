@@ -111,8 +111,7 @@ qint64 plainRead(QSqlDatabase& db, size_t& values)
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     QApplication::setStyle(QStringLiteral("Fusion"));
 

@@ -1,5 +1,6 @@
 // Exporting a query grid of 10 000 rows x 12 columns as a workbook, against writing the same cell texts to
 // a plain CSV file; and building the report of the same grid and painting it to PDF.
+#include "BenchFigures.h"
 #include "output/ReportBuilder.h"
 #include "output/ReportPainter.h"
 #include "output/SpreadsheetXml.h"
@@ -85,6 +86,7 @@ template <typename Work> double bestOf(Work work)
 
 int main(int argc, char** argv)
 {
+    useOffscreenPlatformUnlessSet();
     QApplication app(argc, argv);
     Grid grid;
     fillGrid(grid);

@@ -167,7 +167,10 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
 
     if (closesCall)
         m_state.clearAfterStore();
-    const CallRecordWriter::Outcome outcome = m_writer.store(call);
+    // A call without a link number has no key to be stored by; the operator was told why when the
+    // number was refused, and its file is stored once a number can be made.
+    const CallRecordWriter::Outcome outcome =
+        call.linkNumber.isEmpty() ? CallRecordWriter::Outcome::CallRowFailed : m_writer.store(call);
     m_state.clearRecordingData();
     if (closesCall) {
         m_state.callerNumber.clear();

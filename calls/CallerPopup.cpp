@@ -2,6 +2,7 @@
 
 #include "calls/CallerPopupLogic.h"
 #include "platform/Balloon.h"
+#include "platform/PlainText.h"
 #include "platform/Prompt.h"
 #include "ui_CallerPopup.h"
 
@@ -29,7 +30,8 @@ CallerPopup::CallerPopup(CallerPopupLogic& logic, QWidget* parent)
 
     m_timer.setObjectName(QStringLiteral("时钟2"));
     connect(&m_timer, &QTimer::timeout, this, &CallerPopup::tickTalkTimer);
-    connect(&m_logic, &CallerPopupLogic::locationChanged, m_ui->来电归属地标签3, &QLabel::setText);
+    connect(&m_logic, &CallerPopupLogic::locationChanged, m_ui->来电归属地标签3,
+            [this](const QString& location) { PlainText::setOneLine(m_ui->来电归属地标签3, location); });
 
     connect(m_ui->录音号编辑框4, &QLineEdit::textChanged, this, &CallerPopup::updateSaveButton);
     m_ui->录音号编辑框4->installEventFilter(this);
@@ -93,7 +95,7 @@ void CallerPopup::tickTalkTimer()
     const CallerPopupLogic::Tick tick = m_logic.tick(m_ui->录音号编辑框4->text());
     if (!tick.timed)
         return;
-    m_ui->标签7->setText(tick.number);
+    PlainText::setOneLine(m_ui->标签7, tick.number);
     moveToCorner(); // the operator cannot move it away while the call is timed
     if (m_ui->通话时间标签9->text() != tick.talkTime)
         m_ui->通话时间标签9->setText(tick.talkTime);

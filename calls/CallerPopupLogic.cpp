@@ -5,6 +5,7 @@
 #include "contacts/LocationLookup.h"
 #include "core/CallState.h"
 #include "platform/Gbk.h"
+#include "platform/LineBreaks.h"
 #include "platform/Prompt.h"
 
 #include <QElapsedTimer>
@@ -118,7 +119,8 @@ CallerPopupLogic::SaveButton CallerPopupLogic::saveButtonFor(const QString& link
 {
     if (linkBoxText.isEmpty())
         return SaveButton::Disable;
-    if (Gbk::encode(linkBoxText).size() == kLinkNumberBytes && linkBoxText == m_state.currentLinkNumber)
+    // The number of the call the pop-up was opened for, not of whichever call the line had last.
+    if (Gbk::encode(linkBoxText).size() == kLinkNumberBytes && linkBoxText == m_state.popupLinkNumber)
         return SaveButton::Enable;
     return SaveButton::Keep;
 }
@@ -129,8 +131,10 @@ bool CallerPopupLogic::save(const Contact& contact, QString* error)
     insert.prepare(QStringLiteral(
         "insert into 人员信息(手机号码,姓名,行政职务,备注,手机归属,编号) values(?,?,?,?,?,?)"));
     // An empty text is stored as '', never NULL: an unknown location is an empty label.
-    for (const QString& value : {m_callerNumber, contact.name, contact.company, contact.notes,
-                                 contact.location, contact.linkBox.trimmed()})
+    // Notes are stored with CR/LF, as the contact form stores them.
+    for (const QString& value :
+         {m_callerNumber, contact.name, contact.company, LineBreaks::toCrLf(contact.notes), contact.location,
+          contact.linkBox.trimmed()})
         insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
     if (!insert.exec()) {
         if (error)

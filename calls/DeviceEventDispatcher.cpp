@@ -100,6 +100,10 @@ void DeviceEventDispatcher::offHook()
     m_windows.setContactLinkLabel(QString());
     m_windows.enableContactAddButton();
 
+    // A lift that answers no ringing call begins another call: the pop-up's call is over.
+    if (m_state.callKind != CallState::Incoming)
+        m_state.popupCall = CallState::PopupCall::None;
+
     if (m_windows.isDialPanelLoaded()) {
         m_state.dialPanelUserOpened = kOne;
     } else if (m_settings.offHookDialPanel == kYes && TextNumber::toInt(m_state.ringValueText) < 1) {
@@ -124,8 +128,8 @@ void DeviceEventDispatcher::onHook()
 {
     m_log.append(kOnHookLine);
     m_state.lineStatus = CallState::Idle;
-    if (m_windows.isPopupLoaded())
-        m_windows.showPopupLinkNumber(m_state.currentLinkNumber);
+    if (m_windows.isPopupLoaded() && m_state.popupCall == CallState::PopupCall::Recorded)
+        m_windows.showPopupLinkNumber(m_state.popupLinkNumber);
     m_windows.setOtherPagesRestricted(false);
     // The main window comes back whenever the off-hook put it away, whether or not a panel opened.
     bool restoreMainWindow = m_state.mainWindowMinimised;
@@ -176,6 +180,8 @@ void DeviceEventDispatcher::callerId(const QString& number)
         m_windows.loadPopup();
         if (m_windows.isPopupLoaded()) {
             m_state.popupActiveFlag = kOne;
+            m_state.popupCall = CallState::PopupCall::Ringing;
+            m_state.popupLinkNumber.clear();
             m_state.popupElapsedMs = 0;
             m_state.popupTalkStart = 0;
             m_windows.resetPopupForCall(m_state.eventTimeText);
@@ -250,9 +256,9 @@ void DeviceEventDispatcher::holdFrontPage()
     }
 }
 
-void DeviceEventDispatcher::makeLinkNumber()
+void DeviceEventDispatcher::makeLinkNumber(const QString& recordingPath)
 {
-    m_linkNumbers.newLinkNumber();
+    m_linkNumbers.newLinkNumber(recordingPath);
     m_windows.setContactLinkLabel(m_state.currentLinkNumber);
 }
 
@@ -262,10 +268,18 @@ BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QStrin
     // over, and is stored before the new one starts.
     m_finisher.finishOpenRecordings();
     RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
-    const BoxReply handle = m_box.recording(kChannel, kRecordingStart, kRecordingFormat, 0,
-                                            RecordingFileName::firstFreeName(path));
+    const QString file = RecordingFileName::firstFreeName(path);
+    const BoxReply handle = m_box.recording(kChannel, kRecordingStart, kRecordingFormat, 0, file);
     // The number is made once the box records: a database slow to answer costs no audio.
-    makeLinkNumber();
+    makeLinkNumber(file);
+    // The ringing call the pop-up was opened for is answered or missed; any other recording is of
+    // another call.
+    if (m_state.popupCall == CallState::PopupCall::Ringing && callKind != CallState::Outgoing) {
+        m_state.popupCall = CallState::PopupCall::Recorded;
+        m_state.popupLinkNumber = m_state.currentLinkNumber;
+    } else {
+        m_state.popupCall = CallState::PopupCall::None;
+    }
 
     m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle.toInt(), callKind, m_clock()));
     return handle;

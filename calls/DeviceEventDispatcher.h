@@ -67,10 +67,10 @@ private:
     void outgoingBegins();
     void holdFrontPage();
 
-    void makeLinkNumber();
+    void makeLinkNumber(const QString& recordingPath);
     // Method 7, operation 1: the box writes the WAV file at the path, or at the first free name like it
-    // when a file has that name; its reply is the handle. Then the call gets its link number, and its
-    // identity is kept with the handle.
+    // when a file has that name; its reply is the handle. Then the call gets its link number, kept in
+    // the journal beside the file, and its identity is kept with the handle.
     BoxReply startRecording(const QString& path, const QString& callKind);
     // The file of an answered or missed call: named by its kind, caller and ring.
     QString incomingRecordingPath() const;

@@ -98,12 +98,15 @@ void DialPanel::showConnecting()
 
 void DialPanel::dial()
 {
-    if (!DialPanelLogic::isDiallable(number())) {
+    const QString dialled = DialPanelLogic::dialledNumber(number());
+    if (dialled.isEmpty()) {
         showBalloon(kInvalidNumber);
         return;
     }
+    // The box shows what is dialled: the dispatcher reads the call's number from it.
+    setNumber(dialled);
     showConnecting();
-    m_logic.dial(number());
+    m_logic.dial(dialled);
 }
 
 void DialPanel::showDialling()

@@ -14,6 +14,23 @@ constexpr int kDialMode = 0; // the box's device type
 constexpr int kShortestNumber = 3;
 constexpr int kFrontPage = 0;
 constexpr int kContactsPage = 1;
+
+bool isSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case u'-':
+    case u'.':
+    case u'(':
+    case u')':
+    case u'\uFF0D': // －
+    case u'\uFF0E': // ．
+    case u'\uFF08': // （
+    case u'\uFF09': // ）
+        return true;
+    default:
+        return c.isSpace(); // the full-width blank and the no-break space among them
+    }
+}
 } // namespace
 
 DialPanelLogic::DialPanelLogic(PhoneBox& box, ContactsPort& contacts, DispatcherPort& mainWindow)
@@ -26,15 +43,18 @@ bool DialPanelLogic::acceptsTypedCharacter(QChar character)
     return (character >= u'0' && character <= u'9') || character == u'*' || character == u'#';
 }
 
-bool DialPanelLogic::isDiallable(const QString& number)
+QString DialPanelLogic::dialledNumber(const QString& number)
 {
-    const QString trimmed = number.trimmed();
-    if (trimmed.size() < kShortestNumber)
-        return false;
-    for (QChar c : trimmed)
+    QString dialled;
+    dialled.reserve(number.size());
+    for (QChar c : number) {
+        if (isSeparator(c))
+            continue;
         if (!acceptsTypedCharacter(c) && c != u'+')
-            return false;
-    return true;
+            return {};
+        dialled += c;
+    }
+    return dialled.size() < kShortestNumber ? QString() : dialled;
 }
 
 QString DialPanelLogic::withoutLastCharacter(const QString& number)
@@ -56,10 +76,11 @@ QString DialPanelLogic::openingNumber(int mainPage, bool mainWindowMinimised, co
 
 bool DialPanelLogic::dial(const QString& number)
 {
-    if (!isDiallable(number))
+    const QString dialled = dialledNumber(number);
+    if (dialled.isEmpty())
         return false;
     m_box.setSwitch(kChannel, kSpeakerSwitch, 1);
-    m_box.callControl(kChannel, kDial, kDialMode, number.trimmed());
+    m_box.callControl(kChannel, kDial, kDialMode, dialled);
     m_box.setSwitch(kChannel, kPanelLineSwitch, 1);
     return true;
 }

@@ -15,10 +15,12 @@ public:
 
     // Digits, "*" and "#" can be typed into the number box; everything else is swallowed.
     static bool acceptsTypedCharacter(QChar character);
-    // A number the box is asked to dial: at least 3 characters once the blanks around it are gone, and
-    // nothing but digits, "*", "#" and "+", whichever road (typing, the capture, the dispatcher) filled
-    // the box.
-    static bool isDiallable(const QString& number);
+    // The number as the box is asked to dial it, whichever road (typing, pasting, the capture, the
+    // dispatcher) filled the box: the blanks, hyphens, dots and brackets people write numbers with
+    // ("138 0013 8000", "(0571) 8888.1234", full-width ones too) dropped; then at least 3 characters and
+    // nothing but digits, "*", "#" and "+". Empty for a number that cannot be dialled.
+    static QString dialledNumber(const QString& number);
+    static bool isDiallable(const QString& number) { return !dialledNumber(number).isEmpty(); }
     // The number box without its last character; an empty box stays empty.
     static QString withoutLastCharacter(const QString& number);
     // The number the panel opens with: the contact's mobile number on the contacts page, the call log's
@@ -26,8 +28,8 @@ public:
     static QString openingNumber(int mainPage, bool mainWindowMinimised, const QString& contactMobile,
                                  const QString& callLogCell);
 
-    // Speaker on, dial, the panel's line switch on. False, with nothing sent, for a number that cannot
-    // be dialled.
+    // Speaker on, dial the dialled number, the panel's line switch on. False, with nothing sent, for a
+    // number that cannot be dialled.
     bool dial(const QString& number);
     // Hang up, then the panel's line switch off, whether or not the panel dialled before.
     void hangUp();

@@ -1,8 +1,10 @@
 #include "calls/LinkNumbers.h"
 
+#include "calls/LinkNumberJournal.h"
 #include "core/CallState.h"
 #include "platform/Prompt.h"
 
+#include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -14,8 +16,8 @@ namespace {
 
 const QString kExhausted = QStringLiteral("今天的关联编号已用完，本次通话无法保存！");
 const QString kExhaustedTitle = QStringLiteral("提示");
-const QString kUnreadable =
-    QStringLiteral("无法读取数据库中的关联编号，本次通话暂时无法保存；录音文件已保留，数据库可用后自动补存！");
+const QString kUnreadable = QStringLiteral(
+    "无法读取数据库中的关联编号，本次通话暂时无法保存；录音文件已保留，数据库可用后自动补存！");
 const QStringList kTables = {QStringLiteral("电话通道表"), QStringLiteral("电话录音表")};
 // SQLite's result codes for a lock another connection holds.
 constexpr int kSqliteBusy = 5;
@@ -48,26 +50,46 @@ QString LinkNumbers::datePrefix(const QDate& date)
     return date.toString(QStringLiteral("yyMMdd"));
 }
 
-bool LinkNumbers::newLinkNumber()
+bool LinkNumbers::newLinkNumber(const QString& recordingPath)
 {
     const QString prefix = datePrefix(m_today());
     const std::optional<int> stored = highestStoredSequence(prefix);
     const int madeInThisRun = sequenceOf(m_lastMade, prefix);
+    const QString journalDirectory =
+        recordingPath.isEmpty() ? QString() : QFileInfo(recordingPath).path() + u'/';
     if (!stored && madeInThisRun == 0) {
         // Any number may be taken: none is made, and the recording's file waits for the next start.
         m_state.currentLinkNumber.clear();
-        Prompt::tell(kUnreadable, kExhaustedTitle, Prompt::Icon::Warning);
+        if (m_tellsRefusals)
+            Prompt::tell(kUnreadable, kExhaustedTitle, Prompt::Icon::Warning);
         return false;
     }
-    const int highest = std::max(stored.value_or(0), madeInThisRun);
+    // The journal only adds to what is known: numbers of other runs that were never stored.
+    const int journaled = journalDirectory.isEmpty() ? 0 : highestJournaledSequence(journalDirectory, prefix);
+    const int highest = std::max({stored.value_or(0), madeInThisRun, journaled});
     if (highest >= LastSequence) {
         m_state.currentLinkNumber.clear();
-        Prompt::tell(kExhausted, kExhaustedTitle, Prompt::Icon::Warning);
+        if (m_tellsRefusals)
+            Prompt::tell(kExhausted, kExhaustedTitle, Prompt::Icon::Warning);
         return false;
     }
     m_state.currentLinkNumber = prefix + QStringLiteral("%1").arg(highest + 1, 4, 10, QLatin1Char('0'));
     m_lastMade = m_state.currentLinkNumber;
+    if (!recordingPath.isEmpty())
+        LinkNumberJournal::record(recordingPath, m_lastMade);
     return true;
+}
+
+int LinkNumbers::highestJournaledSequence(const QString& directory, const QString& prefix)
+{
+    const QString key = directory + u'\n' + prefix;
+    if (key != m_journalRead) {
+        m_journalRead = key;
+        m_journalHighest = 0;
+        for (const QString& linkNumber : LinkNumberJournal::read(directory))
+            m_journalHighest = std::max(m_journalHighest, sequenceOf(linkNumber, prefix));
+    }
+    return m_journalHighest;
 }
 
 std::optional<int> LinkNumbers::highestStoredSequence(const QString& prefix) const

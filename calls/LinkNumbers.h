@@ -23,9 +23,14 @@ public:
     // NewLinkNumber: sets CurrentLinkNumber to the next number and returns true. When the day's
     // sequence is used up, or no table can be read and this run has made no number today (so that any
     // number may be taken), it says so, empties CurrentLinkNumber and returns false; the recording then
-    // still runs to its file, the writer refuses to store a call without a link number, and the file is
-    // stored at the next start.
-    bool newLinkNumber();
+    // still runs to its file, the call is not stored (this is the one message about it), and the file
+    // is stored once a number can be made.
+    // With the path of the recording the number is for, the number also follows those in the journal
+    // beside it (calls not stored yet keep theirs), and is written there.
+    bool newLinkNumber(const QString& recordingPath = QString());
+
+    // Refusals are not told: for calls stored afterwards, whose operator was told when they ended.
+    void keepRefusalsQuiet() { m_tellsRefusals = false; }
 
     static QString datePrefix(const QDate& date);
 
@@ -35,9 +40,15 @@ private:
     std::optional<int> highestStoredSequence(const QString& prefix) const;
     // locked: the read failed on a lock another connection still holds.
     std::optional<int> highestSequenceIn(const QString& table, const QString& prefix, bool& locked) const;
+    // Highest sequence of the day in the journal of the directory; read once a day, as every number
+    // made afterwards is this run's.
+    int highestJournaledSequence(const QString& directory, const QString& prefix);
 
     QSqlDatabase m_database;
     CallState& m_state;
     std::function<QDate()> m_today;
     QString m_lastMade;
+    bool m_tellsRefusals = true;
+    QString m_journalRead; // directory and prefix of the journal read last
+    int m_journalHighest = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "box/PcmWaveFile.h"
 #include "calls/CallRecordWriter.h"
+#include "calls/LinkNumberJournal.h"
 #include "calls/LinkNumbers.h"
 #include "calls/RecordingFileName.h"
 #include "core/CallState.h"
@@ -33,8 +34,9 @@ struct Orphan
 
 // A recording deleted on the query page leaves its file behind while its call stays stored; that
 // call must not come back as a second one. Its row has the file's box, number and seconds, and was
-// stored when the recording ended.
-bool callIsStored(QSqlDatabase database, const RecordingFileName::NameParts& parts, int seconds)
+// stored when the recording ended. Nothing when the rows cannot be read.
+std::optional<bool> callIsStored(QSqlDatabase database, const RecordingFileName::NameParts& parts,
+                                 int seconds)
 {
     QSqlQuery query(database);
     query.prepare(
@@ -48,7 +50,22 @@ bool callIsStored(QSqlDatabase database, const RecordingFileName::NameParts& par
     query.addBindValue(parts.number);
     query.addBindValue(seconds - 1);
     query.addBindValue(seconds + 1);
-    return !query.exec() || query.next(); // what cannot be checked is left alone
+    if (!query.exec())
+        return std::nullopt;
+    return query.next();
+}
+
+// The number a recording was given when it started is its call's again unless a row holds it by now.
+bool isFree(QSqlDatabase database, const QString& linkNumber)
+{
+    if (linkNumber.isEmpty())
+        return false;
+    QSqlQuery query(database);
+    query.prepare(QStringLiteral("select 1 from 电话通道表 where 关联编号 = ? union all "
+                                 "select 1 from 电话录音表 where 关联编号 = ? limit 1"));
+    query.addBindValue(linkNumber);
+    query.addBindValue(linkNumber);
+    return query.exec() && !query.next();
 }
 
 } // namespace
@@ -82,14 +99,16 @@ QString OrphanRecordingRecovery::ofTheDays()
     return QStringLiteral("(r.关联编号 between ? and ? or r.关联编号 between ? and ?)");
 }
 
-bool OrphanRecordingRecovery::isReferredByPath(const QString& path, const QDate& day) const
+std::optional<bool> OrphanRecordingRecovery::isReferredByPath(const QString& path, const QDate& day) const
 {
     QSqlQuery query(m_database);
     query.prepare(
         QStringLiteral("select 1 from 电话录音表 r where %1 and r.录音文件 = ? limit 1").arg(ofTheDays()));
     bindDays(query, day);
     query.addBindValue(path.toUtf8());
-    return !query.exec() || query.next(); // what cannot be checked is left alone
+    if (!query.exec())
+        return std::nullopt;
+    return query.next();
 }
 
 std::optional<QList<OrphanRecordingRecovery::SameBytesRow>>
@@ -135,6 +154,9 @@ int OrphanRecordingRecovery::run()
         QList<SameBytesRow> rows;
     };
     QList<Unclaimed> unclaimed;
+    // Files that may still be calls never stored, although this run did not store them: what could not
+    // be checked or stored is left alone, and keeps its entry in the journal.
+    QSet<QString> waiting;
     const QFileInfoList files =
         QDir(directory).entryInfoList({QStringLiteral("*.wav")}, QDir::Files | QDir::NoDotAndDotDot);
     for (const QFileInfo& info : files) {
@@ -144,11 +166,15 @@ int OrphanRecordingRecovery::run()
             continue;
         const std::optional<RecordingFileName::NameParts> parts = RecordingFileName::parse(info.fileName());
         const QString path = directory + info.fileName();
-        if (!parts || isReferredByPath(path, parts->startedAt.date()))
+        if (!parts)
             continue;
-        const std::optional<QList<SameBytesRow>> rows = rowsOfTheSameBytes(path, parts->startedAt.date());
+        const std::optional<bool> referred = isReferredByPath(path, parts->startedAt.date());
+        const std::optional<QList<SameBytesRow>> rows =
+            referred == false ? rowsOfTheSameBytes(path, parts->startedAt.date()) : std::nullopt;
         if (rows)
             unclaimed.append({{path, *parts}, *rows});
+        else if (referred != true)
+            waiting.insert(info.fileName());
     }
 
     // Calls cut off at the same moment hold the same bytes, so one row can stand for one file only:
@@ -176,28 +202,43 @@ int OrphanRecordingRecovery::run()
     std::sort(orphans.begin(), orphans.end(),
               [](const Orphan& a, const Orphan& b) { return a.parts.startedAt < b.parts.startedAt; });
 
+    const QHash<QString, QString> journaled = LinkNumberJournal::read(directory);
     int stored = 0;
     for (const Orphan& orphan : std::as_const(orphans)) {
+        const QString name = QFileInfo(orphan.path).fileName();
         QFile file(orphan.path);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!file.open(QIODevice::ReadOnly)) {
+            waiting.insert(name);
             continue;
+        }
         const std::optional<PcmWaveFile::Layout> layout = PcmWaveFile::readLayout(file);
         if (!layout)
             continue; // not even a header: no audio to store
         const int seconds = static_cast<int>(layout->dataBytes / layout->format.bytesPerSecond());
-        if (callIsStored(m_database, orphan.parts, seconds))
+        const std::optional<bool> alreadyStored = callIsStored(m_database, orphan.parts, seconds);
+        if (alreadyStored != false) {
+            if (!alreadyStored)
+                waiting.insert(name);
             continue;
+        }
         QByteArray bytes = orphan.path.toUtf8();
         if (m_settings.storeAudio != QStringLiteral("是") && file.seek(0))
             bytes = file.readAll();
         file.close();
 
-        // A number of the call's own day that no row holds.
+        // The number the call was shown with while it is free, else a number of its own day that no row
+        // (nor another such call) holds.
         CallState scratch;
-        const QDate day = orphan.parts.startedAt.date();
-        LinkNumbers numbers(m_database, scratch, [day] { return day; });
-        if (!numbers.newLinkNumber())
-            continue;
+        scratch.currentLinkNumber = journaled.value(name);
+        if (!isFree(m_database, scratch.currentLinkNumber)) {
+            const QDate day = orphan.parts.startedAt.date();
+            LinkNumbers numbers(m_database, scratch, [day] { return day; });
+            numbers.keepRefusalsQuiet();
+            if (!numbers.newLinkNumber(orphan.path)) {
+                waiting.insert(name);
+                continue;
+            }
+        }
 
         const RecordingFileName::NameParts& parts = orphan.parts;
         CallRecord call;
@@ -212,14 +253,19 @@ int OrphanRecordingRecovery::run()
             call.remoteNumber = parts.number;
         }
         call.lineStatus = CallState::Idle;
-        call.time = parts.startedAt.toString(kTimeFormat);
+        // Dated by its end, as a call stored when its recording ended is.
+        call.time = parts.startedAt.addSecs(seconds).toString(kTimeFormat);
         call.seconds = seconds;
         call.recording = bytes;
-        if (m_writer.store(call) != CallRecordWriter::Outcome::Stored)
+        if (m_writer.store(call) != CallRecordWriter::Outcome::Stored) {
+            waiting.insert(name);
             continue;
+        }
         ++stored;
         m_log.append(kLogLabel + call.linkNumber + QStringLiteral(" 时长=") + QString::number(call.seconds) +
                      QStringLiteral("秒 路径=") + orphan.path);
     }
+    // The journal keeps only the numbers of calls still waiting to be stored.
+    LinkNumberJournal::keepOnly(directory, waiting);
     return stored;
 }

@@ -48,7 +48,7 @@ bool ScreenNumberCapture::canBePhoneNumber(const QString& text)
     if (text.size() < 2 || !isAsciiDigit(text.at(1)))
         return false;
     const QChar first = text.at(0);
-    return isAsciiDigit(first) || first == u'+' || first == u'(';
+    return isAsciiDigit(first) || first == u'+' || first == u'(' || first == u'\uFF08'; // （
 }
 
 bool ScreenNumberCapture::dialCaptured(const QString& text)

@@ -37,7 +37,8 @@ public:
     // The selection as offered: blanks around it gone, at most kLongestText characters.
     static QString capturedText(const QString& selection);
     // Whether the text can be a telephone or mobile number, judged by its first two characters: two
-    // digits, or "+" and a digit (an international number), or "(" and a digit (an area code).
+    // digits, or "+" and a digit (an international number), or "(" (or a full-width one) and a digit
+    // (an area code).
     static bool canBePhoneNumber(const QString& text);
 
     // "预获取号码": false, with a message, for a text that cannot be a number.

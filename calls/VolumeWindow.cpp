@@ -36,8 +36,9 @@ VolumeWindow::VolumeWindow(VolumeWindowLogic& logic, QWidget* parent)
 
     connect(m_ui->滑块条1, &QSlider::valueChanged, this, &VolumeWindow::playbackMoved);
     connect(m_ui->滑块条2, &QSlider::valueChanged, this, &VolumeWindow::recordMoved);
-    connect(m_ui->选择框1, &QAbstractButton::clicked, this, &VolumeWindow::applyPlaybackMute);
-    connect(m_ui->选择框2, &QAbstractButton::clicked, this, &VolumeWindow::applyRecordMute);
+    // Any change of the boxes after opening is the operator's: mouse, keyboard or a screen reader.
+    connect(m_ui->选择框1, &QAbstractButton::toggled, this, &VolumeWindow::applyPlaybackMute);
+    connect(m_ui->选择框2, &QAbstractButton::toggled, this, &VolumeWindow::applyRecordMute);
 }
 
 VolumeWindow::~VolumeWindow() = default;

@@ -1,5 +1,8 @@
 #include "contacts/ContactListModel.h"
 
+#include "platform/LineBreaks.h"
+#include "platform/PlainText.h"
+
 const std::array<ContactListModel::ListColumn, ContactListModel::ColumnCount>& ContactListModel::listColumns()
 {
     static const std::array<ListColumn, ColumnCount> columns{{
@@ -40,14 +43,9 @@ QVariant ContactListModel::data(const QModelIndex& index, int role) const
 {
     if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::ToolTipRole))
         return {};
-    QString shown = text(index.row(), index.column());
-    // Notes hold line breaks; a row of the list stays one line high.
-    if (role == Qt::DisplayRole && (shown.contains(QLatin1Char('\n')) || shown.contains(QLatin1Char('\r')))) {
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
-        shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-        shown.replace(QLatin1Char('\r'), QLatin1Char(' '));
-    }
-    return shown;
+    const QString shown = text(index.row(), index.column());
+    // Notes hold line breaks; a row of the list stays one line high, and its tip shows them.
+    return role == Qt::DisplayRole ? LineBreaks::toBlanks(shown) : PlainText::tip(shown);
 }
 
 QVariant ContactListModel::headerData(int section, Qt::Orientation orientation, int role) const

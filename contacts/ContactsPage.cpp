@@ -8,6 +8,8 @@
 #include "contacts/UnitTree.h"
 #include "core/CallState.h"
 #include "core/Selection.h"
+#include "platform/LineBreaks.h"
+#include "platform/PlainText.h"
 #include "platform/Prompt.h"
 #include "ui_ContactsPage.h"
 
@@ -31,22 +33,6 @@ const QString kPhotoOpenFilter = QStringLiteral("*.jpg (*.jpg);;*.bmp (*.bmp)");
 const QString kPhotoSaveFilter = QStringLiteral("*.jpg (*.jpg)");
 // The date box shows its lowest date as an empty box: the contact has no 预约日期.
 const QDate kNoDate(1900, 1, 1);
-
-// The notes box holds "\n"; the stored notes and the date stamp use CR LF.
-QString storedNotes(const QString& shown)
-{
-    QString text = shown;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    return text;
-}
-
-QString shownNotes(const QString& stored)
-{
-    QString text = stored;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return text;
-}
 
 void prompt(QWidget* window, const QString& text)
 {
@@ -226,7 +212,7 @@ void ContactsPage::showContactsByLinkNumber()
         m_ui->按钮添加->setEnabled(false);
     } else {
         clearContactForm();
-        m_ui->关联编号标签43->setText(listing.linkLabel);
+        PlainText::setOneLine(m_ui->关联编号标签43, listing.linkLabel);
         m_ui->按钮添加->setEnabled(true);
     }
 }
@@ -278,18 +264,19 @@ void ContactsPage::loadSelectedContact()
     const QDate date = AppointmentDate::fromText(contact.appointmentDate);
     m_unreadableDateText = date.isValid() ? QString() : contact.appointmentDate;
     m_ui->日期框1预约日期->setDate(date.isValid() ? date : kNoDate);
-    m_ui->编辑框1备注->setPlainText(shownNotes(contact.notes));
+    // The notes box holds LF; the stored notes CR/LF.
+    m_ui->编辑框1备注->setPlainText(LineBreaks::toLf(contact.notes));
     m_ui->组合框预约医生->setEditText(contact.appointmentDoctor);
     m_ui->编辑框挂号号->setText(contact.registrationNumber);
     m_ui->组合框病种->setEditText(contact.disease);
     m_ui->组合框就诊医生->setEditText(contact.treatingDoctor);
     showLocation(contact);
-    m_ui->关联编号标签43->setText(contact.linkNumber);
+    PlainText::setOneLine(m_ui->关联编号标签43, contact.linkNumber);
 }
 
 void ContactsPage::showLocation(const ContactRecord& contact)
 {
-    m_ui->标签16手机号归属地->setText(contact.mobileLocation);
+    PlainText::setOneLine(m_ui->标签16手机号归属地, contact.mobileLocation);
     if (!contact.mobileLocation.isEmpty())
         return;
     // Shown when the server answers, as long as the form still shows this contact; not stored.
@@ -297,7 +284,7 @@ void ContactsPage::showLocation(const ContactRecord& contact)
     m_book->locationLookup().lookup(contact.mobile, m_ui->标签16手机号归属地,
                                     [this, generation](const QString& place) {
                                         if (generation == m_formGeneration)
-                                            m_ui->标签16手机号归属地->setText(place);
+                                            PlainText::setOneLine(m_ui->标签16手机号归属地, place);
                                     });
 }
 
@@ -345,7 +332,7 @@ ContactRecord ContactsPage::formRecord() const
     contact.email = m_ui->编辑框电子邮件->text();
     const QDate date = m_ui->日期框1预约日期->date();
     contact.appointmentDate = date == kNoDate ? m_unreadableDateText : AppointmentDate::toText(date);
-    contact.notes = storedNotes(m_ui->编辑框1备注->toPlainText());
+    contact.notes = LineBreaks::toCrLf(m_ui->编辑框1备注->toPlainText());
     contact.appointmentDoctor = m_ui->组合框预约医生->currentText();
     contact.registrationNumber = m_ui->编辑框挂号号->text();
     contact.disease = m_ui->组合框病种->currentText();
@@ -483,7 +470,7 @@ void ContactsPage::preparePageShown(bool deviceReady)
         return;
     showAllContacts();
     if (m_selection->linkNumber.isEmpty()) {
-        m_ui->关联编号标签43->setText(m_callState->currentLinkNumber);
+        PlainText::setOneLine(m_ui->关联编号标签43, m_callState->currentLinkNumber);
         m_book->setAutoLoadContactFlag(QString());
     }
 }

@@ -1,10 +1,17 @@
 #include "contacts/WorkbookReader.h"
 
+#include "contacts/WorkbookTextCells.h"
+
 #include <QFile>
+
+#include <charconv>
 
 #include <freexl.h>
 
 namespace {
+
+// FreeXL refuses a workbook holding a text much longer than this, without a word of where it is.
+constexpr int kMaxCellCharacters = 16384;
 
 // FreeXL's handle, closed however the read ends (FreeXL wants a close even after a failed open).
 class OpenWorkbook
@@ -45,13 +52,35 @@ QString failure(int status)
     }
 }
 
+// "D3" for row 2, column 3 (both from 0).
+QString cellName(int row, int column)
+{
+    QString letters;
+    for (int c = column + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(u'A' + (c - 1) % 26));
+    return letters + QString::number(row + 1);
+}
+
+// Why FreeXL could not open the workbook: the cell it cannot take where there is one, else its status.
+QString openFailure(const QString& path, int status)
+{
+    if (const auto cell = WorkbookTextCells::firstLongerThan(path, kMaxCellCharacters))
+        return QStringLiteral("第%1行第%2列（%3）的单元格有%4个字符，超过了能读取的%5个字符")
+            .arg(cell->row + 1)
+            .arg(cell->column + 1)
+            .arg(cellName(cell->row, cell->column))
+            .arg(cell->length)
+            .arg(kMaxCellCharacters);
+    return failure(status);
+}
+
 QString cellText(const FreeXL_CellValue& cell)
 {
     switch (cell.type) {
     case FREEXL_CELL_INT:
         return QString::number(cell.value.int_value);
     case FREEXL_CELL_DOUBLE:
-        return QString::number(cell.value.double_value, 'g', 15);
+        return WorkbookReader::numberText(cell.value.double_value);
     case FREEXL_CELL_TEXT:
     case FREEXL_CELL_SST_TEXT:
     case FREEXL_CELL_DATE:
@@ -65,12 +94,27 @@ QString cellText(const FreeXL_CellValue& cell)
 
 } // namespace
 
+QString WorkbookReader::numberText(double value)
+{
+    if (value == 0) // also -0
+        return QStringLiteral("0");
+    // Fixed notation, shortest digits that give the value back: whole numbers in full, never an exponent.
+    // The longest such text (the smallest subnormal number) has 327 characters.
+    char buffer[400];
+    const std::to_chars_result result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc())
+        return QString::number(value, 'g', 17);
+    return QString::fromLatin1(buffer, result.ptr - buffer);
+}
+
 bool WorkbookReader::readFirstSheet(const QString& path, Sheet& sheet, QString& error)
 {
     sheet = Sheet();
     OpenWorkbook workbook(path);
-    if (workbook.status() != FREEXL_OK) {
-        error = failure(workbook.status());
+    // FreeXL can answer "done" and give no workbook: it is then as unreadable as with an error.
+    if (workbook.status() != FREEXL_OK || !workbook.handle()) {
+        error = openFailure(path, workbook.status());
         return false;
     }
     const void* handle = workbook.handle();

@@ -66,10 +66,21 @@ struct CallState
     OpenRecording recordingOfCurrentCall(int handle, const QString& kind,
                                          const QDateTime& startedAt = {}) const;
 
-    QString popupActiveFlag;          // "1" while the pop-up belongs to the call in progress
+    QString popupActiveFlag; // "1" while the pop-up belongs to the call in progress
+    // The call the pop-up was opened for, from its caller ID: still ringing, then recorded under
+    // popupLinkNumber, until another call begins. Only that call's on-hook puts a link number into the
+    // pop-up, and only its number lets "保存" store the caller as a contact of the call.
+    enum class PopupCall
+    {
+        None,
+        Ringing,
+        Recorded
+    };
+    PopupCall popupCall = PopupCall::None;
+    QString popupLinkNumber;          // kept until the pop-up is opened for another call
     QString dialPanelUserOpened;      // "1" when the dial panel was already open at the off-hook
     bool mainWindowMinimised = false; // by the dispatcher for the dial panel; restored at the on-hook
-    qint64 popupElapsedMs = 0; // talk time of the pop-up, on a monotonic 64-bit clock
+    qint64 popupElapsedMs = 0;        // talk time of the pop-up, on a monotonic 64-bit clock
     qint64 popupTalkStart = 0;
 
     int recordedSeconds = 0;         // set by a finishing routine for the writer, 0 again after

@@ -29,6 +29,9 @@ public:
     // Why the last write failed.
     const QString& lastError() const { return m_ini.lastError(); }
     bool writeDefaultContent() { return m_ini.writeBytes(defaultContent()); }
+    bool hasSection() const { return m_ini.hasSection(section()); }
+    // Adds the built-in content after what the file holds.
+    bool appendDefaultSection() { return m_ini.appendBytes(defaultContent()); }
 
     // A yes/no setting is on only for exactly "是".
     static bool isYes(const QString& value) { return value == QStringLiteral("是"); }

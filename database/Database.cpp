@@ -1,5 +1,6 @@
 #include "database/Database.h"
 
+#include "database/CallStorageCheck.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 
@@ -14,7 +15,23 @@ namespace {
 const QString kFileName = QStringLiteral("pkdrm.sj");
 const QString kNotADatabase = QStringLiteral("数据库文件不是有效的数据库，程序没有改动它：\n%1");
 const QString kCannotOpen = QStringLiteral("无法打开数据库文件：\n%1\n%2");
+const QString kCannotRead = QStringLiteral("无法读取数据库文件：\n%1\n%2");
 const QString kMissing = QStringLiteral("数据库文件不存在：%1");
+
+// SQLite's primary result codes for a file whose content is broken or is no database at all.
+constexpr int kSqliteCorrupt = 11;
+constexpr int kSqliteNotADatabase = 26;
+
+bool isDamage(const QSqlError& error)
+{
+    const int code = error.nativeErrorCode().toInt() & 0xff;
+    return code == kSqliteCorrupt || code == kSqliteNotADatabase;
+}
+
+QString damaged(const QString& file, const QSqlError& error)
+{
+    return CallStorageCheck::kDamaged + QLatin1Char('\n') + file + QLatin1Char('\n') + error.text();
+}
 
 // Every SQLite 3 database file starts with these 16 bytes; an empty file would be taken by SQLite for a
 // new, empty database and silently turned into one at the first write.
@@ -82,10 +99,10 @@ bool Database::open()
     // SQLite reads the file only at the first statement: a damaged file shows itself here.
     QSqlQuery probe(m_db);
     if (!probe.exec(QStringLiteral("select count(*) from sqlite_master"))) {
-        const QString error = probe.lastError().text();
+        const QSqlError error = probe.lastError();
         probe = QSqlQuery();
         m_db.close();
-        return fail(kCannotOpen.arg(file, error), true);
+        return fail(isDamage(error) ? damaged(file, error) : kCannotOpen.arg(file, error.text()), true);
     }
     m_lastError.clear();
     return true;
@@ -100,6 +117,11 @@ void Database::close()
 {
     if (m_db.isValid())
         m_db.close();
+}
+
+QString Database::readProblem(const QSqlError& error)
+{
+    return isDamage(error) ? damaged(path(), error) : kCannotRead.arg(path(), error.text());
 }
 
 void Database::dropScratchTable()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 
 // The program's one connection to pkdrm.sj in the program directory. Every statement of the program runs
@@ -29,6 +30,10 @@ public:
     QSqlDatabase connection() const { return m_db; }
     void close();
     QString lastErrorText() const { return m_lastError; }
+
+    // What the operator is told when a statement could not read the file: that it is damaged, naming the
+    // file, when SQLite finds its content broken; else that it could not be read, and why.
+    static QString readProblem(const QSqlError& error);
 
     // Removes the item-template window's scratch table at shut-down; a missing table is no error.
     void dropScratchTable();

@@ -1,5 +1,7 @@
 #include "platform/Balloon.h"
 
+#include "platform/PlainText.h"
+
 #include <QCursor>
 #include <QToolTip>
 
@@ -8,7 +10,7 @@ namespace Balloon {
 void show(const QString& text, QWidget* owner)
 {
     constexpr int kShownMs = 4000;
-    QToolTip::showText(QCursor::pos(), text, owner, {}, kShownMs);
+    QToolTip::showText(QCursor::pos(), PlainText::tip(text), owner, {}, kShownMs);
 }
 
 } // namespace Balloon

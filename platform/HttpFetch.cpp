@@ -1,9 +1,12 @@
 #include "platform/HttpFetch.h"
 
 #include <QEventLoop>
+#include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+
+#include <algorithm>
 
 HttpFetch::HttpFetch(QNetworkAccessManager& network, QObject* parent) : QObject(parent), m_network(network)
 {
@@ -16,11 +19,13 @@ HttpFetch::~HttpFetch()
     abort();
 }
 
-void HttpFetch::start(const QUrl& url, Limits limits)
+void HttpFetch::start(const QUrl& url, Limits limits, QIODevice* sink)
 {
     abort();
     m_limits = limits;
     m_body.clear();
+    m_sink = sink;
+    m_received = 0;
     if (!url.isValid() || url.host().isEmpty()) {
         // Answer on the next turn of the loop, as a network answer would.
         QMetaObject::invokeMethod(
@@ -64,18 +69,32 @@ void HttpFetch::onReadyRead()
 {
     if (!m_reply)
         return;
-    const qint64 room = m_limits.maxBytes - m_body.size();
-    const QByteArray chunk = m_reply->read(room + 1);
-    if (chunk.size() > room) {
-        finish(false, QStringLiteral("body over %1 bytes").arg(m_limits.maxBytes));
-        return;
+    // Read in pieces of bounded size: what is read is never more than a piece beyond what is kept.
+    constexpr qint64 kPieceBytes = 256 * 1024;
+    bool read = false;
+    while (m_reply && m_reply->bytesAvailable() > 0) {
+        const qint64 room = m_limits.maxBytes - m_received;
+        const QByteArray chunk = m_reply->read(std::min(room + 1, kPieceBytes));
+        if (chunk.isEmpty())
+            break;
+        if (chunk.size() > room) {
+            finish(false, QStringLiteral("body over %1 bytes").arg(m_limits.maxBytes));
+            return;
+        }
+        if (!m_sink) {
+            m_body += chunk;
+        } else if (m_sink->write(chunk) != chunk.size()) {
+            finish(false, QStringLiteral("write failed: %1").arg(m_sink->errorString()));
+            return;
+        }
+        m_received += chunk.size();
+        read = true;
     }
-    m_body += chunk;
     // Told from the bytes read, not from the reply's own progress signal, which Qt holds back for a
     // while after the start: a short answer or the last bytes before a stall would go unreported.
-    if (!chunk.isEmpty()) {
+    if (read && m_reply) {
         const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        emit progress(m_body.size(), length.isValid() ? length.toLongLong() : -1);
+        emit progress(m_received, length.isValid() ? length.toLongLong() : -1);
     }
 }
 
@@ -88,6 +107,7 @@ void HttpFetch::finish(bool ok, const QString& error)
     if (ok)
         result.body = std::exchange(m_body, {});
     m_body.clear();
+    m_sink = nullptr;
     emit finished(result);
 }
 

@@ -9,12 +9,14 @@
 
 #include <functional>
 
+class QIODevice;
 class QNetworkAccessManager;
 class QNetworkReply;
 
 // One HTTP GET with a bounded time for the whole exchange and a bounded body size, so a dead or slow
 // host or an endless page never holds the caller longer than it chose. The answer arrives once, through
-// finished(), on the thread that started the fetch.
+// finished(), on the thread that started the fetch. The body is kept in the result, or written to a
+// device as it arrives (a large download then never sits in memory).
 class HttpFetch : public QObject
 {
     Q_OBJECT
@@ -29,15 +31,17 @@ public:
     struct Result
     {
         bool ok = false;
-        QByteArray body;
-        QString error; // why it failed; empty when ok
+        QByteArray body; // empty when the body went to a device
+        QString error;   // why it failed; empty when ok
     };
 
     HttpFetch(QNetworkAccessManager& network, QObject* parent = nullptr);
     ~HttpFetch() override;
 
-    // Starts the GET; finished() follows exactly once, also for an invalid address.
-    void start(const QUrl& url, Limits limits);
+    // Starts the GET; finished() follows exactly once, also for an invalid address. With a `sink` (open
+    // for writing, owned by the caller and alive until finished()), the body is written to it instead;
+    // a write that fails fails the fetch.
+    void start(const QUrl& url, Limits limits, QIODevice* sink = nullptr);
     // Stops a running fetch without finished().
     void abort();
 
@@ -61,4 +65,6 @@ private:
     QTimer m_deadline;
     Limits m_limits;
     QByteArray m_body;
+    QIODevice* m_sink = nullptr;
+    qint64 m_received = 0;
 };

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -13,28 +14,24 @@ namespace {
 struct Line
 {
     QByteArray bytes; // without its line end
-    QByteArray end;   // "\r\n", "\n" or empty for a last line without one
+    QByteArray end;   // "\r\n", "\n", "\r" or empty for a last line without one
 };
 
+// A line ends at CR/LF, at LF or at a lone CR: files edited elsewhere come with any of them.
 QList<Line> splitLines(const QByteArray& data)
 {
     QList<Line> lines;
     qsizetype start = 0;
     while (start < data.size()) {
-        qsizetype nl = data.indexOf('\n', start);
-        Line line;
-        if (nl < 0) {
-            line.bytes = data.mid(start);
-            start = data.size();
-        } else {
-            line.bytes = data.mid(start, nl - start);
-            line.end = "\n";
-            start = nl + 1;
+        qsizetype end = start;
+        while (end < data.size() && data.at(end) != '\r' && data.at(end) != '\n')
+            ++end;
+        Line line{data.mid(start, end - start), {}};
+        if (end < data.size()) {
+            const bool crlf = data.at(end) == '\r' && end + 1 < data.size() && data.at(end + 1) == '\n';
+            line.end = data.mid(end, crlf ? 2 : 1);
         }
-        if (line.bytes.endsWith('\r')) {
-            line.bytes.chop(1);
-            line.end.prepend('\r');
-        }
+        start = end + line.end.size();
         lines.append(line);
     }
     return lines;
@@ -77,12 +74,14 @@ bool sameName(const QString& a, const QString& b)
 const QString kLineBreak = QStringLiteral("设置项 %1 含有换行，没有写入。");
 const QString kNotGbk = QStringLiteral("设置项 %1 含有不能保存的字符，没有写入。");
 const QString kTooLarge = QStringLiteral("设置文件 %1 超过 1 MB，没有读取也没有改写。");
+const QString kUnreadable = QStringLiteral("设置文件 %1 无法读取，没有改写：%2");
 const QString kWriteFailed = QStringLiteral("设置文件 %1 写入失败：%2");
 
 struct FileBytes
 {
     QByteArray bytes; // empty for a missing, unreadable or too large file
     bool tooLarge = false;
+    QString unreadable; // why a file that is there could not be read
 };
 
 // At most one byte beyond the limit is ever read, whatever the file (or device) holds.
@@ -90,7 +89,7 @@ FileBytes readFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return {{}, false, file.exists() ? file.errorString() : QString()};
     FileBytes result;
     result.bytes = file.read(IniFile::MaxFileBytes + 1);
     if (result.bytes.size() > IniFile::MaxFileBytes) {
@@ -103,6 +102,29 @@ FileBytes readFile(const QString& path)
 bool hasLineBreak(const QString& text)
 {
     return text.contains(QLatin1Char('\r')) || text.contains(QLatin1Char('\n'));
+}
+
+// The file's bytes for a change of it, or the reason it must stay as it is.
+std::optional<QByteArray> bytesToChange(const QString& path, QString& error)
+{
+    FileBytes file = readFile(path);
+    if (file.tooLarge) {
+        error = kTooLarge.arg(path);
+        return std::nullopt;
+    }
+    if (!file.unreadable.isEmpty()) {
+        error = kUnreadable.arg(path, file.unreadable);
+        return std::nullopt;
+    }
+    return std::move(file.bytes);
+}
+
+QByteArray joinLines(const QList<Line>& lines)
+{
+    QByteArray data;
+    for (const Line& line : lines)
+        data += line.bytes + line.end;
+    return data;
 }
 
 } // namespace
@@ -144,12 +166,10 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         m_lastError = kNotGbk.arg(name);
         return false;
     }
-    const FileBytes file = readFile(m_path);
-    if (file.tooLarge) {
-        m_lastError = kTooLarge.arg(m_path);
+    const std::optional<QByteArray> file = bytesToChange(m_path, m_lastError);
+    if (!file)
         return false;
-    }
-    QList<Line> lines = splitLines(file.bytes);
+    QList<Line> lines = splitLines(*file);
     const QByteArray newLine = *keyBytes + '=' + *valueBytes;
 
     bool inSection = false;
@@ -187,10 +207,27 @@ bool IniFile::write(const QString& section, const QString& key, const QString& v
         lines.append(Line{newLine, "\r\n"});
     }
 
-    QByteArray data;
-    for (const Line& line : lines)
-        data += line.bytes + line.end;
-    return writeBytes(data);
+    return writeBytes(joinLines(lines));
+}
+
+bool IniFile::hasSection(const QString& section) const
+{
+    const QList<Line> lines = splitLines(readFile(m_path).bytes);
+    return std::any_of(lines.begin(), lines.end(), [&section](const Line& line) {
+        const auto name = sectionOf(line.bytes);
+        return name && sameName(*name, section);
+    });
+}
+
+bool IniFile::appendBytes(const QByteArray& bytes)
+{
+    const std::optional<QByteArray> file = bytesToChange(m_path, m_lastError);
+    if (!file)
+        return false;
+    QList<Line> lines = splitLines(*file);
+    if (!lines.isEmpty() && lines.last().end.isEmpty())
+        lines.last().end = "\r\n";
+    return writeBytes(joinLines(lines) + bytes);
 }
 
 bool IniFile::writeBytes(const QByteArray& bytes)

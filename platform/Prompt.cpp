@@ -9,6 +9,8 @@ namespace {
 
 void setUp(QMessageBox& box, const Prompt::Request& request)
 {
+    // Messages name files, cells and server answers: never taken for markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(request.text);
     // A box without a title of its own shows the program's name, as the original desk did.
     box.setWindowTitle(request.title.isEmpty() ? QStringLiteral(" ") : request.title);

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -28,7 +27,7 @@ const QString NotFound = QStringLiteral("没有找到播放的文件！");
 const QString Saved = QStringLiteral("保存成功！");
 const QString NotSaved = QStringLiteral("保存失败！");
 const QString No = QStringLiteral("否");
-const QString ScratchName = QStringLiteral("playback.wav");
+const QString ScratchTemplate = QStringLiteral("playback-XXXXXX.wav");
 const QString WavSuffix = QStringLiteral(".wav");
 } // namespace Text
 
@@ -52,6 +51,16 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+// A new file of its own holding `bytes`, or nothing when it cannot be made or written.
+std::unique_ptr<QTemporaryFile> scratchFile(const QString& dir, const QByteArray& bytes)
+{
+    QDir().mkpath(dir);
+    auto file = std::make_unique<QTemporaryFile>(dir + QLatin1Char('/') + Text::ScratchTemplate);
+    if (!file->open() || file->write(bytes) != bytes.size() || !file->flush())
+        return nullptr;
+    return file;
+}
+
 } // namespace
 
 RecordingPlayback::RecordingPlayback(QSqlDatabase database, PhoneBox& box, const StartupSettings& settings,
@@ -61,12 +70,16 @@ RecordingPlayback::RecordingPlayback(QSqlDatabase database, PhoneBox& box, const
 {
 }
 
+RecordingPlayback::~RecordingPlayback() = default;
+
 QString RecordingPlayback::scratchPath() const
 {
-    const QString dir = m_scratchDir.isEmpty()
-                            ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                            : m_scratchDir;
-    return dir + QLatin1Char('/') + Text::ScratchName;
+    return m_scratch ? m_scratch->fileName() : QString();
+}
+
+void RecordingPlayback::discardScratch()
+{
+    m_scratch.reset();
 }
 
 bool RecordingPlayback::holdsAudio() const
@@ -82,6 +95,7 @@ QString RecordingPlayback::playbackPath() const
 QString RecordingPlayback::load(const QString& linkNumber, const QString& timeText)
 {
     stop();
+    discardScratch();
     m_selection.linkNumber = linkNumber;
     m_data.clear();
     if (linkNumber.isEmpty())
@@ -97,9 +111,10 @@ QString RecordingPlayback::load(const QString& linkNumber, const QString& timeTe
     if (!holdsAudio())
         return timeText + Text::AsFile;
     // A scratch file that cannot be written says nothing now; the box's reply to 播放 will.
-    const QString path = scratchPath();
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    writeWhole(path, m_data);
+    m_scratch =
+        scratchFile(m_scratchDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                           : m_scratchDir,
+                    m_data);
     return timeText + Text::AsData;
 }
 

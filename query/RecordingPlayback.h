@@ -3,6 +3,9 @@
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
+#include <QTemporaryFile>
+
+#include <memory>
 
 class PhoneBox;
 struct Selection;
@@ -10,9 +13,11 @@ struct StartupSettings;
 
 // Playback of the call selected in the query grid through the telephone box, and saving its recording
 // to a file. Selecting a call reads its recording row once: WAV bytes go to a scratch WAV file that the
-// box plays, a stored path is played where it points. Starting playback leaves the call state alone, so
-// a call whose recording is running while the operator listens is still stored when it ends; the box
-// raises no event at a playback's end, so that end stores nothing.
+// box plays, a stored path is played where it points. The scratch file belongs to this object alone (a
+// fresh name per selection, so a second desk of the same user never writes over what this one plays) and
+// is removed at the next selection, by discardScratch() or with the object. Starting playback leaves the call
+// state alone, so a call whose recording is running while the operator listens is still stored when it ends;
+// the box raises no event at a playback's end, so that end stores nothing.
 class RecordingPlayback
 {
 public:
@@ -22,6 +27,7 @@ public:
     // The scratch file goes to `scratchDir`; empty: the user's cache directory.
     RecordingPlayback(QSqlDatabase database, PhoneBox& box, const StartupSettings& settings,
                       Selection& selection, QString scratchDir = QString());
+    ~RecordingPlayback();
 
     // A call of the query grid was selected (`linkNumber` empty: none). Stops the playback, reads the
     // call's recording and returns the text of the time label: the call's time followed by "  【数据】"
@@ -47,7 +53,10 @@ public:
     QString playbackPath() const;
     const QByteArray& selectedData() const { return m_data; }
     bool holdsAudio() const;
+    // The scratch file of the selected call's WAV bytes; empty when there is none.
     QString scratchPath() const;
+    // Removes the scratch file (the process is about to end without running destructors).
+    void discardScratch();
     int playbackHandle() const { return m_handle; }
 
     // 输出: a dialog's file name, ".wav" appended when it lacks it.
@@ -63,6 +72,7 @@ private:
     const StartupSettings& m_settings;
     Selection& m_selection;
     QString m_scratchDir;
+    std::unique_ptr<QTemporaryFile> m_scratch;
     QByteArray m_data;
     int m_handle = 0;
     bool m_speakerOn = false;

@@ -1,11 +1,28 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the desk needs (only those missing), then configures and builds it.
-# Usage: scripts/setup.sh BUILD_DIR [extra cmake arguments...]
+# Usage: scripts/setup.sh BUILD_DIR [--target NAME]... [extra cmake arguments...]
+# Without --target everything is built: the desk, the box client, the tests and the benchmarks.
 set -euo pipefail
 
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 BUILD_DIR="${1:-$ROOT/build}"
 shift || true
+
+targets=()
+cmake_arguments=()
+while (($#)); do
+    if [[ "$1" == --target ]]; then
+        if (($# < 2)); then
+            echo "setup.sh: --target needs a target name" >&2
+            exit 2
+        fi
+        targets+=("$2")
+        shift 2
+    else
+        cmake_arguments+=("$1")
+        shift
+    fi
+done
 
 PACKAGES=(
     build-essential cmake ninja-build pkg-config
@@ -32,5 +49,9 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y --no-install-recommends "${missing[@]}"
 fi
 
-cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build "$BUILD_DIR" --parallel
+cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${cmake_arguments[@]}"
+if ((${#targets[@]})); then
+    cmake --build "$BUILD_DIR" --parallel --target "${targets[@]}"
+else
+    cmake --build "$BUILD_DIR" --parallel
+fi

@@ -3,6 +3,6 @@
 # directory and runs every test there; any finding of either ends its test as failed.
 set -euo pipefail
 ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$ROOT/scripts/setup.sh" "$ROOT/build-sanitize" -DVOICEDESK_WERROR=ON -DVOICEDESK_SANITIZE=ON
+"$ROOT/scripts/setup.sh" "$ROOT/build-sanitize" --target voicedesk_tests -DVOICEDESK_WERROR=ON -DVOICEDESK_SANITIZE=ON
 cd "$ROOT/build-sanitize"
 QT_QPA_PLATFORM=offscreen ctest --output-on-failure --parallel "$(nproc)"

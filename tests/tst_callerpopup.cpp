@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include "FakePhoneBox.h"
 #include "LineWindowsFixture.h"
+#include "OutsideText.h"
 #include "PromptRecorder.h"
 
 #include "calls/CallerPopup.h"
@@ -34,16 +35,20 @@ struct Popup : LineWindowsFixture
         state.remoteNumber = number;
         port.loadPopup();
         state.popupActiveFlag = QStringLiteral("1");
+        state.popupCall = CallState::PopupCall::Ringing;
+        state.popupLinkNumber.clear();
         state.popupElapsedMs = 0;
         state.popupTalkStart = 0;
         port.resetPopupForCall(QStringLiteral("2015-11-20 09:05:07"));
         port.startPopupTalkTimer();
         return *windows->popup();
     }
-    // What it does at the on-hook.
+    // What it does at the on-hook of the call the pop-up was opened for, recorded under link.
     void onHook(const QString& link)
     {
         state.currentLinkNumber = link;
+        state.popupCall = CallState::PopupCall::Recorded;
+        state.popupLinkNumber = link;
         port.showPopupLinkNumber(link);
         state.popupActiveFlag.clear();
     }
@@ -83,6 +88,10 @@ private slots:
     void savedCallerIsAContactOfTheCall();
     void failedSaveChangesNothing();
     void locationIsAskedOncePerCallerNumber();
+    void callerAndLocationAreShownAsText_data();
+    void callerAndLocationAreShownAsText();
+    void notesAreStoredWithCrLf_data();
+    void notesAreStoredWithCrLf();
     void dateIsAppendedToTheNotes_data();
     void dateIsAppendedToTheNotes();
     void historySearchesTheCallersContacts();
@@ -136,8 +145,9 @@ void TestCallerPopup::saveButtonFollowsTheLinkNumberBox_data()
     QTest::addColumn<bool>("enabledAfter");
     QTest::newRow("emptied") << "" << true << false;
     QTest::newRow("the call's link number") << kLink << false << true;
-    QTest::newRow("another link number, off") << "1512200002" << false << false;
-    QTest::newRow("another link number, on") << "1512200002" << true << true;
+    // The line's latest call, made after the pop-up's, is not the pop-up's call.
+    QTest::newRow("a later call's link number, off") << "1512200002" << false << false;
+    QTest::newRow("a later call's link number, on") << "1512200002" << true << true;
     QTest::newRow("too short") << "151220" << true << true;
     QTest::newRow("link number with blanks") << (kLink + QLatin1Char(' ')) << false << false;
 }
@@ -148,7 +158,8 @@ void TestCallerPopup::saveButtonFollowsTheLinkNumberBox()
     QFETCH(bool, enabledBefore);
     QFETCH(bool, enabledAfter);
     Popup popup;
-    popup.state.currentLinkNumber = kLink;
+    popup.state.popupLinkNumber = kLink;
+    popup.state.currentLinkNumber = QStringLiteral("1512200002");
     popup.port.loadPopup();
     popup.ui().录音号编辑框4->setText(QStringLiteral("x"));
     popup.ui().保存按钮1->setEnabled(enabledBefore);
@@ -159,8 +170,9 @@ void TestCallerPopup::saveButtonFollowsTheLinkNumberBox()
 void TestCallerPopup::linkNumberTypedWhileTimedStopsTheTimer()
 {
     Popup popup;
-    popup.state.currentLinkNumber = kLink;
     CallerPopup& window = popup.callerId(kCaller);
+    popup.state.currentLinkNumber = kLink;
+    popup.state.popupLinkNumber = kLink;
     popup.now += 5000;
     window.tickTalkTimer();
     QCOMPARE(popup.shown(), QStringLiteral("00:00:05/00"));
@@ -221,6 +233,7 @@ void TestCallerPopup::failedSaveChangesNothing()
     Popup popup;
     CallerPopup& window = popup.callerId(kCaller);
     popup.state.currentLinkNumber = kLink;
+    popup.state.popupLinkNumber = kLink;
     popup.ui().录音号编辑框4->setText(kLink);
     QVERIFY(QSqlQuery(popup.database()).exec(QStringLiteral("drop table 人员信息")));
 
@@ -260,6 +273,52 @@ void TestCallerPopup::locationIsAskedOncePerCallerNumber()
     QCOMPARE(popup.ui().来电归属地标签3->text(), QString());
     popup.location.answer(1, QStringLiteral("北京"));
     QCOMPARE(popup.ui().来电归属地标签3->text(), QStringLiteral("北京"));
+}
+
+void TestCallerPopup::callerAndLocationAreShownAsText_data()
+{
+    OutsideText::addRows();
+}
+
+void TestCallerPopup::callerAndLocationAreShownAsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    Popup popup;
+    popup.location.deferred = true;
+    CallerPopup& window = popup.callerId(text);
+    window.tickTalkTimer();
+    popup.location.answer(0, text);
+    OutsideText::verifyShownAsText(popup.ui().标签7, shown);
+    OutsideText::verifyShownAsText(popup.ui().来电归属地标签3, shown);
+}
+
+void TestCallerPopup::notesAreStoredWithCrLf_data()
+{
+    QTest::addColumn<QString>("notes");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("lines") << "要回电\n下午三点"
+                           << "要回电\r\n下午三点";
+    QTest::newRow("lines in CR/LF") << "要回电\r\n下午三点\r\n"
+                                    << "要回电\r\n下午三点\r\n";
+    QTest::newRow("an empty line") << "要回电\n\n下午三点"
+                                   << "要回电\r\n\r\n下午三点";
+}
+
+void TestCallerPopup::notesAreStoredWithCrLf()
+{
+    QFETCH(QString, notes);
+    QFETCH(QString, stored);
+    PromptRecorder prompts;
+    Popup popup;
+    popup.callerId(kCaller);
+    popup.onHook(kLink);
+    popup.ui().编辑框3->setPlainText(notes);
+    QTest::mouseClick(popup.ui().保存按钮1, Qt::LeftButton);
+    QCOMPARE(prompts.texts(), QStringList());
+    QSqlQuery rows(popup.database());
+    QVERIFY(rows.exec(QStringLiteral("select 备注 from 人员信息")) && rows.next());
+    QCOMPARE(rows.value(0).toString(), stored);
 }
 
 void TestCallerPopup::dateIsAppendedToTheNotes_data()

@@ -36,6 +36,8 @@ private slots:
     void callsOfOneSecondKeepTheirOwnFiles();
     void audioThatCouldNotBeWrittenIsNotClaimed_data();
     void audioThatCouldNotBeWrittenIsNotClaimed();
+    void callStoredLateKeepsTheNumberItWasShown_data();
+    void callStoredLateKeepsTheNumberItWasShown();
 };
 
 namespace {
@@ -54,6 +56,22 @@ quint32 le32(const QByteArray& bytes, int at)
 
 const QDateTime kStart(QDate(2015, 11, 20), QTime(9, 5, 7));
 
+// No windows but the pop-up, which keeps the link numbers put into it.
+class PopupOnly final : public NullDispatcherPort
+{
+public:
+    bool isPopupLoaded() const override { return loaded; }
+    void loadPopup() override { loaded = true; }
+    void showPopupLinkNumber(const QString& linkNumber) override
+    {
+        if (shown.isEmpty() || shown.last() != linkNumber)
+            shown.append(linkNumber);
+    }
+
+    bool loaded = false;
+    QStringList shown;
+};
+
 // The desk's road of a call with one clock for the box and the desk: the box writes audio by it and
 // the desk stamps its events by it, unless the desk's clock is held still.
 struct Road
@@ -67,7 +85,7 @@ struct Road
     BoxFacts facts;
     StartupSettings settings;
     OperationsLog log;
-    NullDispatcherPort windows;
+    PopupOnly windows;
     std::unique_ptr<LinkNumbers> linkNumbers;
     std::unique_ptr<CallRecordWriter> writer;
     std::unique_ptr<CallFinisher> finisher;
@@ -85,6 +103,17 @@ struct Road
         facts.usbModuleId = box.channelInfo(0, 8).toInt();
         settings.storeAudio = storeAudio;
         settings.recordingBaseDir = home.path() + QLatin1Char('/');
+        start();
+        QObject::connect(
+            &box, &PhoneBox::deviceEvent, &box,
+            [this](int type, int result, const QString& text) { dispatcher->dispatch(type, result, text); });
+    }
+
+    // The desk's side of the road as a new start makes it: it knows nothing of the run before.
+    void start()
+    {
+        state = CallState();
+        state.lineStatus = CallState::Idle;
         const auto deskClock = [this] { return deskClockHeld ? kStart : kStart.addMSecs(nowMs); };
         linkNumbers = std::make_unique<LinkNumbers>(db.handle(), state, [] { return kStart.date(); });
         writer = std::make_unique<CallRecordWriter>(db.handle(), state, facts);
@@ -93,9 +122,16 @@ struct Road
         dispatcher =
             std::make_unique<DeviceEventDispatcher>(state, facts, settings, log, box, windows, *linkNumbers,
                                                     *finisher, DeviceEventDispatcher::Callbacks{}, deskClock);
-        QObject::connect(
-            &box, &PhoneBox::deviceEvent, &box,
-            [this](int type, int result, const QString& text) { dispatcher->dispatch(type, result, text); });
+    }
+    // A new start, with the recovery of the recordings left unstored that it runs first.
+    int restart()
+    {
+        start();
+        return OrphanRecordingRecovery(db.handle(), *writer, settings, log).run();
+    }
+    bool setReadOnly(bool on) const
+    {
+        return db.exec(QStringLiteral("pragma query_only = %1").arg(on ? 1 : 0));
     }
 
     // Runs the commands one after another, each followed by the events it raised; "+N" lets N
@@ -283,16 +319,18 @@ void TestCallRoad::messageLeftOpenStopsNothing()
     QVERIFY(played);
     QCOMPARE(prompts.texts.size(), 1);
     QVERIFY(prompts.texts.first().startsWith(QStringLiteral("电话通道表失败！。")));
-    // Each call with its own length and time: the hang-ups came at 8, 15 and 22 seconds.
-    QCOMPARE(road.calls(), (QStringList{"1511200002|13800000001|2|2015-11-20 09:05:15|是",
-                                        "1511200003|110|1|2015-11-20 09:05:07|是",
-                                        "1511200004|13800000002|2|2015-11-20 09:05:22|是",
-                                        "1511200005|13800000003|2|2015-11-20 09:05:29|是"}));
+    // Each call with its own length and the time it ended: the first after a second, the others at 8,
+    // 15 and 22 seconds.
+    // The first keeps the link number it was given when it was answered.
+    QCOMPARE(road.calls(), (QStringList{"1511200001|110|1|2015-11-20 09:05:08|是",
+                                        "1511200002|13800000001|2|2015-11-20 09:05:15|是",
+                                        "1511200003|13800000002|2|2015-11-20 09:05:22|是",
+                                        "1511200004|13800000003|2|2015-11-20 09:05:29|是"}));
     const QList<QByteArray> waves = road.recordings();
     QCOMPARE(waves.size(), 4);
     for (int i = 0; i < 4; ++i)
-        QCOMPARE(waves[i].size(), 44 + (i == 1 ? 1 : 2) * 16000);
-    QVERIFY(road.log.text().contains(OrphanRecordingRecovery::kLogLabel + QStringLiteral("1511200003")));
+        QCOMPARE(waves[i].size(), 44 + (i == 0 ? 1 : 2) * 16000);
+    QVERIFY(road.log.text().contains(OrphanRecordingRecovery::kLogLabel + QStringLiteral("1511200001")));
 }
 
 void TestCallRoad::callsOfOneSecondKeepTheirOwnFiles_data()
@@ -375,6 +413,67 @@ void TestCallRoad::audioThatCouldNotBeWrittenIsNotClaimed()
     QCOMPARE(prompts.told, QStringList{CallFinisher::kWriteFailedText});
     QCOMPARE(prompts.requests.size(), 1);
     QVERIFY(road.waveFiles().isEmpty());
+}
+
+void TestCallRoad::callStoredLateKeepsTheNumberItWasShown_data()
+{
+    QTest::addColumn<QString>("stored");       // "in the same run" (by the next call) or "at a start"
+    QTest::addColumn<bool>("startedReadOnly"); // a start, and a call, while the database was read-only
+    QTest::addColumn<QString>("taken");        // a link number another program stored meanwhile
+    QTest::addColumn<QStringList>("shown");    // by the pop-up, call after call
+    QTest::addColumn<QStringList>("calls");    // 关联编号|对方号码
+
+    QTest::newRow("in the same run") << "in the same run" << false << ""
+                                     << QStringList{"1511200001", "1511200002"}
+                                     << QStringList{"1511200001|111", "1511200002|222"};
+    QTest::newRow("at the next start")
+        << "at a start" << false << "" << QStringList{"1511200001"} << QStringList{"1511200001|111"};
+    QTest::newRow("a start while still read-only")
+        << "at a start" << true << "" << QStringList{"1511200001", "1511200002"}
+        << QStringList{"1511200001|111", "1511200002|222"};
+    // The call whose number was taken gets another, which is not the number a later call was shown.
+    QTest::newRow("its number taken meanwhile")
+        << "at a start" << true << "1511200001" << QStringList{"1511200001", "1511200002"}
+        << QStringList{"1511200001|999", "1511200002|222", "1511200003|111"};
+}
+
+void TestCallRoad::callStoredLateKeepsTheNumberItWasShown()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, startedReadOnly);
+    QFETCH(QString, taken);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, calls);
+
+    Road road;
+    PromptRecorder prompts;
+    road.settings.incomingPopup = QStringLiteral("是");
+    QVERIFY(road.setReadOnly(true));
+    QVERIFY(road.play({"ring 111", "answer", "+1000", "hangup"}));
+    if (startedReadOnly) {
+        QCOMPARE(road.restart(), 0); // nothing can be stored yet
+        QVERIFY(road.play({"+1000", "ring 222", "answer", "+1000", "hangup"}));
+    }
+    QVERIFY(road.calls().isEmpty());
+    QVERIFY(road.setReadOnly(false));
+    if (!taken.isEmpty())
+        QVERIFY(road.db.exec(QStringLiteral("insert into 电话通道表(关联编号,对方号码) values(?, '999')"),
+                             {taken}));
+
+    if (stored == QStringLiteral("in the same run"))
+        QVERIFY(road.play({"+1000", "ring 222", "answer", "+1000", "hangup"}));
+    else
+        QCOMPARE(road.restart(), startedReadOnly ? 2 : 1);
+
+    QCOMPARE(road.windows.shown, shown);
+    QStringList numbers;
+    for (const QString& call : road.calls())
+        numbers.append(call.section(u'|', 0, 1));
+    QCOMPARE(numbers, calls);
+    QCOMPARE(road.recordings().size(), calls.size() - (taken.isEmpty() ? 0 : 1));
+    // Stored once: a later start finds nothing left.
+    QCOMPARE(road.restart(), 0);
+    QCOMPARE(road.calls().size(), calls.size());
 }
 
 QTEST_MAIN(TestCallRoad)

@@ -105,13 +105,15 @@ void TestContactBook::searchByLengthOfText_data()
     QTest::newRow("id card number") << "440300198001011234" << QStringList{"张三丰"};
     QTest::newRow("17 characters of an id card: not in the id card") << "44030019800101123" << QStringList{};
     QTest::newRow("three-character name, exactly") << "张三丰" << QStringList{"张三丰"};
+    QTest::newRow("six-character name: a part") << "小区物业管理" << QStringList{"翠园小区物业管理处"};
     QTest::newRow("six-character work number, exactly") << "A12345" << QStringList{"李四"};
     QTest::newRow("six characters match no part") << "A1234X" << QStringList{};
-    QTest::newRow("two-character name: a part") << "张三" << QStringList{"张三丰"};
+    QTest::newRow("two-character name: a part") << "张三" << QStringList{"张三丰", "张三丰丰"};
     QTest::newRow("part of a mobile number") << "1380013" << QStringList{"张三丰"};
     QTest::newRow("no text: whoever has a name or a mobile")
-        << "" << QStringList{"张三丰", "李四", "王五", ""};
-    QTest::newRow("percent is a wildcard") << "%" << QStringList{"张三丰", "李四", "王五", ""};
+        << "" << QStringList{"张三丰", "李四", "王五", "", "张三丰丰", "翠园小区物业管理处"};
+    QTest::newRow("percent is a wildcard")
+        << "%" << QStringList{"张三丰", "李四", "王五", "", "张三丰丰", "翠园小区物业管理处"};
     QTest::newRow("underscore is a wildcard") << "_四" << QStringList{"李四"};
     QTest::newRow("wildcard inside digits") << "139%5678" << QStringList{"李四"};
     QTest::newRow("quote typed is only text") << "王'五" << QStringList{};
@@ -127,6 +129,10 @@ void TestContactBook::searchByLengthOfText()
     m_db->addContact({{"姓名", "王五"}});
     m_db->addContact({{"手机号码", "15000000000"}});
     m_db->addContact({{"备注", "nothing to find me by"}});
+    // Longer names holding the shorter ones: the search's length is counted in GBK bytes, so a
+    // three-character name is matched exactly and a six-character one is looked for inside names.
+    m_db->addContact({{"姓名", "张三丰丰"}});
+    m_db->addContact({{"姓名", "翠园小区物业管理处"}});
 
     QVERIFY(m_book->searchContacts(typed));
     QCOMPARE(listedNames(*m_book), found);

@@ -8,6 +8,7 @@
 #include "app/MainWindow.h"
 #include "contacts/ContactImport.h"
 #include "contacts/WorkbookReader.h"
+#include "contacts/WorkbookTextCells.h"
 
 #include <QAction>
 #include <QTest>
@@ -83,6 +84,12 @@ class TestContactImport : public QObject
 
 private slots:
     void readsTheFirstSheetAsText();
+    void numberText_data();
+    void numberText();
+    void numberCellsStayExact();
+    void tooLongCellIsNamed();
+    void longTextCellsAreFound_data();
+    void longTextCellsAreFound();
     void importsTheFirstSheet();
     void importingTwiceAddsTwice();
     void unreadableFileStoresNothing_data();
@@ -106,6 +113,88 @@ void TestContactImport::readsTheFirstSheetAsText()
     QCOMPARE(sheet.rows.at(1).at(2), QStringLiteral("1001"));
     QCOMPARE(sheet.rows.at(1).at(5), QStringLiteral("2024-03-05"));
     QCOMPARE(sheet.rows.at(5), QStringList(8, QString()));
+}
+
+void TestContactImport::numberText_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("16 digits") << 1234567890123456.0 << "1234567890123456";
+    QTest::newRow("mobile number") << 13800138000.0 << "13800138000";
+    QTest::newRow("beyond 2^53, in full") << 1e20 << "100000000000000000000";
+    QTest::newRow("negative whole") << -3.0 << "-3";
+    QTest::newRow("negative zero") << -0.0 << "0";
+    QTest::newRow("one decimal") << 0.1 << "0.1";
+    QTest::newRow("shortest that gives it back") << 0.30000000000000004 << "0.30000000000000004";
+    QTest::newRow("small, no exponent") << 1.5e-7 << "0.00000015";
+    QTest::newRow("whole part and fraction") << 1e15 + 0.25 << "1000000000000000.2";
+}
+
+void TestContactImport::numberText()
+{
+    QFETCH(double, value);
+    QFETCH(QString, text);
+    QCOMPARE(WorkbookReader::numberText(value), text);
+    QCOMPARE(text.toDouble(), value);
+}
+
+// Number cells as a workbook stores them (doubles and small whole numbers), read and imported.
+void TestContactImport::numberCellsStayExact()
+{
+    WorkbookReader::Sheet sheet;
+    QString error;
+    QVERIFY2(WorkbookReader::readFirstSheet(testDataFile("workbook-numbers.xls"), sheet, error),
+             qPrintable(error));
+    QCOMPARE(sheet.rows.value(1),
+             (QStringList{"13800138000", "0.1", "1234567890123456", "12.5", "-3", "100000000000000000000",
+                          "0.00000015", "0.30000000000000004"}));
+
+    TempProgramDir home;
+    DeskTablesDatabase db(home.file("pkdrm.sj"));
+    ContactImport import(db.handle());
+    QVERIFY(import.importWorkbook(testDataFile("workbook-numbers.xls")).stored);
+    QCOMPARE(
+        importedContacts(db),
+        QStringList{
+            "0|0.1|1234567890123456|12.5|-3|100000000000000000000|0.00000015|0.30000000000000004|||||1"});
+}
+
+void TestContactImport::tooLongCellIsNamed()
+{
+    WorkbookReader::Sheet sheet;
+    QString error;
+    QVERIFY(!WorkbookReader::readFirstSheet(testDataFile("workbook-long-cell.xls"), sheet, error));
+    QVERIFY2(error.contains(u"第3行第4列（D3）") && error.contains(u"17000"), qPrintable(error));
+
+    TempProgramDir home;
+    DeskTablesDatabase db(home.file("pkdrm.sj"));
+    ContactImport import(db.handle());
+    const ContactImport::Result result = import.importWorkbook(testDataFile("workbook-long-cell.xls"));
+    QVERIFY(!result.stored);
+    QVERIFY2(result.error.endsWith(error), qPrintable(result.error));
+    QCOMPARE(importedContacts(db), QStringList());
+}
+
+void TestContactImport::longTextCellsAreFound_data()
+{
+    QTest::addColumn<QString>("workbook");
+    QTest::addColumn<int>("maxLength");
+    QTest::addColumn<QString>("found"); // "row,column,length" from 0; empty: none
+    QTest::newRow("header cell") << "contacts-import.xls" << 3 << "0,3,4";
+    QTest::newRow("cell of a later row") << "contacts-import.xls" << 4 << "1,7,28";
+    QTest::newRow("none that long") << "contacts-import.xls" << 28 << "";
+    QTest::newRow("text over several records") << "workbook-long-cell.xls" << 16384 << "2,3,17000";
+    QTest::newRow("not a workbook") << "make-numbers-xls.py" << 0 << "";
+}
+
+void TestContactImport::longTextCellsAreFound()
+{
+    QFETCH(QString, workbook);
+    QFETCH(int, maxLength);
+    QFETCH(QString, found);
+    const auto cell = WorkbookTextCells::firstLongerThan(testDataFile(workbook), maxLength);
+    QCOMPARE(cell ? QStringLiteral("%1,%2,%3").arg(cell->row).arg(cell->column).arg(cell->length) : QString(),
+             found);
 }
 
 void TestContactImport::importsTheFirstSheet()

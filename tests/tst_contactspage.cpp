@@ -3,9 +3,11 @@
 #include "contacts/ContactsPage.h"
 #include "core/CallState.h"
 #include "core/Selection.h"
+#include "platform/LineBreaks.h"
 #include "support/ContactsDatabase.h"
 #include "support/Controls.h"
 #include "support/FakeLocationLookup.h"
+#include "support/OutsideText.h"
 #include "support/PromptRecorder.h"
 #include "support/TempProgramDir.h"
 #include "support/TestFiles.h"
@@ -95,6 +97,8 @@ private slots:
     void sexShown_data();
     void sexShown();
     void locationLabelFilledWhenTheAnswerArrives();
+    void storedAndAnsweredTextIsShownAsText_data();
+    void storedAndAnsweredTextIsShownAsText();
     void unreadableDateIsKept();
     void photoFilesRefused_data();
     void photoFilesRefused();
@@ -390,6 +394,32 @@ void TestContactsPage::locationLabelFilledWhenTheAnswerArrives()
     f.page.clearContactForm();
     f.lookup.answerAll();
     QCOMPARE(control<QLabel>(f.page, "标签16手机号归属地")->text(), QString());
+}
+
+void TestContactsPage::storedAndAnsweredTextIsShownAsText_data()
+{
+    OutsideText::addRows();
+}
+
+void TestContactsPage::storedAndAnsweredTextIsShownAsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    PageFixture f;
+    f.lookup.places.insert(QStringLiteral("13900139000"), text);
+    f.db.addContact({{"姓名", "甲"}, {"手机归属", text}, {"编号", text}, {"备注", text}});
+    f.db.addContact({{"姓名", "乙"}, {"手机号码", "13900139000"}});
+    f.page.showAllContacts();
+
+    f.chooseRow(0);
+    OutsideText::verifyShownAsText(control<QLabel>(f.page, "标签16手机号归属地"), shown);
+    OutsideText::verifyShownAsText(control<QLabel>(f.page, "关联编号标签43"), shown);
+    const QModelIndex notes = control<QTreeView>(f.page, "超级列表框1")->model()->index(0, 13);
+    QCOMPARE(OutsideText::tipAsShown(notes.data(Qt::ToolTipRole).toString()),
+             Qt::mightBeRichText(text) ? LineBreaks::toLf(text) : text);
+
+    f.chooseRow(1); // its place comes from the server
+    OutsideText::verifyShownAsText(control<QLabel>(f.page, "标签16手机号归属地"), shown);
 }
 
 void TestContactsPage::unreadableDateIsKept()

@@ -52,6 +52,8 @@ private slots:
     void keypadAndBackspace();
     void refusedNumbers_data();
     void refusedNumbers();
+    void separatorsAreDroppedBeforeDialling_data();
+    void separatorsAreDroppedBeforeDialling();
     void dialAndHangUpGoThroughTheBox();
     void doubleClicksOnlyShowTheStatus();
     void closingHangsUpFirst();
@@ -113,8 +115,10 @@ void TestDialPanel::refusedNumbers_data()
     QTest::newRow("two digits") << "12";
     QTest::newRow("two digits in blanks") << "  12  ";
     QTest::newRow("a letter") << "1380013800a";
-    QTest::newRow("a blank inside") << "138 0013 8000";
     QTest::newRow("a semicolon") << "123;4";
+    QTest::newRow("a slash among separators") << "0571 / 8888-1234";
+    QTest::newRow("two digits once the separators are gone") << "1-2";
+    QTest::newRow("separators only") << "(-. )";
 }
 
 void TestDialPanel::refusedNumbers()
@@ -134,6 +138,39 @@ void TestDialPanel::refusedNumbers()
     QCOMPARE(prompts.requests[0].text, QStringLiteral("无效号码"));
     QCOMPARE(prompts.requests[0].title, QStringLiteral("提示"));
     QCOMPARE(panel.box.calls, QStringList());
+}
+
+void TestDialPanel::separatorsAreDroppedBeforeDialling_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<QString>("dialled");
+    QTest::newRow("blanks") << "138 0013 8000"
+                            << "13800138000";
+    QTest::newRow("hyphens") << "138-0013-8000"
+                             << "13800138000";
+    QTest::newRow("brackets, blank and dot") << "(0571) 8888.1234"
+                                             << "057188881234";
+    QTest::newRow("full-width ones") << "（0571）8888－1234．5"
+                                     << "0571888812345";
+    QTest::newRow("full-width and no-break blanks") << "138\u30000013\u00A08000"
+                                                    << "13800138000";
+    QTest::newRow("international, blanks around") << "  +86 138 0013 8000 "
+                                                  << "+8613800138000";
+    QTest::newRow("star and hash stay") << "*86# 123"
+                                        << "*86#123";
+}
+
+void TestDialPanel::separatorsAreDroppedBeforeDialling()
+{
+    QFETCH(QString, number);
+    QFETCH(QString, dialled);
+    Panel panel;
+    panel.open().setNumber(number);
+    QTest::mouseClick(panel.ui().拨号按钮, Qt::LeftButton);
+    QCOMPARE(panel.box.callsOf(12), QStringList{"12(0,1,0," + dialled + ")"});
+    // The box shows what was dialled, and the dispatcher reads the call's number from it.
+    QCOMPARE(panel.ui().号码编辑框->text(), dialled);
+    QCOMPARE(panel.port.dialPanelNumber(), dialled);
 }
 
 void TestDialPanel::dialAndHangUpGoThroughTheBox()

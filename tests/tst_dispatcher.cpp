@@ -203,11 +203,14 @@ class TestDispatcher : public QObject
 private slots:
     void roads_data();
     void roads();
+    void popupTakesOnlyItsOwnCallsLinkNumber_data();
+    void popupTakesOnlyItsOwnCallsLinkNumber();
     void frameAroundEveryEvent();
     void softDialWithoutPanelKeepsNumbers();
     void unknownEventsChangeOnlyTimes_data();
     void unknownEventsChangeOnlyTimes();
-    void exhaustedLinkNumbersRecordButStoreNothing();
+    void linkNumbersThatRunOutRecordButStoreNothing_data();
+    void linkNumbersThatRunOutRecordButStoreNothing();
     void holdsTheMainWindowsFrontPage();
     void recordingsAreMatchedByHandle_data();
     void recordingsAreMatchedByHandle();
@@ -393,6 +396,58 @@ void TestDispatcher::roads()
         QVERIFY(QFileInfo(desk.settings.recordingBaseDir + QStringLiteral("wave")).isDir());
 }
 
+void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber_data()
+{
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QStringList>("written"); // the link numbers put into the pop-up, in turn
+    QTest::addColumn<QString>("popupCall");   // the link number 保存 stores a contact with
+
+    const QStringList answered{"3", "4:888", "1", "2", "36", "27"};
+    const QStringList outgoing{"1", "19", "20", "21/0", "2", "36"};
+    const QString first = QStringLiteral("1511200001");
+    QTest::newRow("answered") << answered << QStringList{first, first} << first;
+    QTest::newRow("answered, then an outgoing call")
+        << (answered + outgoing) << QStringList{first, first} << first;
+    QTest::newRow("answered, then a call without caller ID")
+        << (answered + QStringList{"3", "1", "2", "36", "27"}) << QStringList{first, first} << first;
+    QTest::newRow("answered, then another caller")
+        << (answered + QStringList{"3", "4:999", "1", "2", "36", "27"})
+        << QStringList{first, first, "1511200002", "1511200002"} << "1511200002";
+    QTest::newRow("missed, then an outgoing call")
+        << (QStringList{"3", "4:888", "5", "36"} + outgoing) << QStringList() << first;
+    QTest::newRow("missed, then a lift without dialling")
+        << QStringList{"3", "4:888", "5", "36", "1", "2"} << QStringList() << first;
+    QTest::newRow("rung and left, then an outgoing call")
+        << (QStringList{"3", "4:888", "2"} + outgoing) << QStringList() << "";
+}
+
+void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QStringList, written);
+    QFETCH(QString, popupCall);
+
+    Desk desk;
+    desk.settings.incomingPopup = QStringLiteral("是");
+    const QString done = desk.home.file(QStringLiteral("done.wav"));
+    QVERIFY(writeWaveHeader(done));
+    desk.box.answer(QStringLiteral("3/32"), BoxReply("1"));
+    desk.box.answer(QStringLiteral("12/52"), BoxReply("777"));
+    desk.box.answer(QStringLiteral("7/1"), BoxReply("1"));
+    desk.box.answer(QStringLiteral("7/8"), BoxReply(done));
+    desk.box.answer(QStringLiteral("7/5"), BoxReply("3"));
+    for (const QString& event : events)
+        desk.send(event);
+
+    QStringList links;
+    for (const QString& action : std::as_const(desk.windows.actions))
+        if (action.startsWith(QStringLiteral("popupLink:")))
+            links.append(action.section(u':', 1));
+    QCOMPARE(links, written);
+    QCOMPARE(desk.state.popupLinkNumber, popupCall);
+    QVERIFY(desk.prompts.requests.isEmpty());
+}
+
 void TestDispatcher::frameAroundEveryEvent()
 {
     Desk desk;
@@ -456,25 +511,60 @@ void TestDispatcher::unknownEventsChangeOnlyTimes()
     QCOMPARE(desk.state.eventTimeText, QStringLiteral("2015-11-20 09:05:07"));
 }
 
-void TestDispatcher::exhaustedLinkNumbersRecordButStoreNothing()
+void TestDispatcher::linkNumbersThatRunOutRecordButStoreNothing_data()
 {
+    QTest::addColumn<bool>("tablesUnreadable"); // else the day's numbers are used up
+    QTest::addColumn<bool>("panelOpen");
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<QString>("message"); // the one the operator sees
+
+    const QString usedUp = QStringLiteral("今天的关联编号已用完，本次通话无法保存！");
+    const QStringList answered{"3", "4:888", "1", "2", "36"};
+    QTest::newRow("answered, used up") << false << false << answered << usedUp;
+    QTest::newRow("missed, used up") << false << false << QStringList{"3", "4:888", "5", "36"} << usedUp;
+    QTest::newRow("outgoing from the handset, used up")
+        << false << false << QStringList{"1", "19", "20", "21/0", "2", "36"} << usedUp;
+    QTest::newRow("dialled from the panel, used up")
+        << false << true << QStringList{"106/0", "106/1", "21/0", "2", "36"} << usedUp;
+    QTest::newRow("answered, tables unreadable")
+        << true << false << answered
+        << QStringLiteral(
+               "无法读取数据库中的关联编号，本次通话暂时无法保存；录音文件已保留，数据库可用后自动补存！");
+}
+
+void TestDispatcher::linkNumbersThatRunOutRecordButStoreNothing()
+{
+    QFETCH(bool, tablesUnreadable);
+    QFETCH(bool, panelOpen);
+    QFETCH(QStringList, events);
+    QFETCH(QString, message);
+
     Desk desk;
     desk.db.addCallRow(QStringLiteral("1511209999"));
+    if (tablesUnreadable) {
+        QVERIFY(desk.db.exec(QStringLiteral("drop table 电话通道表")));
+        QVERIFY(desk.db.exec(QStringLiteral("drop table 电话录音表")));
+    }
+    desk.windows.panelLoaded = panelOpen;
+    desk.windows.panelNumber = QStringLiteral("13912345678");
     desk.box.answer(QStringLiteral("3/32"), BoxReply("2"));
+    desk.box.answer(QStringLiteral("12/52"), BoxReply("888"));
     desk.box.answer(QStringLiteral("7/1"), BoxReply("1"));
     const QString done = desk.home.file(QStringLiteral("done.wav"));
     QVERIFY(writeWaveHeader(done));
     desk.box.answer(QStringLiteral("7/8"), BoxReply(done));
     desk.box.answer(QStringLiteral("7/5"), BoxReply("35"));
-    for (const QString& event : QStringList{"3", "4:888", "1", "2", "36"})
+    for (const QString& event : events)
         desk.send(event);
     QCOMPARE(desk.box.callsOf(7).size(), 4); // the call was recorded to its file and finished
-    QCOMPARE(desk.prompts.texts().size(), 2);
-    QCOMPARE(desk.prompts.texts().first(), QStringLiteral("今天的关联编号已用完，本次通话无法保存！"));
-    QVERIFY(desk.prompts.texts().last().startsWith(QStringLiteral("电话通道表失败！。")));
-    QCOMPARE(desk.db.rows(QStringLiteral("select count(*) from 电话通道表"))[0][0].toInt(), 1);
-    QCOMPARE(desk.db.rows(QStringLiteral("select count(*) from 电话录音表"))[0][0].toInt(), 0);
+    // One cause, one message: the call row that cannot be keyed is not reported again.
+    QCOMPARE(desk.prompts.texts(), QStringList{message});
+    if (!tablesUnreadable) {
+        QCOMPARE(desk.db.rows(QStringLiteral("select count(*) from 电话通道表"))[0][0].toInt(), 1);
+        QCOMPARE(desk.db.rows(QStringLiteral("select count(*) from 电话录音表"))[0][0].toInt(), 0);
+    }
     QVERIFY(desk.state.callKind.isEmpty()); // the call is closed all the same
+    QCOMPARE(desk.refreshes, 1);
 }
 
 void TestDispatcher::holdsTheMainWindowsFrontPage()

@@ -2,6 +2,7 @@
 
 #include "platform/HttpFetch.h"
 
+#include <QBuffer>
 #include <QNetworkAccessManager>
 #include <QtTest>
 
@@ -12,6 +13,7 @@ class TestHttpFetch : public QObject
 private slots:
     void answers_data();
     void answers();
+    void deviceThatCannotBeWrittenFailsTheFetch();
     void deadHostGivesUpWithinTheTimeOut();
     void urlForHost_data();
     void urlForHost();
@@ -52,6 +54,36 @@ void TestHttpFetch::answers()
     QCOMPARE(result.ok, ok);
     QCOMPARE(result.body, body);
     QCOMPARE(result.error.isEmpty(), ok);
+
+    // The same answer written to a device as it arrives: the same outcome, the body in the device.
+    QBuffer sink;
+    sink.open(QIODevice::WriteOnly);
+    HttpFetch fetch(network);
+    QSignalSpy finished(&fetch, &HttpFetch::finished);
+    fetch.start(server.url(QStringLiteral("/x.txt")), {3000, maxBytes}, &sink);
+    QVERIFY(finished.wait(5000));
+    const auto written = finished.first().first().value<HttpFetch::Result>();
+    QCOMPARE(written.ok, ok);
+    QCOMPARE(written.body, QByteArray());
+    if (ok)
+        QCOMPARE(sink.data(), body);
+    else
+        QVERIFY(sink.data().size() <= maxBytes);
+}
+
+void TestHttpFetch::deviceThatCannotBeWrittenFailsTheFetch()
+{
+    LoopbackHttpServer server(LoopbackHttpServer::answer("200 OK", "body"));
+    QNetworkAccessManager network;
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    HttpFetch fetch(network);
+    QSignalSpy finished(&fetch, &HttpFetch::finished);
+    fetch.start(server.url(QStringLiteral("/x.txt")), {3000, 1024}, &readOnly);
+    QVERIFY(finished.wait(5000));
+    const auto result = finished.first().first().value<HttpFetch::Result>();
+    QVERIFY(!result.ok);
+    QVERIFY(!result.error.isEmpty());
 }
 
 void TestHttpFetch::deadHostGivesUpWithinTheTimeOut()

@@ -31,6 +31,8 @@ private slots:
     void write_data();
     void write();
     void writeCreatesMissingFile();
+    void appendedBytesFollowEveryLine_data();
+    void appendedBytesFollowEveryLine();
     void gbkRoundTrip();
     void failedWriteKeepsOldFile();
     void refusedValueChangesNothing_data();
@@ -78,6 +80,15 @@ void TestIniFile::read_data()
     QTest::newRow("last line without end") << gbk("[录音盒配置]\r\nver=1.2") << "录音盒配置"
                                            << "ver"
                                            << "1.2";
+    QTest::newRow("lone CR file") << gbk("[录音盒配置]\rpmqh=否\rver=1.3\r") << "录音盒配置"
+                                  << "ver"
+                                  << "1.3";
+    QTest::newRow("mixed line ends") << gbk("[其他]\rver=9\n\r\n[录音盒配置]\r\rver=1.3") << "录音盒配置"
+                                     << "ver"
+                                     << "1.3";
+    QTest::newRow("CR ends the section line") << gbk("[其他]\rver=9\r[录音盒配置]\r") << "录音盒配置"
+                                              << "ver"
+                                              << "";
 }
 
 void TestIniFile::read()
@@ -123,6 +134,13 @@ void TestIniFile::write_data()
     QTest::newRow("LF lines elsewhere stay LF") << gbk("[录音盒配置]\npmqh=是\n") << "录音盒配置"
                                                 << "pmqh"
                                                 << "否" << gbk("[录音盒配置]\npmqh=否\n");
+    QTest::newRow("lone CR: replaced in place") << gbk("[录音盒配置]\rpmqh=是\rver=1.3\r") << "录音盒配置"
+                                                << "pmqh"
+                                                << "否" << gbk("[录音盒配置]\rpmqh=否\rver=1.3\r");
+    QTest::newRow("lone CR: new key in the section")
+        << gbk("[录音盒配置]\rpmqh=是\r[其他]\ra=1\r") << "录音盒配置"
+        << "ver"
+        << "1.2" << gbk("[录音盒配置]\rpmqh=是\rver=1.2\r\n[其他]\ra=1\r");
 }
 
 void TestIniFile::write()
@@ -150,6 +168,35 @@ void TestIniFile::writeCreatesMissingFile()
     QVERIFY(!ini.exists());
     QVERIFY(ini.write("录音盒配置", "ver", "1.2"));
     QCOMPARE(readFileBytes(path), gbk("[录音盒配置]\r\nver=1.2\r\n"));
+}
+
+void TestIniFile::appendedBytesFollowEveryLine_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<bool>("hadSection");
+    QTest::addColumn<QByteArray>("after");
+
+    const QByteArray added = gbk("[录音盒配置]\r\npmqh=是\r\n");
+    QTest::newRow("empty file") << QByteArray() << false << added;
+    QTest::newRow("other section, no final line end")
+        << gbk("[其他]\ra=1") << false << gbk("[其他]\ra=1\r\n") + added;
+    QTest::newRow("section name in another case") << gbk("[ABC]\r\n") << true << gbk("[ABC]\r\n") + added;
+}
+
+void TestIniFile::appendedBytesFollowEveryLine()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(bool, hadSection);
+    QFETCH(QByteArray, after);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("ovtq.ini");
+    QVERIFY(writeFileBytes(path, before));
+    IniFile ini(path);
+    QCOMPARE(ini.hasSection(hadSection ? "abc" : "录音盒配置"), hadSection);
+    QVERIFY(ini.appendBytes(gbk("[录音盒配置]\r\npmqh=是\r\n")));
+    QCOMPARE(readFileBytes(path), after);
+    QVERIFY(ini.hasSection("录音盒配置"));
 }
 
 void TestIniFile::gbkRoundTrip()
@@ -265,6 +312,7 @@ void TestIniFile::largeFileIsNeitherReadNorRewritten()
         QVERIFY(readFileBytes(path).contains("pmqh="));
     } else {
         QVERIFY(ini.lastError().contains(path));
+        QVERIFY(!ini.appendBytes("[x]\r\n"));
         QCOMPARE(readFileBytes(path), before);
     }
 }

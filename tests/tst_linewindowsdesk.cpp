@@ -30,7 +30,9 @@ class TestLineWindowsDesk : public QObject
 
 private slots:
     void initTestCase();
+    void popupOfAnAnsweredCallSavesTheCaller_data();
     void popupOfAnAnsweredCallSavesTheCaller();
+    void callStoredLateIsTheOneItsContactNames();
     void liftWithoutRingOpensThePanel();
     void capturedNumberDialledFromThePanelIsAnOutgoingCall();
     void mainWindowButtonsOpenTheWindows();
@@ -84,8 +86,18 @@ void TestLineWindowsDesk::initTestCase()
             "voicedesk-box-tst-linewindows-" + QByteArray::number(QCoreApplication::applicationPid()));
 }
 
+void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller_data()
+{
+    QTest::addColumn<QStringList>("meanwhile"); // played after the hang-up, before 保存
+
+    QTest::newRow("saved at once") << QStringList();
+    QTest::newRow("saved after an outgoing call") << QStringList{"dial 888", "hangup"};
+}
+
 void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller()
 {
+    QFETCH(QStringList, meanwhile);
+
     StartedDesk started;
     QCOMPARE(started.desk.pickupHotKeyId(), 0); // no X11 here: nothing grabbed
     started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
@@ -99,8 +111,12 @@ void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller()
 
     started.play(QStringLiteral("answer"));
     started.play(QStringLiteral("hangup"));
+    for (const QString& command : meanwhile)
+        started.play(command.section(u' ', 0, 0), command.section(u' ', 1));
     const QList<QStringList> calls = started.calls();
-    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.size(), 1 + meanwhile.size() / 2);
+    QCOMPARE(calls[0][1], QStringLiteral("呼入"));
+    // The pop-up keeps the link number of the call it was opened for.
     QCOMPARE(popup->ui().录音号编辑框4->text(), calls[0][0]);
     QVERIFY(popup->ui().保存按钮1->isEnabled());
 
@@ -113,6 +129,36 @@ void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller()
     QCOMPARE(contact.value(0).toString(), QStringLiteral("李四"));
     QCOMPARE(contact.value(1).toString(), QStringLiteral("13800138000"));
     QCOMPARE(contact.value(2).toString(), calls[0][0]);
+}
+
+void TestLineWindowsDesk::callStoredLateIsTheOneItsContactNames()
+{
+    StartedDesk started;
+    QSqlQuery pragma(started.desk.database().connection());
+    QVERIFY(pragma.exec(QStringLiteral("pragma query_only = 1")));
+    started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
+    started.play(QStringLiteral("answer"));
+    started.play(QStringLiteral("hangup"));
+    QVERIFY(started.calls().isEmpty()); // its rows could not be written
+    CallerPopup* popup = started.desk.lineWindows().popup();
+    QVERIFY(popup);
+    const QString shown = popup->ui().录音号编辑框4->text();
+    QCOMPARE(shown.size(), 10);
+
+    // The database can be written again: the contact is saved with the number shown, and the call is
+    // stored under it once the next call is.
+    QVERIFY(pragma.exec(QStringLiteral("pragma query_only = 0")));
+    QTest::mouseClick(popup->ui().保存按钮1, Qt::LeftButton);
+    started.play(QStringLiteral("dial"), QStringLiteral("888"));
+    started.play(QStringLiteral("hangup"));
+    const QList<QStringList> calls = started.calls();
+    QCOMPARE(calls.size(), 2);
+    QSqlQuery call(started.desk.database().connection());
+    QVERIFY(call.exec(
+        QStringLiteral("select c.对方号码 from 人员信息 p join 电话通道表 c on c.关联编号 = p.编号")));
+    QVERIFY(call.next());
+    QCOMPARE(call.value(0).toString(), QStringLiteral("13800138000"));
+    QVERIFY(!call.next());
 }
 
 void TestLineWindowsDesk::liftWithoutRingOpensThePanel()

@@ -1,11 +1,14 @@
 #include "CallTablesDatabase.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
+#include "TestFiles.h"
 
+#include "calls/LinkNumberJournal.h"
 #include "calls/LinkNumbers.h"
 #include "core/CallState.h"
 #include "database/Database.h"
 
+#include <QDir>
 #include <QSqlQuery>
 #include <QTest>
 
@@ -23,6 +26,8 @@ private slots:
     void unreadableTablesNeverRepeatANumber_data();
     void unreadableTablesNeverRepeatANumber();
     void waitsForAPassingLock();
+    void everyRecordingsNumberIsJournaled_data();
+    void everyRecordingsNumberIsJournaled();
 };
 
 void TestLinkNumbers::nextNumber_data()
@@ -176,6 +181,55 @@ void TestLinkNumbers::waitsForAPassingLock()
     other.join();
     QVERIFY(made);
     QCOMPARE(state.currentLinkNumber, QStringLiteral("1511200003"));
+    QVERIFY(prompts.requests.isEmpty());
+}
+
+void TestLinkNumbers::everyRecordingsNumberIsJournaled_data()
+{
+    QTest::addColumn<QByteArray>("journal"); // beside the recordings before the number is made
+    QTest::addColumn<QString>("next");
+    QTest::addColumn<QStringList>("entries"); // name=number, afterwards
+
+    // Stored: 1511200005.
+    QTest::newRow("no journal yet") << QByteArray() << "1511200006" << QStringList{"new.wav=1511200006"};
+    QTest::newRow("a number of an earlier run, never stored")
+        << QByteArray("1511200007\ta.wav\n") << "1511200008"
+        << QStringList{"a.wav=1511200007", "new.wav=1511200008"};
+    QTest::newRow("another day's numbers") << QByteArray("1511190042\ta.wav\n") << "1511200006"
+                                           << QStringList{"a.wav=1511190042", "new.wav=1511200006"};
+    QTest::newRow("a line cut off by a crash")
+        << QByteArray("1511200007\ta.wav\n1511200009\tb.w") << "1511200010"
+        << QStringList{"a.wav=1511200007", "b.w=1511200009", "new.wav=1511200010"};
+    QTest::newRow("a line that is no entry") << QByteArray("15112x0009\tb.wav\n\n1511200003\t\n")
+                                             << "1511200006" << QStringList{"new.wav=1511200006"};
+}
+
+void TestLinkNumbers::everyRecordingsNumberIsJournaled()
+{
+    QFETCH(QByteArray, journal);
+    QFETCH(QString, next);
+    QFETCH(QStringList, entries);
+
+    TempProgramDir home;
+    CallTablesDatabase db(home.file(QStringLiteral("pkdrm.sj")));
+    db.addCallRow(QStringLiteral("1511200005"));
+    const QString wave = home.file(QStringLiteral("wave/"));
+    QVERIFY(QDir().mkpath(wave));
+    if (!journal.isEmpty())
+        QVERIFY(writeFileBytes(LinkNumberJournal::path(wave), journal));
+
+    PromptRecorder prompts;
+    CallState state;
+    LinkNumbers numbers(db.handle(), state, [] { return QDate(2015, 11, 20); });
+    QVERIFY(numbers.newLinkNumber(wave + QStringLiteral("new.wav")));
+    QCOMPARE(state.currentLinkNumber, next);
+
+    QStringList kept;
+    const QHash<QString, QString> journaled = LinkNumberJournal::read(wave);
+    for (auto it = journaled.cbegin(); it != journaled.cend(); ++it)
+        kept.append(it.key() + u'=' + it.value());
+    kept.sort();
+    QCOMPARE(kept, entries);
     QVERIFY(prompts.requests.isEmpty());
 }
 

@@ -1,12 +1,16 @@
 #include "app/LoginWindow.h"
+#include "database/CallStorageCheck.h"
 #include "database/Database.h"
 #include "database/DatabaseCreator.h"
 #include "platform/PasswordDigest.h"
 
+#include "DatabaseDamage.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
+#include "TestFiles.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,7 +48,7 @@ struct LoginFixture
     void reopenWindow()
     {
         window.reset();
-        window = std::make_unique<LoginWindow>(database.connection(), [this] { ++mainWindowShown; });
+        window = std::make_unique<LoginWindow>(database, [this] { ++mainWindowShown; });
         window->show();
     }
 
@@ -113,6 +117,8 @@ private slots:
     void login();
     void loginWithoutAccount_data();
     void loginWithoutAccount();
+    void damagedDatabaseIsNamed_data();
+    void damagedDatabaseIsNamed();
     void quitRoads_data();
     void quitRoads();
     void enterElsewhereDoesNothing();
@@ -243,6 +249,46 @@ void TestLoginWindow::loginWithoutAccount()
     QCOMPARE(f.tabs()->currentIndex(), 0);
 }
 
+void TestLoginWindow::damagedDatabaseIsNamed_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("random bytes over the account page") << "page" << true;
+    QTest::newRow("file cut to half its length") << "cut" << false;
+}
+
+void TestLoginWindow::damagedDatabaseIsNamed()
+{
+    QFETCH(QString, damage);
+    QFETCH(bool, opens);
+    LoginFixture f;
+    f.window.reset();
+    f.database.close();
+    const QString path = Database::path();
+    QVERIFY(damage == "page" ? spoilAccountTable(path) : cutToHalf(path));
+    const QByteArray damaged = readFileBytes(path);
+    f.prompts.clear();
+
+    QCOMPARE(f.database.open(), opens);
+    f.reopenWindow();
+    for (QPushButton* button : {f.button(1), f.button(3)})
+        button->click();
+    QTest::keyClick(f.box(2), Qt::Key_Return);
+
+    // The open names the damage where it finds it; every try of the password names it again.
+    const QStringList texts = f.prompts.texts();
+    QCOMPARE(texts.size(), opens ? 3 : 4);
+    for (const QString& text : texts) {
+        QVERIFY2(text.startsWith(CallStorageCheck::kDamaged + "\n" + path + "\n"), qPrintable(text));
+        QVERIFY(!text.contains(kWrong));
+    }
+    QCOMPARE(f.mainWindowShown, 0);
+    QCOMPARE(f.tabs()->currentIndex(), 0);
+    f.window.reset();
+    f.database.close();
+    QCOMPARE(readFileBytes(path), damaged);
+}
+
 void TestLoginWindow::quitRoads_data()
 {
     QTest::addColumn<QString>("road");
@@ -328,10 +374,11 @@ void TestLoginWindow::accountPageTabIsLocked_data()
     // What happened before the tab was tried: nothing, a wrong password through 按钮3, or the account
     // page opened with the right one and left again through 取消.
     QTest::addColumn<QString>("before");
-    QTest::addColumn<QString>("road"); // "click": the tab bar; "keys": Ctrl+Tab on the window
+    // "click": the tab bar; "keys": Ctrl+Tab on the window; "reader": a screen reader's press on the tab
+    QTest::addColumn<QString>("road");
     for (const char* before : {"nothing", "wrong password", "opened and cancelled"}) {
-        QTest::addRow("%s, click", before) << before << "click";
-        QTest::addRow("%s, keys", before) << before << "keys";
+        for (const char* road : {"click", "keys", "reader"})
+            QTest::addRow("%s, %s", before, road) << before << road;
     }
 }
 
@@ -352,10 +399,16 @@ void TestLoginWindow::accountPageTabIsLocked()
 
     QTabBar* bar = f.tabs()->findChild<QTabBar*>();
     QVERIFY(bar);
-    if (road == "click")
+    if (road == "click") {
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1).center());
-    else
+    } else if (road == "keys") {
         QTest::keyClick(f.tabs(), Qt::Key_Tab, Qt::ControlModifier);
+    } else {
+        QAccessibleInterface* tab = QAccessible::queryAccessibleInterface(bar)->child(1);
+        QVERIFY(tab);
+        QVERIFY(tab->state().disabled);
+        tab->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
     QCOMPARE(f.tabs()->currentIndex(), 0);
     QCOMPARE(f.box(3)->text(), QString());
     QCOMPARE(f.exits.codes, QList<int>());

@@ -2,9 +2,11 @@
 #include "app/MainWindow.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 
@@ -17,6 +19,8 @@ private slots:
     void weekday();
     void pageButtons_data();
     void pageButtons();
+    void restrictedPagesAreHeldAgainstEveryWayOfChangingPages_data();
+    void restrictedPagesAreHeldAgainstEveryWayOfChangingPages();
     void logAppendsWithoutLosingText();
     void trayMenuOffersOnlyQuit();
 };
@@ -76,6 +80,72 @@ void TestMainWindowFrame::pageButtons()
     QCOMPARE(window.currentPage(), page);
     QCOMPARE(pageChanges.count(), 1);
     QCOMPARE(window.log().text(), "\r\n----电话机摘机" + logLine);
+}
+
+void TestMainWindowFrame::restrictedPagesAreHeldAgainstEveryWayOfChangingPages_data()
+{
+    QTest::addColumn<QString>("means");
+    QTest::addColumn<int>("page"); // where it leads once the hold is over
+
+    QTest::newRow("screen reader press") << "screen reader press" << 3;
+    QTest::newRow("mouse") << "mouse" << 2;
+    QTest::newRow("Ctrl+Tab") << "Ctrl+Tab" << 1;
+    QTest::newRow("Ctrl+Shift+Tab") << "Ctrl+Shift+Tab" << 3;
+    QTest::newRow("arrow key") << "arrow key" << 1;
+    QTest::newRow("查询 on the front page") << "查询超级按钮1" << 2;
+    QTest::newRow("a link to the contacts page") << "showPage" << 1;
+}
+
+void TestMainWindowFrame::restrictedPagesAreHeldAgainstEveryWayOfChangingPages()
+{
+    QFETCH(QString, means);
+    QFETCH(int, page);
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* tabs = window.findChild<QTabWidget*>("高级选择夹1");
+    auto* bar = tabs->findChild<QTabBar*>();
+    QAccessibleInterface* barInterface = QAccessible::queryAccessibleInterface(bar);
+    QSignalSpy pageChanges(&window, &MainWindow::pageChanged);
+    const auto change = [&] {
+        if (means == "screen reader press")
+            barInterface->child(page)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        else if (means == "mouse")
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        else if (means == "Ctrl+Tab")
+            QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+        else if (means == "Ctrl+Shift+Tab")
+            QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        else if (means == "arrow key")
+            QTest::keyClick(bar, Qt::Key_Right);
+        else if (means == "showPage")
+            window.showPage(page);
+        else
+            window.findChild<QAbstractButton*>(means)->click();
+    };
+    const auto disabledTabs = [&] {
+        QList<bool> disabled;
+        for (int tab = 0; tab < 4; ++tab)
+            disabled.append(barInterface->child(tab)->state().disabled);
+        return disabled;
+    };
+
+    for (int restricted = 1; restricted <= 3; ++restricted)
+        window.setPageRestricted(restricted, true);
+    QCOMPARE(disabledTabs(), (QList<bool>{false, true, true, true}));
+    QCOMPARE(barInterface->child(page)->text(QAccessible::Name), tabs->tabText(page));
+    change();
+    QCOMPARE(window.currentPage(), int(MainWindow::FrontPage));
+    QCOMPARE(pageChanges.count(), 0);
+    QVERIFY(window.log().text().isEmpty());
+
+    for (int restricted = 1; restricted <= 3; ++restricted)
+        window.setPageRestricted(restricted, false);
+    QCOMPARE(disabledTabs(), (QList<bool>{false, false, false, false}));
+    change();
+    QCOMPARE(window.currentPage(), page);
+    QCOMPARE(pageChanges.count(), 1);
+    QVERIFY(barInterface->child(page)->state().selected);
 }
 
 void TestMainWindowFrame::logAppendsWithoutLosingText()

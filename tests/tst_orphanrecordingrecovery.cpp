@@ -6,6 +6,7 @@
 #include "box/BoxFacts.h"
 #include "box/PcmWaveFile.h"
 #include "calls/CallRecordWriter.h"
+#include "calls/LinkNumberJournal.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
@@ -80,35 +81,47 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls_data()
     QTest::addColumn<QString>("storeAudio");
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("seconds");
-    QTest::addColumn<QStringList>("row");      // 关联编号 … 是否录音, as texts
+    // 关联编号 … 是否录音, as texts; 时间 is when the call ended, its start and its seconds
+    QTest::addColumn<QStringList>("row");
     QTest::addColumn<bool>("laterCallStored"); // a call was stored after the file was last written
+    QTest::addColumn<QString>("journaled");    // the number it was given when it started
 
     QTest::newRow("incoming, audio stored")
         << "否"
         << "S12 1号 2015-11-20  09-05-07 来电 13800138000 2.wav" << 3
         << QStringList{"1511200006",          "S12", "1", "", "13800138000", "呼入", "空闲", "3",
-                       "2015-11-20 09:05:07", "是"}
-        << false;
+                       "2015-11-20 09:05:10", "是"}
+        << false << "";
     QTest::newRow("outgoing with a suffix, path stored")
         << "是"
         << "S12 2号 2015-11-20  10-00-00 去电 888 (2).wav" << 2
-        << QStringList{"1511200006", "S12", "2", "888", "", "呼出", "空闲", "2", "2015-11-20 10:00:00", "是"}
-        << false;
+        << QStringList{"1511200006", "S12", "2", "888", "", "呼出", "空闲", "2", "2015-11-20 10:00:02", "是"}
+        << false << "";
     QTest::newRow("missed, no audio")
         << "否"
         << "S12 1号 2015-11-20  11-00-00 未接 999 1.wav" << 0
         << QStringList{"1511200006", "S12", "1", "", "999", "未接", "空闲", "0", "2015-11-20 11:00:00", "否"}
-        << false;
+        << false << "";
     QTest::newRow("a day with no call yet")
         << "否"
         << "S12 1号 2015-11-21  08-00-00 来电 888 1.wav" << 1
-        << QStringList{"1511210001", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-21 08:00:00", "是"}
-        << false;
+        << QStringList{"1511210001", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-21 08:00:01", "是"}
+        << false << "";
     QTest::newRow("its row failed, a later call was stored")
         << "否"
         << "S12 1号 2015-11-20  09-30-00 来电 777 1.wav" << 2
-        << QStringList{"1511200006", "S12", "1", "", "777", "呼入", "空闲", "2", "2015-11-20 09:30:00", "是"}
-        << true;
+        << QStringList{"1511200006", "S12", "1", "", "777", "呼入", "空闲", "2", "2015-11-20 09:30:02", "是"}
+        << true << "";
+    QTest::newRow("the number it was shown with")
+        << "否"
+        << "S12 1号 2015-11-20  09-05-07 来电 888 1.wav" << 1
+        << QStringList{"1511200003", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-20 09:05:08", "是"}
+        << false << "1511200003";
+    QTest::newRow("its number taken by another call")
+        << "否"
+        << "S12 1号 2015-11-20  09-05-07 来电 888 1.wav" << 1
+        << QStringList{"1511200006", "S12", "1", "", "888", "呼入", "空闲", "1", "2015-11-20 09:05:08", "是"}
+        << false << "1511200005";
 }
 
 void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
@@ -118,6 +131,7 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
     QFETCH(int, seconds);
     QFETCH(QStringList, row);
     QFETCH(bool, laterCallStored);
+    QFETCH(QString, journaled);
 
     Fixture desk(storeAudio);
     const QDateTime now = QDateTime::currentDateTime();
@@ -128,6 +142,8 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
     const QString path = desk.wave(name);
     const QByteArray audio = waveOfSeconds(seconds);
     QVERIFY(writeFileBytes(path, audio));
+    if (!journaled.isEmpty())
+        QVERIFY(LinkNumberJournal::record(path, journaled));
     if (laterCallStored) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadWrite));
@@ -147,6 +163,9 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls()
     QVERIFY(QFile::exists(path));
     QVERIFY(desk.prompts.requests.isEmpty());
 
+    // The journal no longer needs the stored call's number.
+    QCOMPARE(LinkNumberJournal::read(desk.wave(QString())), (QHash<QString, QString>()));
+
     // Stored once: the next start finds the file referred to.
     QCOMPARE(desk.recover(), 0);
     QCOMPARE(desk.db.rows(QStringLiteral("select count(*) from 电话通道表"))[0][0].toInt(), 2);
@@ -156,7 +175,8 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone_data()
 {
     QTest::addColumn<QString>("storeAudio");
     // of the file: "path", "bytes", "older", "foreign", "headerless", "deleted" (its call is stored, its
-    // recording row was deleted on the query page)
+    // recording row was deleted on the query page), "used up" (its day has no number left: the operator
+    // was told so when the call ended, and is not told again)
     QTest::addColumn<QString>("kind");
 
     QTest::newRow("row holds its path") << "是"
@@ -171,6 +191,8 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone_data()
                                << "headerless";
     QTest::newRow("its recording deleted, its call stored") << "否"
                                                             << "deleted";
+    QTest::newRow("its day's numbers used up") << "否"
+                                               << "used up";
 }
 
 void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
@@ -190,6 +212,8 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
         desk.storeCall(QStringLiteral("1511200001"), newest, path.toUtf8());
     else if (kind == QStringLiteral("bytes"))
         desk.storeCall(QStringLiteral("1511200001"), newest, audio);
+    else if (kind == QStringLiteral("used up"))
+        desk.storeCall(QStringLiteral("1511209999"), newest, "other");
     else
         desk.storeCall(QStringLiteral("1511200001"), newest, "other");
     if (kind == QStringLiteral("deleted"))
@@ -209,6 +233,7 @@ void TestOrphanRecordingRecovery::storedAndOlderFilesAreLeftAlone()
     QCOMPARE(desk.db.rows(countCalls)[0][0].toInt(), calls);
     QVERIFY(desk.log.text().isEmpty());
     QVERIFY(QFile::exists(path));
+    QCOMPARE(desk.prompts.texts(), QStringList());
 }
 
 // Recordings cut off at the same point (a header only, the same seconds of the same signal) hold the same

@@ -10,6 +10,8 @@ private slots:
     void digestVerifiesItsPasswordOnly_data();
     void digestVerifiesItsPasswordOnly();
     void saltIsRandom();
+    void storedDigestStillVerifies_data();
+    void storedDigestStillVerifies();
     void malformedStoredTextMatchesNothing_data();
     void malformedStoredTextMatchesNothing();
 };
@@ -44,6 +46,27 @@ void TestPasswordDigest::saltIsRandom()
     QVERIFY(first != second);
     QVERIFY(PasswordDigest::verify(QStringLiteral("admin"), first));
     QVERIFY(PasswordDigest::verify(QStringLiteral("admin"), second));
+}
+
+// Digests as accounts already hold them: the bytes digested for a password may never change, or every
+// stored account with such a password is locked out.
+void TestPasswordDigest::storedDigestStillVerifies_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("gbk bytes") << QStringLiteral("密码123")
+                               << QStringLiteral("pbkdf2-sha256$120000$AQIDBAUGBwgJCgsMDQ4PEA==$"
+                                                 "pqYT3AKWf5A+IHYgSTsj8RzlspzyO8cYd+uUqdSMXXk=");
+    QTest::newRow("outside gbk") << QStringLiteral("口令ab😀")
+                                 << QStringLiteral("pbkdf2-sha256$120000$AQIDBAUGBwgJCgsMDQ4PEA==$"
+                                                   "Ql7kkfMjNQ9dgNV6JZxJU+dQUhbO1HJiSOtjsCIchUY=");
+}
+
+void TestPasswordDigest::storedDigestStillVerifies()
+{
+    QFETCH(QString, password);
+    QFETCH(QString, stored);
+    QVERIFY(PasswordDigest::verify(password, stored));
 }
 
 void TestPasswordDigest::malformedStoredTextMatchesNothing_data()

@@ -16,6 +16,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <memory>
+
 // Playback of a selected call's recording through the box, and saving it to a file.
 class TestRecordingPlayback : public QObject
 {
@@ -24,6 +26,7 @@ class TestRecordingPlayback : public QObject
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void selectingAWavRowWritesTheScratchFile();
+    void desksKeepTheirOwnScratchFiles();
     void boxOperationsCarryTheHandle();
     void nothingToPlay_data();
     void nothingToPlay();
@@ -84,13 +87,17 @@ void TestRecordingPlayback::selectingAWavRowWritesTheScratchFile()
     Fixture f(box);
     QCOMPARE(f.playback.load(WavCall, Time), Time + QStringLiteral("  【数据】"));
     QCOMPARE(f.selection.linkNumber, WavCall);
-    QVERIFY(f.playback.scratchPath().endsWith(QStringLiteral(".wav")));
-    QVERIFY(f.playback.scratchPath().startsWith(f.home.file(QStringLiteral("cache/"))));
-    QCOMPARE(readFileBytes(f.playback.scratchPath()), f.wav);
-    QCOMPARE(f.playback.playbackPath(), f.playback.scratchPath());
+    const QString scratch = f.playback.scratchPath();
+    QVERIFY(scratch.endsWith(QStringLiteral(".wav")));
+    QVERIFY(scratch.startsWith(f.home.file(QStringLiteral("cache/"))));
+    QCOMPARE(readFileBytes(scratch), f.wav);
+    QCOMPARE(f.playback.playbackPath(), scratch);
 
+    // A stored path is played where it points; the scratch file is no longer needed.
     QCOMPARE(f.playback.load(PathCall, Time), Time + QStringLiteral("  【文件】"));
     QCOMPARE(f.playback.playbackPath(), f.storedFile);
+    QVERIFY(!QFile::exists(scratch));
+    QCOMPARE(f.playback.scratchPath(), QString());
 
     // Without a directory of its own the scratch file lies in the user's cache directory.
     RecordingPlayback cached(f.db.handle(), box, f.settings, f.selection);
@@ -100,6 +107,39 @@ void TestRecordingPlayback::selectingAWavRowWritesTheScratchFile()
     QCOMPARE(QFileInfo(cached.scratchPath()).absolutePath(), QFileInfo(cache).absoluteFilePath());
     QCOMPARE(readFileBytes(cached.scratchPath()), f.wav);
     QDir(cache).removeRecursively();
+}
+
+// Two desks of one user share the cache directory: each plays from a file of its own, which goes with
+// the next selection or with the desk.
+void TestRecordingPlayback::desksKeepTheirOwnScratchFiles()
+{
+    FakePhoneBox box;
+    Fixture f(box);
+    const QByteArray otherWav = silentWav(1);
+    const QString otherCall = QStringLiteral("2405010004");
+    QVERIFY(storeRecording(f.db, otherCall, otherWav));
+    auto second = std::make_unique<RecordingPlayback>(f.db.handle(), box, f.settings, f.selection,
+                                                      f.home.file(QStringLiteral("cache")));
+
+    f.playback.load(WavCall, Time);
+    const QString first = f.playback.scratchPath();
+    second->load(otherCall, Time);
+    const QString secondScratch = second->scratchPath();
+    QVERIFY(first != secondScratch);
+    QCOMPARE(readFileBytes(first), f.wav);
+    QCOMPARE(readFileBytes(secondScratch), otherWav);
+
+    // Selecting the same call again gives a new file and removes the old one.
+    f.playback.load(WavCall, Time);
+    QVERIFY(!QFile::exists(first));
+    QCOMPARE(readFileBytes(f.playback.scratchPath()), f.wav);
+
+    second.reset();
+    QVERIFY(!QFile::exists(secondScratch));
+    const QString last = f.playback.scratchPath();
+    f.playback.discardScratch();
+    QVERIFY(!QFile::exists(last));
+    QCOMPARE(QDir(f.home.file(QStringLiteral("cache"))).entryList(QDir::Files), QStringList{});
 }
 
 void TestRecordingPlayback::boxOperationsCarryTheHandle()

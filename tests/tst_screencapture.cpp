@@ -9,6 +9,7 @@
 #include "contacts/ContactsPage.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/SelectionReader.h"
+#include "ui_DialPanel.h"
 #include "ui_ScreenPickMenu.h"
 
 #include <QClipboard>
@@ -148,6 +149,8 @@ void TestScreenCapture::canBePhoneNumber_data()
     QTest::newRow("with area code") << "0755-12345678" << true;
     QTest::newRow("international") << "+8613800138000" << true;
     QTest::newRow("area code in brackets") << "(0755)12345678" << true;
+    QTest::newRow("area code in full-width brackets") << "（0755）12345678" << true;
+    QTest::newRow("a number written with blanks") << "138 0013 8000" << true;
     QTest::newRow("one digit") << "1" << false;
     QTest::newRow("a word") << "电话13800138000" << false;
     QTest::newRow("letters") << "ab123" << false;
@@ -180,6 +183,14 @@ void TestScreenCapture::dialPutsTheNumberIntoThePanel()
     QTest::mouseClick(capture.menu()->ui().超级按钮1, Qt::LeftButton);
     QCOMPARE(capture.windows->dialPanel()->number(), QStringLiteral("13912345678"));
     QCOMPARE(capture.box.calls, QStringList()); // nothing dialled until 拨号
+
+    // A number written with separators arrives as it was selected and is dialled as its digits.
+    capture.select(QStringLiteral("138 0013 8000"));
+    capture.press();
+    QTest::mouseClick(capture.menu()->ui().超级按钮1, Qt::LeftButton);
+    QCOMPARE(capture.windows->dialPanel()->number(), QStringLiteral("138 0013 8000"));
+    QTest::mouseClick(capture.windows->dialPanel()->ui().拨号按钮, Qt::LeftButton);
+    QCOMPARE(capture.box.callsOf(12), QStringList{"12(0,1,0,13800138000)"});
 }
 
 void TestScreenCapture::textThatIsNoNumberIsNotDialled()

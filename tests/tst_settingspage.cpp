@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include "DeskLogin.h"
 #include "FakePhoneBox.h"
+#include "OutsideText.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 #include "TestFiles.h"
@@ -13,6 +14,7 @@
 #include "core/StartupSettings.h"
 #include "platform/StartAtLogin.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
 #include <QtTest>
@@ -44,6 +46,13 @@ struct PageFixture
     QCheckBox* driveBox(int index) const { return page->driveBoxes().at(index - 1); }
     QLabel* driveList() const { return control<QLabel>(*page, "硬盘标签43"); }
     QCheckBox* driveTemplate() const { return control<QCheckBox>(*page, "选择框7"); }
+    QList<QCheckBox*> optionBoxes() const
+    {
+        QList<QCheckBox*> boxes;
+        for (const char* name : {"选择框1", "选择框2", "选择框3", "选择框4", "选择框6"})
+            boxes.append(control<QCheckBox>(*page, name));
+        return boxes;
+    }
     QStringList spaceLines() const
     {
         return control<QLabel>(*page, "硬盘空间标签43")->text().split("\r\n", Qt::SkipEmptyParts);
@@ -77,6 +86,7 @@ class TestSettingsPage : public QObject
 
 private slots:
     void driveBoxesAreMadeAfreshAtEachShowing();
+    void driveNamedLikeMarkupIsShownAsText();
     void savedDrive_data();
     void savedDrive();
     void tickingADriveChoosesItAndUntickingForgetsTheIndex();
@@ -87,6 +97,9 @@ private slots:
     void optionBoxesWriteTheirKeys_data();
     void optionBoxesWriteTheirKeys();
     void optionBoxesShowStartupValues();
+    void everyWayOfChangingABoxWritesItsKey_data();
+    void everyWayOfChangingABoxWritesItsKey();
+    void fillingThePageWritesNothing();
     void startWithTheComputer();
     void startWithTheComputerThatCannotBeRegistered();
     void deskListsThisMachinesDrives();
@@ -118,6 +131,16 @@ void TestSettingsPage::driveBoxesAreMadeAfreshAtEachShowing()
     QVERIFY(f.box.calls.contains("13(4,0," + f.drives.at(2) + "/,,0,0)"));
     QVERIFY(f.box.calls.contains("13(5,0," + f.drives.at(0) + "/,,0,0)"));
     QVERIFY(f.driveTemplate()->isHidden());
+}
+
+void TestSettingsPage::driveNamedLikeMarkupIsShownAsText()
+{
+    PageFixture f(2, QStringLiteral("<b>录音盘<img src=x.png width=1200 height=800>"));
+    f.page->pageShown();
+    OutsideText::verifyShownAsText(f.driveList(), "共有硬盘分区：  " + f.drives.join(','));
+    QCOMPARE(control<QLabel>(*f.page, "硬盘空间标签43")->textFormat(), Qt::PlainText);
+    QCOMPARE(f.spaceLines().at(1), f.drives.at(1) + " 盘：10G     剩余空间：1.5G   ");
+    QCOMPARE(OutsideText::tipAsShown(f.driveBox(2)->toolTip()), f.driveBox(2)->text());
 }
 
 void TestSettingsPage::savedDrive_data()
@@ -292,6 +315,100 @@ void TestSettingsPage::optionBoxesShowStartupValues()
         f.startup.storeAudio = stored;
         f.page->pageShown();
         QVERIFY(control<QCheckBox>(*f.page, "选择框6")->isChecked());
+    }
+}
+
+void TestSettingsPage::everyWayOfChangingABoxWritesItsKey_data()
+{
+    QTest::addColumn<QString>("means");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("whenTicked");
+    QTest::addColumn<QString>("whenUnticked");
+
+    for (const char* means : {"screen reader toggle", "screen reader press", "space key", "setChecked"})
+        QTest::addRow("incoming pop-up, %s", means) << means << "选择框2"
+                                                    << "ldpmqh"
+                                                    << "是"
+                                                    << "否";
+    QTest::newRow("audio into the database, screen reader toggle") << "screen reader toggle"
+                                                                   << "选择框6"
+                                                                   << "bcpmqh"
+                                                                   << "否"
+                                                                   << "是";
+    QTest::newRow("drive, screen reader toggle") << "screen reader toggle"
+                                                 << "选择框7_1"
+                                                 << "yppmqh"
+                                                 << "1"
+                                                 << "否";
+    QTest::newRow("drive, space key") << "space key"
+                                      << "选择框7_1"
+                                      << "yppmqh"
+                                      << "1"
+                                      << "否";
+}
+
+void TestSettingsPage::everyWayOfChangingABoxWritesItsKey()
+{
+    QFETCH(QString, means);
+    QFETCH(QString, box);
+    QFETCH(QString, key);
+    PageFixture f(1);
+    f.settings.write(key, "unset");
+    f.startup.storeAudio = "是"; // unticked, like every other box here
+    f.page->pageShown();
+    auto* check = f.page->findChild<QCheckBox*>(box);
+    QVERIFY(check);
+    QVERIFY(!check->isChecked());
+    const auto change = [&] {
+        QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(check)->actionInterface();
+        if (means == "screen reader toggle")
+            actions->doAction(QAccessibleActionInterface::toggleAction());
+        else if (means == "screen reader press")
+            actions->doAction(QAccessibleActionInterface::pressAction());
+        else if (means == "space key")
+            QTest::keyClick(check, Qt::Key_Space);
+        else
+            check->setChecked(!check->isChecked());
+    };
+
+    change();
+    QTRY_VERIFY(check->isChecked()); // a press clicks a moment later, as a mouse would
+    QTEST(f.settings.read(key), "whenTicked");
+    change();
+    QTRY_VERIFY(!check->isChecked());
+    QTEST(f.settings.read(key), "whenUnticked");
+}
+
+void TestSettingsPage::fillingThePageWritesNothing()
+{
+    TempXdgConfig xdg;
+    PageFixture f(2);
+    // Every box starts unticked and the page ticks each from what start-up read.
+    f.startup.autoStart = "是";
+    f.startup.incomingPopup = "是";
+    f.startup.offHookDialPanel = "是";
+    f.startup.storeAudio = "否";
+    f.startup.recordingDriveIndex = "2";
+    f.settings.write("pmqh", "是");
+    const QByteArray before = readFileBytes(f.settings.path());
+    PromptRecorder prompts;
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        f.page->pageShown();
+        f.page->tickSavedDrive();
+        const QList<QCheckBox*> options = f.optionBoxes();
+        for (QCheckBox* box : options + QList<QCheckBox*>{f.driveBox(2)})
+            QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
+        QCOMPARE(readFileBytes(f.settings.path()), before);
+        QVERIFY(prompts.texts().isEmpty());
+        QVERIFY(!QFile::exists(xdg.dir.path() + "/autostart/zovovuvi.desktop"));
+        QCOMPARE(f.page->selectedDriveIndex(), 0);
+        // Unticked behind the page's back, so that the next showing ticks them again.
+        for (QCheckBox* box : options) {
+            const QSignalBlocker asIfNeverTicked(box);
+            box->setChecked(false);
+        }
     }
 }
 

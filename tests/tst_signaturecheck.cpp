@@ -1,3 +1,4 @@
+#include "TestFiles.h"
 #include "TestSigningKey.h"
 
 #include "app/UpdateCheck.h"
@@ -66,6 +67,13 @@ void TestSignatureCheck::verify()
     QFETCH(QByteArray, signature);
     QFETCH(QByteArray, key);
     QTEST(SignatureCheck::verify(data, signature, key), "valid");
+
+    // The same bytes as a file: the same answer.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kmtq"));
+    QVERIFY(writeFileBytes(path, data));
+    QTEST(SignatureCheck::verifyFile(path, signature, key), "valid");
+    QVERIFY(!SignatureCheck::verifyFile(dir.filePath(QStringLiteral("missing")), signature, key));
 }
 
 void TestSignatureCheck::shippedKeyIsAnEd25519Key()

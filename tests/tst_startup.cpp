@@ -3,6 +3,7 @@
 #include "DeskLogin.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
+#include "StoredCalls.h"
 #include "TempProgramDir.h"
 #include "TestFiles.h"
 
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <memory>
@@ -52,6 +54,10 @@ private slots:
     void caption();
     void settingsCopiesAreReadOnce();
     void oversizedSettingsFileIsLeftAlone();
+    void settingsFileOfAnyLineEndIsRead_data();
+    void settingsFileOfAnyLineEndIsRead();
+    void settingsFileWithoutSectionGetsTheDefaultsOnce_data();
+    void settingsFileWithoutSectionGetsTheDefaultsOnce();
     void recordingBaseDir_data();
     void recordingBaseDir();
     void otherWorkingDirectoryStillUsesProgramDirectory();
@@ -59,11 +65,14 @@ private slots:
     void exitRoads_data();
     void exitRoads();
     void damagedCallTableIsToldAfterLogin();
+    void damagedDatabaseIsToldAtLoginAndLeftAsItIs_data();
+    void damagedDatabaseIsToldAtLoginAndLeftAsItIs();
     void recordingCutOffByACrashIsStored();
 };
 
 void TestStartup::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true); // the playback file goes to a test cache
     // Keep the desks of this test off the user's own box socket.
     qputenv("VOICEDESK_BOX_SOCKET",
             "voicedesk-box-tst-startup-" + QByteArray::number(QCoreApplication::applicationPid()));
@@ -247,6 +256,67 @@ void TestStartup::oversizedSettingsFileIsLeftAlone()
     QVERIFY(desk.mainWindow().isVisible());
 }
 
+void TestStartup::settingsFileOfAnyLineEndIsRead_data()
+{
+    QTest::addColumn<QString>("lineEnd");
+    QTest::newRow("CR/LF") << "\r\n";
+    QTest::newRow("LF") << "\n";
+    QTest::newRow("lone CR") << "\r";
+}
+
+void TestStartup::settingsFileOfAnyLineEndIsRead()
+{
+    QFETCH(QString, lineEnd);
+    TempProgramDir home;
+    PromptRecorder prompts;
+    const QByteArray before =
+        Gbk::encode(QStringList{"[录音盒配置]", "ver=1.3", "bcpmqh=是", "ldpmqh=否", ""}.join(lineEnd));
+    QVERIFY(writeFileBytes(home.file("ovtq.ini"), before));
+
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 1.3"));
+    QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("是"));
+    QCOMPARE(desk.startupSettings().incomingPopup, QStringLiteral("否"));
+    QCOMPARE(readFileBytes(home.file("ovtq.ini")), before);
+}
+
+void TestStartup::settingsFileWithoutSectionGetsTheDefaultsOnce_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("kept"); // what stays ahead of the added section
+    QTest::newRow("empty file") << QByteArray() << QByteArray();
+    QTest::newRow("other section only") << Gbk::encode("[其他]\rver=9") << Gbk::encode("[其他]\rver=9\r\n");
+}
+
+void TestStartup::settingsFileWithoutSectionGetsTheDefaultsOnce()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, kept);
+    TempProgramDir home;
+    PromptRecorder prompts;
+    QVERIFY(writeFileBytes(home.file("ovtq.ini"), before));
+    const QByteArray after = kept + Gbk::encode(QString::fromUtf8(kDefaultContent) + "ver=V20151120\r\n");
+    const auto toldOfDefaults = [&home](Desk& desk) {
+        return desk.mainWindow().log().text().contains(home.file("ovtq.ini") + " 中没有[录音盒配置]");
+    };
+    {
+        Desk desk;
+        logInAtOnce(desk);
+        desk.startApplication();
+        QCOMPARE(readFileBytes(home.file("ovtq.ini")), after);
+        QVERIFY(toldOfDefaults(desk));
+        QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("否"));
+        QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 V20151120"));
+    }
+    Desk next;
+    logInAtOnce(next);
+    next.startApplication();
+    QCOMPARE(readFileBytes(home.file("ovtq.ini")), after);
+    QVERIFY(!toldOfDefaults(next));
+}
+
 void TestStartup::recordingBaseDir_data()
 {
     QTest::addColumn<QString>("setting");  // "<drive>" stands for an existing directory
@@ -352,7 +422,15 @@ void TestStartup::exitRoads()
     desk.startApplication();
     QSqlQuery scratch(desk.database().connection());
     QVERIFY(scratch.exec("create table ls(目录 VARCHAR)"));
+    scratch.prepare(
+        "insert into 电话录音表(设备序列号,通道号,关联编号,录音文件) values('SIM0001',1,'2405010001',?)");
+    scratch.addBindValue(silentWav(1));
+    QVERIFY(scratch.exec());
     scratch.finish();
+    // A recording selected for playback: its file goes with the desk on every road out.
+    desk.recordingPlayback().load("2405010001", "2024-05-01 10:00:00");
+    const QString playbackFile = desk.recordingPlayback().scratchPath();
+    QVERIFY(QFile::exists(playbackFile));
 
     if (road == "close")
         desk.mainWindow().close();
@@ -361,6 +439,7 @@ void TestStartup::exitRoads()
     else
         desk.mainWindow().findChild<QAction*>(road)->trigger();
     QCOMPARE(exits.codes, exitCodes);
+    QVERIFY(!QFile::exists(playbackFile));
 
     {
         QSqlDatabase check = QSqlDatabase::addDatabase("QSQLITE", "exit-road-check");
@@ -402,6 +481,39 @@ void TestStartup::damagedCallTableIsToldAfterLogin()
     QCOMPARE(desk.channelTable().tileCount(), 1);
 }
 
+void TestStartup::damagedDatabaseIsToldAtLoginAndLeftAsItIs_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("random bytes over the account page") << "page";
+    QTest::newRow("file cut to half its length") << "cut";
+}
+
+void TestStartup::damagedDatabaseIsToldAtLoginAndLeftAsItIs()
+{
+    QFETCH(QString, damage);
+    TempProgramDir home;
+    PromptRecorder prompts;
+    {
+        Desk first;
+        logInAtOnce(first);
+        first.startApplication();
+    }
+    const QString path = home.file("pkdrm.sj");
+    QVERIFY(damage == "page" ? spoilAccountTable(path) : cutToHalf(path));
+    const QByteArray damaged = readFileBytes(path);
+    prompts.clear();
+    {
+        Desk desk;
+        logInAtOnce(desk);
+        desk.startApplication();
+        QVERIFY(!prompts.texts().isEmpty());
+        for (const QString& text : prompts.texts())
+            QVERIFY2(text.startsWith(CallStorageCheck::kDamaged + "\n" + path), qPrintable(text));
+        QVERIFY(!desk.mainWindow().isVisible());
+    }
+    QCOMPARE(readFileBytes(path), damaged);
+}
+
 void TestStartup::recordingCutOffByACrashIsStored()
 {
     TempProgramDir home;
@@ -430,7 +542,7 @@ void TestStartup::recordingCutOffByACrashIsStored()
     QCOMPARE(row.value(0).toString(), QDate::currentDate().toString("yyMMdd") + "0001");
     QCOMPARE(row.value(1).toString(), QStringLiteral("13800138000"));
     QCOMPARE(row.value(2).toString(), QStringLiteral("4"));
-    QCOMPARE(row.value(3).toString(), today + " 08:30:00");
+    QCOMPARE(row.value(3).toString(), today + " 08:30:04"); // when it ended, four seconds in
     // The call log shows it: header, the call, totals.
     QCOMPARE(desk.callLog().grid().rows(), 3);
 }

@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include "ExitRecorder.h"
 #include "LoopbackHttpServer.h"
+#include "OutsideText.h"
 #include "ProgramStartRecorder.h"
 #include "PromptRecorder.h"
 #include "TestFiles.h"
@@ -58,15 +59,20 @@ struct Road
         qputenv("XDG_DATA_HOME", previous.at(2));
     }
 
-    void publish(const QString& version, const QString& address)
+    void publish(const QString& version, const QString& address, const QString& date = "20160101")
     {
-        server.serve("/qndw.txt", LoopbackHttpServer::ok(Gbk::encode(
-                                      "最新版本：" + version + "-\r\n更新时间：20160101-\r\n下载地址：" +
-                                      address + "-\r\n")));
+        server.serve("/qndw.txt",
+                     LoopbackHttpServer::ok(Gbk::encode("最新版本：" + version + "-\r\n更新时间：" + date +
+                                                        "-\r\n下载地址：" + address + "-\r\n")));
     }
 
     QString dir() const { return root.path() + "/prog"; }
     QString file(const QString& name) const { return dir() + "/" + name; }
+    // The download and anything written on its way there.
+    QStringList downloadFiles() const
+    {
+        return QDir(dir()).entryList({UpdateInstaller::downloadName() + "*"}, QDir::Files | QDir::Hidden);
+    }
 
     // Runs the check as start-up does; the update window runs its own loop until it closes, or is
     // closed once closeWhen says so.
@@ -83,11 +89,10 @@ struct Road
             }
             return window.exec();
         });
-        return check.run(settings.read("ver"), [this](const QString& i, const QString& l, const QString& d) {
-            installed = i;
-            latest = l;
-            date = d;
-        });
+        return check.run(settings.read("ver"),
+                         [this](const QString& installed, const QString& latest, const QString& date) {
+                             page.showVersions(installed, latest, date);
+                         });
     }
 
     QTemporaryDir root;
@@ -96,7 +101,11 @@ struct Road
     LoopbackHttpServer server;
     TestSigningKey key;
     QNetworkAccessManager network;
-    QString installed, latest, date; // as the settings page shows them
+    // The page whose labels show the versions, as on the desk.
+    SettingsPage page;
+    QLabel* installed() const { return control<QLabel>(page, "更新标签2"); }
+    QLabel* latest() const { return control<QLabel>(page, "更新标签4"); }
+    QLabel* date() const { return control<QLabel>(page, "更新标签5"); }
     PromptRecorder prompts;
     ProgramStartRecorder starts;
 };
@@ -115,6 +124,8 @@ class TestUpdateRoad : public QObject
 private slots:
     void sameVersionOffersNothing_data();
     void sameVersionOffersNothing();
+    void publishedTextIsShownAsText_data();
+    void publishedTextIsShownAsText();
     void noServerSetMakesNoRequest();
     void deadServerLetsStartUpGoOn();
     void signedNewVersionIsPutInPlaceAndStarted_data();
@@ -124,6 +135,7 @@ private slots:
     void noUsableAddressLeavesTheWindowToBeClosed_data();
     void noUsableAddressLeavesTheWindowToBeClosed();
     void stalledDownloadIsAbandoned();
+    void downloadOverTheCapIsRefused();
     void percentText_data();
     void percentText();
     void deskEndsBeforeTheLoginAfterARefusedUpdate();
@@ -163,10 +175,30 @@ void TestUpdateRoad::sameVersionOffersNothing()
     QCOMPARE(road.prompts.texts(), QStringList());
     QTEST(!QFile::exists(victimPath), "deleted");
     QVERIFY(QFile::exists(road.file(kRunning)));
-    QCOMPARE(road.installed, QStringLiteral("V20151120"));
-    QCOMPARE(road.latest, QStringLiteral("V20151120"));
-    QCOMPARE(road.date, QStringLiteral("20160101"));
+    QCOMPARE(road.installed()->text(), QStringLiteral("V20151120"));
+    QCOMPARE(road.latest()->text(), QStringLiteral("V20151120"));
+    QCOMPARE(road.date()->text(), QStringLiteral("20160101"));
     QCOMPARE(road.server.requested(), QStringList{"/qndw.txt"});
+}
+
+void TestUpdateRoad::publishedTextIsShownAsText_data()
+{
+    OutsideText::addRows();
+}
+
+void TestUpdateRoad::publishedTextIsShownAsText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    const QString version = QStringLiteral("<b>V20151120</b>");
+    Road road;
+    road.settings.write("ver", version);
+    road.publish(version, road.server.url("/files/desk"), text);
+    QVERIFY(road.check());
+    QCOMPARE(road.prompts.texts(), QStringList()); // the same version: nothing offered
+    OutsideText::verifyShownAsText(road.installed(), version);
+    OutsideText::verifyShownAsText(road.latest(), version);
+    OutsideText::verifyShownAsText(road.date(), shown);
 }
 
 void TestUpdateRoad::noServerSetMakesNoRequest()
@@ -175,9 +207,9 @@ void TestUpdateRoad::noServerSetMakesNoRequest()
     road.settings.write(UpdateCheck::hostKey(), "");
     QVERIFY(road.check());
     QCOMPARE(road.server.requested(), QStringList());
-    QCOMPARE(road.installed, QStringLiteral("V20151120"));
-    QCOMPARE(road.latest, QString());
-    QCOMPARE(road.date, QString());
+    QCOMPARE(road.installed()->text(), QStringLiteral("V20151120"));
+    QCOMPARE(road.latest()->text(), QString());
+    QCOMPARE(road.date()->text(), QString());
 }
 
 void TestUpdateRoad::deadServerLetsStartUpGoOn()
@@ -186,7 +218,7 @@ void TestUpdateRoad::deadServerLetsStartUpGoOn()
     road.server.hold("/qndw.txt");
     QVERIFY(road.check()); // returns after the version file's time-out
     QCOMPARE(road.server.requested(), QStringList{"/qndw.txt"});
-    QCOMPARE(road.latest, QString());
+    QCOMPARE(road.latest()->text(), QString());
     QCOMPARE(road.prompts.texts(), QStringList());
 }
 
@@ -267,7 +299,7 @@ void TestUpdateRoad::anythingButAVerifiedDownloadIsRefused()
     QCOMPARE(road.prompts.requests.at(1).title, QStringLiteral("失败"));
     QCOMPARE(road.starts.started.size(), 0);
     QVERIFY(!QFile::exists(road.file(kOther)));
-    QVERIFY(!QFile::exists(road.file(UpdateInstaller::downloadName())));
+    QCOMPARE(road.downloadFiles(), QStringList());
     QCOMPARE(readFileBytes(road.file(kRunning)), QByteArray("running program"));
     QCOMPARE(road.settings.read("ver"), QStringLiteral("V20151120"));
     QCOMPARE(road.settings.read("wjm"), QStringLiteral("kept"));
@@ -306,8 +338,13 @@ void TestUpdateRoad::stalledDownloadIsAbandoned()
     QCOMPARE(window.findChild<QLabel*>("透明标签1")->text(), QStringLiteral("0% "));
 
     QString shownWhenStalled;
+    QByteArray onDiskWhileWaiting;
     QTimer poll;
     connect(&poll, &QTimer::timeout, &window, [&] {
+        // The bytes that came are in a file of the program directory, not held in memory.
+        if (statusOf(window) == UpdateDownload::downloadingText() && download.percent() > 0 &&
+            road.downloadFiles().size() == 1)
+            onDiskWhileWaiting = readFileBytes(road.file(road.downloadFiles().first()));
         if (statusOf(window) != UpdateDownload::stalledText())
             return;
         QTest::qWait(250); // a tick of the window's timer after the last byte
@@ -318,12 +355,31 @@ void TestUpdateRoad::stalledDownloadIsAbandoned()
     window.exec();
 
     QCOMPARE(shownWhenStalled, QStringLiteral("25% "));
+    QCOMPARE(onDiskWhileWaiting, QByteArray(250, 'p'));
     QCOMPARE(window.findChild<QProgressBar*>("进度条1")->value(), 25);
     QCOMPARE(window.windowTitle(), QStringLiteral("翎川客服咨询语音记录系统 V20151120"));
     QCOMPARE(finished.size(), 0);
     QCOMPARE(road.prompts.texts(), QStringList());
     QCOMPARE(road.starts.started.size(), 0);
-    QVERIFY(!QFile::exists(road.file(UpdateInstaller::downloadName())));
+    QCOMPARE(road.downloadFiles(), QStringList());
+}
+
+void TestUpdateRoad::downloadOverTheCapIsRefused()
+{
+    Road road;
+    UpdateInstaller installer(road.settings, road.key.publicKeyPem(), kRunning);
+    UpdateDownload::Limits limits;
+    limits.maxDownloadBytes = kProgram.size() - 1;
+    UpdateDownload download(road.network, QUrl(road.server.url("/qndw.txt")), installer, "V20160101", limits);
+    QSignalSpy finished(&download, &UpdateDownload::finished);
+    QVERIFY(!download.fetchDownloadUrl().isEmpty());
+    download.startDownload();
+    QVERIFY(finished.wait(5000));
+    QCOMPARE(finished.first().first().toBool(), false);
+    QCOMPARE(road.prompts.texts(), QStringList{"更新文件校验失败，已取消更新！"});
+    QCOMPARE(road.downloadFiles(), QStringList());
+    QVERIFY(!QFile::exists(road.file(kOther)));
+    QCOMPARE(road.starts.started.size(), 0);
 }
 
 void TestUpdateRoad::percentText_data()

@@ -6,6 +6,7 @@
 #include "ui_DialPanel.h"
 #include "ui_VolumeWindow.h"
 
+#include <QAccessible>
 #include <QCursor>
 #include <QTest>
 
@@ -47,6 +48,8 @@ private slots:
     void opening();
     void chosenValuesComeBackAtTheNextOpening();
     void recordingMute();
+    void muteFollowsEveryWayOfTicking_data();
+    void muteFollowsEveryWayOfTicking();
     void playbackMutedAtOpening();
     void pressClosesAndReleaseOnTheButtonOpens();
 };
@@ -165,6 +168,41 @@ void TestVolumeWindow::recordingMute()
     QCOMPARE(volume.box.recordingLevel(), 4);
     QVERIFY(ui.滑块条2->isEnabled());
     QCOMPARE(ui.状态条1分栏1->text(), QStringLiteral("录音音量：4%"));
+}
+
+void TestVolumeWindow::muteFollowsEveryWayOfTicking_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("space key") << "space";
+    QTest::newRow("screen reader's toggle") << "reader";
+}
+
+void TestVolumeWindow::muteFollowsEveryWayOfTicking()
+{
+    QFETCH(QString, way);
+    Volume volume;
+    Ui::VolumeWindow& ui = volume.open();
+    ui.滑块条2->setValue(3);
+    const auto tick = [&](QCheckBox* box) {
+        if (way == "mouse") {
+            QTest::mouseClick(box, Qt::LeftButton);
+        } else if (way == "space") {
+            box->setFocus();
+            QTest::keyClick(box, Qt::Key_Space);
+        } else {
+            QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(box);
+            reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+        }
+    };
+    tick(ui.选择框2);
+    QCOMPARE(volume.box.recordingLevel(), 0);
+    QCOMPARE(ui.状态条1分栏1->text(), QStringLiteral("录音量：静音"));
+    tick(ui.选择框1);
+    QVERIFY(volume.mixer.muted);
+    QVERIFY(!ui.滑块条1->isEnabled());
+    tick(ui.选择框2);
+    QCOMPARE(volume.box.recordingLevel(), 4);
 }
 
 void TestVolumeWindow::playbackMutedAtOpening()

@@ -3,25 +3,71 @@
 #include "CallTablesDatabase.h"
 
 #include <QFile>
+#include <QRandomGenerator>
+
+#include <optional>
+
+struct TablePage
+{
+    qint64 offset = 0;
+    int size = 0;
+};
+
+// Where the root page of `table` lies in the database file at `path`.
+inline std::optional<TablePage> rootPageOf(const QString& path, const QString& table)
+{
+    const QString name = QStringLiteral("damage-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    std::optional<TablePage> page;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(path);
+        QSqlQuery root(db);
+        QSqlQuery size(db);
+        if (db.open() && root.prepare(QStringLiteral("select rootpage from sqlite_master where name = ?"))) {
+            root.addBindValue(table);
+            if (root.exec() && root.next() && size.exec(QStringLiteral("pragma page_size")) && size.next() &&
+                root.value(0).toInt() >= 2)
+                page = TablePage{qint64(root.value(0).toInt() - 1) * size.value(0).toInt(),
+                                 size.value(0).toInt()};
+        }
+        root = QSqlQuery();
+        size = QSqlQuery();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return page;
+}
+
+inline bool overwriteAt(const QString& path, qint64 offset, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
+}
 
 // Overwrites the header of the call table's root page: SQLite still opens the file and reads its other
 // tables, but 电话通道表 is broken. The table needs rows enough for a page of its own.
 inline bool spoilCallTable(const QString& path)
 {
-    int rootPage = 0;
-    int pageSize = 0;
-    {
-        CallTablesDatabase db(path);
-        const QList<QVariantList> root =
-            db.rows(QStringLiteral("select rootpage from sqlite_master where name = '电话通道表'"));
-        const QList<QVariantList> size = db.rows(QStringLiteral("pragma page_size"));
-        if (root.isEmpty() || size.isEmpty())
-            return false;
-        rootPage = root[0][0].toInt();
-        pageSize = size[0][0].toInt();
-    }
-    QFile file(path);
-    if (rootPage < 2 || !file.open(QIODevice::ReadWrite) || !file.seek(qint64(rootPage - 1) * pageSize))
+    const auto page = rootPageOf(path, QStringLiteral("电话通道表"));
+    return page && overwriteAt(path, page->offset, QByteArray(16, '\x7f'));
+}
+
+// Random bytes (always the same ones) over the whole root page of the account table zhmm.
+inline bool spoilAccountTable(const QString& path)
+{
+    const auto page = rootPageOf(path, QStringLiteral("zhmm"));
+    if (!page)
         return false;
-    return file.write(QByteArray(16, '\x7f')) == 16;
+    QRandomGenerator random(20);
+    QByteArray noise(page->size, '\0');
+    for (char& byte : noise)
+        byte = char(random.bounded(256));
+    return overwriteAt(path, page->offset, noise);
+}
+
+// The file cut to half its length, as a copy broken off or a full disk leaves it.
+inline bool cutToHalf(const QString& path)
+{
+    QFile file(path);
+    return file.resize(file.size() / 2);
 }
