@@ -21,8 +21,7 @@
 
 namespace {
 
-// The settings page, never shown, over a scripted box whose drives are
-// folders of a temporary directory.
+// The settings page, never shown, over a scripted box whose drives are folders of a temporary directory.
 struct PageFixture
 {
     explicit PageFixture(int driveCount, const QString& lastDriveName = QString())
