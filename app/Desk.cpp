@@ -6,7 +6,6 @@
 #include "box/BoxControlServer.h"
 #include "box/PhoneBoxOpener.h"
 #include "box/SimulatedPhoneBox.h"
-#include "calls/DialPanel.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "contacts/ContactBook.h"
 #include "contacts/ContactsPage.h"
@@ -14,6 +13,7 @@
 #include "database/CallStorageCheck.h"
 #include "database/DatabaseCreator.h"
 #include "frontpage/FrontPage.h"
+#include "line/DialPanel.h"
 #include "output/QueryReport.h"
 #include "output/WorkbookExport.h"
 #include "platform/Balloon.h"
@@ -55,7 +55,7 @@ Desk::Desk()
     : runModal([](QDialog& dialog) { return dialog.exec(); }), m_box(std::make_unique<SimulatedPhoneBox>()),
       m_channelTable([this] { return m_mainWindow.currentPage(); }),
       m_callLog(m_database.connection(), m_selection), m_linkNumbers(m_database.connection(), m_callState),
-      m_recordWriter(m_database.connection(), m_callState, m_boxFacts), m_dispatcherPort(m_mainWindow)
+      m_recordWriter(m_database.connection(), m_callState, m_boxFacts)
 {
     FrontPage& front = m_mainWindow.frontPage();
     // VOICEDESK_BOX_UNPLUGGED, _CHANNELS, _SERIAL and _SAMPLE let a person start the desk with another box.
@@ -68,15 +68,6 @@ Desk::Desk()
 
     m_finisher = std::make_unique<CallFinisher>(m_callState, m_settings, m_mainWindow.log(), *m_box,
                                                 m_recordWriter, [this] { refreshCallLogGrid(); });
-    DeviceEventDispatcher::Callbacks frame;
-    frame.rebuildChannelTable = [this] { m_channelTable.rebuild(lineTexts()); };
-    frame.rebuildStatusTiles = [this] { tileBoard().rebuildStatusTiles(lineTexts()); };
-    m_dispatcher =
-        std::make_unique<DeviceEventDispatcher>(m_callState, m_boxFacts, m_settings, m_mainWindow.log(),
-                                                *m_box, m_dispatcherPort, m_linkNumbers, *m_finisher, frame);
-    connect(m_box.get(), &PhoneBox::deviceEvent, this, [this](int type, int result, const QString& text) {
-        m_dispatcher->dispatch(type, result, text);
-    });
 
     connect(&front, &FrontPage::pauseRecordingRequested, this, [this] { m_finisher->pauseRecording(); });
     connect(&front, &FrontPage::resumeRecordingRequested, this, [this] { m_finisher->resumeRecording(); });
@@ -92,6 +83,7 @@ Desk::Desk()
     wireTemplatesAndImport();
     wireQueryPage();
     wireLineWindows();
+    wireDispatcher();
     wirePagesTogether();
     wireOutput();
 }
@@ -442,14 +434,13 @@ void Desk::wireLineWindows()
         m_locationLookup.get(),
         m_soundMixer,
         *m_contactsPort,
-        m_dispatcherPort,
-        &m_mainWindow,
+        m_mainWindow,
+        [this] { return m_mainWindow.currentPage(); },
         [&front] { return front.currentCallLogText(); },
         [this] { m_finisher->pauseRecording(); },
         [this] { m_finisher->resumeRecording(); },
     };
     m_lineWindows = std::make_unique<LineWindows>(std::move(deps));
-    m_dispatcherPort.setLineWindows(m_lineWindows.get());
 
     LineWindows* windows = m_lineWindows.get();
     connect(&front, &FrontPage::dialRequested, windows, &LineWindows::openDialPanelForGridNumber);
@@ -457,6 +448,32 @@ void Desk::wireLineWindows()
     connect(&front, &FrontPage::volumePressed, windows, &LineWindows::closeVolumeWindowOnPress);
     connect(&front, &FrontPage::volumeRequested, windows, &LineWindows::openVolumeWindow);
     connect(&m_mainWindow, &MainWindow::closing, windows, &LineWindows::unregisterPickupHotKey);
+}
+
+void Desk::wireDispatcher()
+{
+    DeviceEventDispatcher::Callbacks frame;
+    frame.rebuildChannelTable = [this] { m_channelTable.rebuild(lineTexts()); };
+    frame.rebuildStatusTiles = [this] { tileBoard().rebuildStatusTiles(lineTexts()); };
+    m_dispatcher =
+        std::make_unique<DeviceEventDispatcher>(m_callState, m_boxFacts, m_settings, m_mainWindow.log(),
+                                                *m_box, *m_lineWindows, m_linkNumbers, *m_finisher, frame);
+    connect(m_box.get(), &PhoneBox::deviceEvent, m_dispatcher.get(), &DeviceEventDispatcher::dispatch);
+
+    // What the main window shows of the line; the windows of the line follow the rest.
+    DeviceEventDispatcher* dispatcher = m_dispatcher.get();
+    FrontPage& front = m_mainWindow.frontPage();
+    ContactsPage& contacts = contactsPage();
+    connect(dispatcher, &DeviceEventDispatcher::eventArrived, &front, &FrontPage::focusTemplateTile);
+    connect(dispatcher, &DeviceEventDispatcher::handsetLifted, &contacts, [&contacts] {
+        contacts.setLinkNumberText(QString());
+        contacts.setAddButtonEnabled(true);
+    });
+    connect(dispatcher, &DeviceEventDispatcher::linkNumberGiven, &contacts, &ContactsPage::setLinkNumberText);
+    connect(dispatcher, &DeviceEventDispatcher::frontPageHeld, &m_mainWindow, &MainWindow::showFrontPage);
+    connect(dispatcher, &DeviceEventDispatcher::otherPagesRestricted, &m_mainWindow,
+            &MainWindow::setOtherPagesRestricted);
+    m_lineWindows->follow(*dispatcher);
 }
 
 void Desk::wireOutput()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "app/DeskContactsPort.h"
-#include "app/DeskDispatcherPort.h"
 #include "app/DeskTemplatePickPort.h"
 #include "app/MainWindow.h"
 #include "app/PageChanges.h"
@@ -9,7 +8,6 @@
 #include "calls/CallFinisher.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
-#include "calls/LineWindows.h"
 #include "calls/LinkNumbers.h"
 #include "contacts/ContactImport.h"
 #include "contacts/TemplateWindowOpener.h"
@@ -22,6 +20,7 @@
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/ChannelTable.h"
 #include "frontpage/TileBoard.h"
+#include "line/LineWindows.h"
 #include "platform/AlsaSoundMixer.h"
 #include "query/PlaybackBar.h"
 #include "query/RecordingPlayback.h"
@@ -117,6 +116,7 @@ private:
     void wireQueryPage();
     void wirePagesTogether();
     void wireLineWindows();
+    void wireDispatcher();
     void wireOutput();
 
     SettingsFile m_settingsFile;
@@ -132,8 +132,6 @@ private:
     LinkNumbers m_linkNumbers;
     CallRecordWriter m_recordWriter;
     std::unique_ptr<CallFinisher> m_finisher;
-    DeskDispatcherPort m_dispatcherPort;
-    std::unique_ptr<DeviceEventDispatcher> m_dispatcher;
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
 
@@ -156,6 +154,8 @@ private:
     AlsaSoundMixer m_soundMixer;
     std::unique_ptr<DeskContactsPort> m_contactsPort;
     std::unique_ptr<LineWindows> m_lineWindows;
+    // It asks the windows of the line, so it comes after them and goes before them.
+    std::unique_ptr<DeviceEventDispatcher> m_dispatcher;
 
     // Last, so that it goes first: its pages work on the objects above until they are gone.
     MainWindow m_mainWindow;

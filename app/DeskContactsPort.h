@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calls/ContactsPort.h"
+#include "line/ContactsPort.h"
 
 class ContactSearchPort;
 class MainWindow;

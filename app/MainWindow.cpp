@@ -121,20 +121,6 @@ void MainWindow::setOtherPagesRestricted(bool restricted)
         setPageRestricted(page, restricted);
 }
 
-void MainWindow::minimise()
-{
-    setWindowState(windowState() | Qt::WindowMinimized);
-}
-
-void MainWindow::showNormalWindow()
-{
-    // Minimising may have hidden the window to the tray: it has to be shown again as well.
-    setWindowState(Qt::WindowNoState);
-    show();
-    raise();
-    activateWindow();
-}
-
 void MainWindow::tickClock()
 {
     const QDateTime now = QDateTime::currentDateTime();

@@ -57,11 +57,6 @@ public:
     // Every page but the front page.
     void setOtherPagesRestricted(bool restricted);
 
-    // What the line does with the window: minimised (to the tray, where there is one), or brought back as
-    // a normal window in front.
-    void minimise();
-    void showNormalWindow();
-
     void tickClock();
     void handleTrayActivation(QSystemTrayIcon::ActivationReason reason);
     void restoreFromTray();

@@ -1,5 +1,6 @@
 #include "app/SettingsPage.h"
 
+#include "box/BoxCodes.h"
 #include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
@@ -20,13 +21,6 @@
 #include <cmath>
 
 namespace {
-
-enum DiskTool
-{
-    FreeMegabytes = 4,
-    TotalMegabytes = 5,
-    DriveList = 6
-};
 
 const char* const kDriveRoot = "driveRoot";
 
@@ -114,7 +108,7 @@ void SettingsPage::pageShown()
     // writer does for any bcpmqh but "是" (with "是" it stores the file's path only).
     setBoxQuietly(m_ui->选择框6, !SettingsFile::isYes(m_startup->storeAudio));
 
-    const QString list = m_box->diskTool(DriveList, 0, {}, {}, {}, 128).text();
+    const QString list = m_box->diskTool(BoxDisk::DriveList, 0, {}, {}, {}, BoxDisk::kDriveListSize).text();
     PlainText::setOneLine(m_ui->硬盘标签43, QStringLiteral("共有硬盘分区：  ") + list);
 
     qDeleteAll(m_driveBoxes);
@@ -124,9 +118,9 @@ void SettingsPage::pageShown()
     QString lines;
     for (const QString& drive : drives) {
         const QString free =
-            gigabytesText(m_box->diskTool(FreeMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
+            gigabytesText(m_box->diskTool(BoxDisk::FreeMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
         const QString total =
-            gigabytesText(m_box->diskTool(TotalMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
+            gigabytesText(m_box->diskTool(BoxDisk::TotalMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
         lines += drive + QStringLiteral(" 盘：") + total + QStringLiteral("G    ") +
                  QStringLiteral(" 剩余空间：") + free + QStringLiteral("G   ") + QStringLiteral("\r\n");
     }

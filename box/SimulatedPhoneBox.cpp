@@ -1,5 +1,6 @@
 #include "box/SimulatedPhoneBox.h"
 
+#include "box/BoxCodes.h"
 #include "box/PcmWaveFile.h"
 #include "box/SimulatedPlayback.h"
 #include "box/SimulatedRecording.h"
@@ -12,28 +13,6 @@
 
 namespace {
 
-// Event types the box raises.
-constexpr int kOffHook = 1;
-constexpr int kOnHook = 2;
-constexpr int kRing = 3;
-constexpr int kCallerId = 4;
-constexpr int kUnanswered = 5;
-constexpr int kDialTone = 19;
-constexpr int kDialledDigits = 20;
-constexpr int kOutgoingBegins = 21;
-constexpr int kIdle = 27;
-constexpr int kRecordingEnded = 36;
-constexpr int kSoftHook = 106;
-constexpr int kDialToneNotice = 110;
-constexpr int kSoftOffHookResult = 0;
-constexpr int kSoftDialResult = 1;
-constexpr int kDialToneNoticeResult = 203;
-
-constexpr int kSpeakerSwitch = 4;
-constexpr int kLineSwitch = 2;
-constexpr int kRingValue = 32;
-constexpr int kRecordingLevelParameter = 52;
-constexpr int kMaxRecordingLevel = 7;
 // The level at which the line is recorded as it sounds; 0 records silence.
 constexpr double kUnityRecordingLevel = 3.0;
 
@@ -143,7 +122,7 @@ void SimulatedPhoneBox::raise(int type, int result, const QString& text)
 
 void SimulatedPhoneBox::raiseRecordingEnds()
 {
-    PendingEvent end{kRecordingEnded, 0, QString(), true, {}};
+    PendingEvent end{BoxEvent::RecordingEnded, 0, QString(), true, {}};
     const qint64 at = now();
     for (auto& [handle, recording] : m_recordings) {
         if (!recording->isOpen())
@@ -186,7 +165,7 @@ void SimulatedPhoneBox::deliverNext()
                 recording->stop(at, recordingGain());
             else if (!event.stoppedHandles.contains(handle))
                 continue;
-            ends.append(PendingEvent{kRecordingEnded, handle, recording->path(), false, {}});
+            ends.append(PendingEvent{BoxEvent::RecordingEnded, handle, recording->path(), false, {}});
         }
         m_pending = ends + m_pending;
         updateTimer();
@@ -260,7 +239,7 @@ BoxReply SimulatedPhoneBox::setSwitch(int, int switchId, int on)
     if (!m_plugged)
         return {};
     m_switches.insert(switchId, on ? 1 : 0);
-    if (switchId == kSpeakerSwitch)
+    if (switchId == BoxSwitch::Speaker)
         for (auto& [handle, playback] : m_playbacks)
             playback->setMuted(!on);
     return kDone;
@@ -268,7 +247,7 @@ BoxReply SimulatedPhoneBox::setSwitch(int, int switchId, int on)
 
 BoxReply SimulatedPhoneBox::channelValue(int, int valueId)
 {
-    if (!m_plugged || valueId != kRingValue)
+    if (!m_plugged || valueId != BoxValue::Ring)
         return {};
     return BoxReply::number(m_ringCount);
 }
@@ -277,10 +256,10 @@ BoxReply SimulatedPhoneBox::setParameter(int, int parameterId, int value)
 {
     if (!m_plugged)
         return {};
-    if (parameterId == kRecordingLevelParameter) {
+    if (parameterId == BoxParameter::RecordingLevel) {
         // Recordings in progress are written up to now at the old level.
         tick();
-        m_recordingLevel = std::clamp(value, 0, kMaxRecordingLevel);
+        m_recordingLevel = std::clamp(value, 0, BoxParameter::kTopRecordingLevel);
     } else {
         m_parameters.insert(parameterId, value);
     }
@@ -291,7 +270,7 @@ BoxReply SimulatedPhoneBox::readParameter(int, int parameterId)
 {
     if (!m_plugged)
         return {};
-    if (parameterId == kRecordingLevelParameter)
+    if (parameterId == BoxParameter::RecordingLevel)
         return BoxReply::number(m_recordingLevel);
     const auto it = m_parameters.constFind(parameterId);
     return it == m_parameters.constEnd() ? BoxReply() : BoxReply::number(*it);
@@ -299,15 +278,7 @@ BoxReply SimulatedPhoneBox::readParameter(int, int parameterId)
 
 BoxReply SimulatedPhoneBox::playback(int, int operation, int handle, int value, const QString& text)
 {
-    enum
-    {
-        Start = 1,
-        Volume = 3,
-        Pause = 5,
-        Resume = 6,
-        Loop = 8,
-        Stop = 24
-    };
+    using namespace BoxPlayback;
     if (operation == Start) {
         if (!m_plugged)
             return kPlaybackFailed;
@@ -315,7 +286,7 @@ BoxReply SimulatedPhoneBox::playback(int, int operation, int handle, int value, 
             SimulatedPlayback::open(text, now(), m_audioOutput, this);
         if (!playback)
             return kPlaybackFailed;
-        playback->setMuted(switchState(kSpeakerSwitch) == 0);
+        playback->setMuted(switchState(BoxSwitch::Speaker) == 0);
         const int newHandle = m_nextPlaybackHandle++;
         m_playbacks.emplace(newHandle, std::move(playback));
         updateTimer();
@@ -359,15 +330,7 @@ BoxReply SimulatedPhoneBox::playback(int, int operation, int handle, int value, 
 
 BoxReply SimulatedPhoneBox::recording(int, int operation, int a, int, const QString& text)
 {
-    enum
-    {
-        Start = 1,
-        Pause = 2,
-        Resume = 3,
-        Seconds = 5,
-        Path = 8,
-        Finish = 9
-    };
+    using namespace BoxRecording;
     if (operation == Start) {
         if (!m_plugged)
             return {};
@@ -412,12 +375,7 @@ BoxReply SimulatedPhoneBox::recording(int, int operation, int a, int, const QStr
 
 BoxReply SimulatedPhoneBox::callControl(int, int operation, int, const QString& text)
 {
-    enum
-    {
-        Dial = 1,
-        HangUp = 4,
-        DialledDigits = 52
-    };
+    using namespace BoxCall;
     if (!m_plugged)
         return {};
     switch (operation) {
@@ -425,17 +383,17 @@ BoxReply SimulatedPhoneBox::callControl(int, int operation, int, const QString& 
         if (m_line == Line::Idle) {
             m_line = Line::PanelCall;
             m_panelNumber = text;
-            raise(kSoftHook, kSoftOffHookResult);
-            raise(kDialToneNotice, kDialToneNoticeResult);
-            raise(kSoftHook, kSoftDialResult);
-            raise(kOutgoingBegins, 0);
+            raise(BoxEvent::SoftHook, BoxEvent::SoftOffHookResult);
+            raise(BoxEvent::DialToneNotice, BoxEvent::DialToneHeard);
+            raise(BoxEvent::SoftHook, BoxEvent::SoftDialResult);
+            raise(BoxEvent::OutgoingBegins, BoxEvent::Plain);
             return kDone;
         }
         if (m_line == Line::HandsetOffHook) {
             m_line = Line::HandsetCall;
             m_panelNumber = text;
-            raise(kSoftHook, kSoftDialResult);
-            raise(kOutgoingBegins, 0);
+            raise(BoxEvent::SoftHook, BoxEvent::SoftDialResult);
+            raise(BoxEvent::OutgoingBegins, BoxEvent::Plain);
             return kDone;
         }
         return QStringLiteral("0");
@@ -443,7 +401,7 @@ BoxReply SimulatedPhoneBox::callControl(int, int operation, int, const QString& 
         if (m_line != Line::PanelCall)
             return QStringLiteral("0");
         m_line = Line::Idle;
-        raise(kIdle);
+        raise(BoxEvent::Idle);
         raiseRecordingEnds();
         return kDone;
     case DialledDigits:
@@ -492,12 +450,7 @@ QString SimulatedPhoneBox::driveFromText(const QString& text)
 
 BoxReply SimulatedPhoneBox::diskTool(int operation, int, const QString& text1, const QString&, int, int)
 {
-    enum
-    {
-        FreeMegabytes = 4,
-        TotalMegabytes = 5,
-        DriveList = 6
-    };
+    using namespace BoxDisk;
     constexpr qint64 megabyte = 1024 * 1024;
     if (operation == DriveList)
         return driveNames().join(QLatin1Char(','));
@@ -516,15 +469,15 @@ BoxReply SimulatedPhoneBox::channelInfo(int, int kind)
     if (!m_plugged)
         return {};
     switch (kind) {
-    case 3:
+    case BoxInfo::ChannelType:
         return m_facts.channelType;
-    case 4:
+    case BoxInfo::FunctionModules:
         return m_facts.functionModules;
-    case 6:
+    case BoxInfo::SerialNumber:
         return m_facts.serialNumber;
-    case 7:
+    case BoxInfo::ChannelCount:
         return m_facts.channelCount;
-    case 8:
+    case BoxInfo::UsbModule:
         return m_facts.usbModule;
     default:
         return {};
@@ -615,7 +568,7 @@ QString SimulatedPhoneBox::ring(const QStringList& args)
         if (!args.isEmpty())
             return refuse(QStringLiteral("already ringing; ring again without a number"));
         ++m_ringCount;
-        raise(kRing);
+        raise(BoxEvent::Ring);
         return QStringLiteral("ringing: ring %1").arg(m_ringCount);
     }
     if (m_line != Line::Idle)
@@ -628,12 +581,12 @@ QString SimulatedPhoneBox::ring(const QStringList& args)
     m_line = Line::Ringing;
     m_ringCount = 1;
     m_callerNumber = number;
-    raise(kRing);
+    raise(BoxEvent::Ring);
     if (number.isEmpty())
         return QStringLiteral("ringing: ring 1, no caller number");
     if (!m_callerIdEvents)
         return QStringLiteral("ringing: ring 1 from %1 (no caller-ID event)").arg(number);
-    raise(kCallerId, 0, number);
+    raise(BoxEvent::CallerId, 0, number);
     return QStringLiteral("ringing: ring 1 from %1").arg(number);
 }
 
@@ -642,7 +595,7 @@ QString SimulatedPhoneBox::answer()
     if (m_line != Line::Ringing)
         return refuse(QStringLiteral("nothing is ringing (%1)").arg(lineName(m_line)));
     m_line = Line::Answered;
-    raise(kOffHook);
+    raise(BoxEvent::OffHook);
     return QStringLiteral("answered: talking to %1")
         .arg(m_callerNumber.isEmpty() ? QStringLiteral("an unknown caller") : m_callerNumber);
 }
@@ -655,17 +608,17 @@ QString SimulatedPhoneBox::hangUp()
     case Line::Ringing:
         return refuse(QStringLiteral("the line is ringing: answer it, or let the caller give up with miss"));
     case Line::Answered:
-        raise(kOnHook);
+        raise(BoxEvent::OnHook);
         raiseRecordingEnds();
-        raise(kIdle);
+        raise(BoxEvent::Idle);
         break;
     case Line::HandsetOffHook:
     case Line::HandsetCall:
-        raise(kOnHook);
+        raise(BoxEvent::OnHook);
         raiseRecordingEnds();
         break;
     case Line::PanelCall:
-        raise(kIdle);
+        raise(BoxEvent::Idle);
         raiseRecordingEnds();
         m_line = Line::Idle;
         return QStringLiteral("hung up: the far end ended the dial-panel call; the line is idle");
@@ -679,7 +632,7 @@ QString SimulatedPhoneBox::miss()
     if (m_line != Line::Ringing)
         return refuse(QStringLiteral("nothing is ringing (%1)").arg(lineName(m_line)));
     m_line = Line::Idle;
-    raise(kUnanswered);
+    raise(BoxEvent::Unanswered);
     raiseRecordingEnds();
     return QStringLiteral("missed: the caller gave up after %1 ring%2")
         .arg(m_ringCount)
@@ -691,8 +644,8 @@ QString SimulatedPhoneBox::offHook()
     if (m_line != Line::Idle)
         return refuse(QStringLiteral("the line is busy (%1)").arg(lineName(m_line)));
     m_line = Line::HandsetOffHook;
-    raise(kOffHook);
-    raise(kDialTone);
+    raise(BoxEvent::OffHook);
+    raise(BoxEvent::DialTone);
     return QStringLiteral("off hook: dial tone");
 }
 
@@ -704,15 +657,15 @@ QString SimulatedPhoneBox::dial(const QStringList& args)
     if (!kDialPattern.match(digits).hasMatch())
         return refuse(QStringLiteral("\"%1\" cannot be dialled (digits, * and #, at most 32)").arg(digits));
     if (m_line == Line::Idle) {
-        raise(kOffHook);
-        raise(kDialTone);
+        raise(BoxEvent::OffHook);
+        raise(BoxEvent::DialTone);
     } else if (m_line != Line::HandsetOffHook) {
         return refuse(QStringLiteral("the line is busy (%1)").arg(lineName(m_line)));
     }
     m_line = Line::HandsetCall;
     m_handsetDigits = digits;
-    raise(kDialledDigits);
-    raise(kOutgoingBegins, 0);
+    raise(BoxEvent::DialledDigits);
+    raise(BoxEvent::OutgoingBegins, BoxEvent::Plain);
     return QStringLiteral("dialled %1: the far end answered").arg(digits);
 }
 
@@ -810,8 +763,8 @@ QString SimulatedPhoneBox::statusText() const
           << QStringLiteral("ring value ") + QString::number(m_ringCount) + QStringLiteral(", caller \"") +
                  m_callerNumber + QStringLiteral("\", handset digits \"") + m_handsetDigits +
                  QStringLiteral("\", caller-ID events ") + onOff(m_callerIdEvents)
-          << QStringLiteral("speaker ") + onOff(switchState(kSpeakerSwitch) != 0) +
-                 QStringLiteral(", line switch ") + onOff(switchState(kLineSwitch) != 0) +
+          << QStringLiteral("speaker ") + onOff(switchState(BoxSwitch::Speaker) != 0) +
+                 QStringLiteral(", line switch ") + onOff(switchState(BoxSwitch::PanelLine) != 0) +
                  QStringLiteral(", recording level ") + QString::number(m_recordingLevel)
           << QStringLiteral("recordings: ") +
                  (recordings.isEmpty() ? QStringLiteral("none") : recordings.join(QStringLiteral(", ")))

@@ -23,28 +23,31 @@ class SimulatedRecording;
 // from inside a method call or a command, so the desk has handled one event (and started any recording
 // it starts there) before the next arrives.
 //
-// The roads, by command (event types in order of arrival):
-//   ring [NUMBER]    3, then 4 with the number (no 4 without a number, or with caller-ID events off;
-//                    method 32 gives the number in every case). Ringing again raises 3 only; the
-//                    ring value (method 3, value 32) is the ring count of the call.
-//   answer           1.
-//   hangup           answered call: 2, 36, 27. Handset call or a handset lifted without a call: 2, 36.
-//                    A call dialled from the panel (the far end hangs up): 27, 36.
-//   miss             5, 36: the caller gave up, so the box ends the missed-call recording that the desk
-//                    starts at 5 as soon as the desk has handled 5; it holds next to no audio.
-//   offhook          1, 19 (handset lifted, dial tone).
-//   dial DIGITS      1, 19, 20, 21 with result 0 (the far end answers at once); method 12, operation 52
-//                    gives the digits. After offhook: 20, 21.
-// The dial panel: method 12 operation 1 on an idle line raises 106 with result 0 (the box takes the
-// line), 110 with result 203 (it hears the dial tone), 106 with result 1 (it dials) and 21 with result 0
-// (the far end answers); with the handset already lifted only 106 with result 1 and 21. Method 12
-// operation 4 hangs up a call the panel dialled: 27, 36; on any other line it raises nothing, so the
-// desk's own hang-up at an on-hook starts nothing new. Switch 2 is only remembered.
+// The roads, by command (the events of BoxEvent in order of arrival):
+//   ring [NUMBER]    Ring, then CallerId with the number (no CallerId without a number, or with caller-ID
+//                    events off; callerNumber gives the number in every case). Ringing again raises Ring
+//                    only; the ring value (BoxValue::Ring) is the ring count of the call.
+//   answer           OffHook.
+//   hangup           answered call: OnHook, RecordingEnded, Idle. Handset call or a handset lifted without
+//                    a call: OnHook, RecordingEnded. A call dialled from the panel (the far end hangs
+//                    up): Idle, RecordingEnded.
+//   miss             Unanswered, RecordingEnded: the caller gave up, so the box ends the missed-call
+//                    recording that the desk starts at Unanswered as soon as the desk has handled it; it
+//                    holds next to no audio.
+//   offhook          OffHook, DialTone (handset lifted, dial tone).
+//   dial DIGITS      OffHook, DialTone, DialledDigits, OutgoingBegins (the far end answers at once);
+//                    BoxCall::DialledDigits gives the digits. After offhook: DialledDigits, OutgoingBegins.
+// The dial panel: BoxCall::Dial on an idle line raises SoftHook with SoftOffHookResult (the box takes
+// the line), DialToneNotice with DialToneHeard (it hears the dial tone), SoftHook with SoftDialResult
+// (it dials) and OutgoingBegins (the far end answers); with the handset already lifted only the soft
+// dial and OutgoingBegins. BoxCall::HangUp hangs up a call the panel dialled: Idle, RecordingEnded; on
+// any other line it raises nothing, so the desk's own hang-up at an on-hook starts nothing new. The
+// panel's line switch is only remembered.
 // When a call ends the box stops the recordings open (running or paused) at that moment, so their
-// audio ends with the call and the seconds asked afterwards are those of the file. The 36s come in
-// the event's turn: one for each of those and for each recording started since and still open (the
-// missed-call one, which holds no audio), with the handle as result and the path as text. Without an
-// open recording no 36 comes.
+// audio ends with the call and the seconds asked afterwards are those of the file. The RecordingEnded
+// events come in the event's turn: one for each of those and for each recording started since and
+// still open (the missed-call one, which holds no audio), with the handle as result and the path as
+// text. Without an open recording none comes.
 // Playback raises no event at its end: the desk relies on none; the handle simply stops answering.
 //
 // Every channel number addresses the one line. An unplugged box opens with "0", answers channel

@@ -1,5 +1,6 @@
 #include "calls/CallFinisher.h"
 
+#include "box/BoxCodes.h"
 #include "box/PhoneBox.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/OrphanRecordingRecovery.h"
@@ -20,13 +21,6 @@ const QString kMissedLabel = QStringLiteral("\r\n未接停止文件路径:时长
 const QString kPathLabel = QStringLiteral("秒 路径=");
 const QString kWriteFailedTitle = QStringLiteral("提示");
 
-constexpr int kRecordingMethodChannel = 0;
-constexpr int kPause = 2;
-constexpr int kResume = 3;
-constexpr int kSeconds = 5;
-constexpr int kPath = 8;
-constexpr int kFinish = 9;
-constexpr int kPathBufferSize = 260;
 constexpr qint64 kWaveHeaderBytes = 44;
 
 QString numberText(double value)
@@ -126,9 +120,10 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
 {
     const int handle = recording.handle;
     // Path and seconds are asked while the recording is still open; only then is it finished.
-    const BoxReply path = m_box.recording(kRecordingMethodChannel, kPath, handle, kPathBufferSize, QString());
-    const BoxReply seconds = m_box.recording(kRecordingMethodChannel, kSeconds, handle, 0, QString());
-    const BoxReply finished = m_box.recording(kRecordingMethodChannel, kFinish, handle, 0, QString());
+    const BoxReply path =
+        m_box.recording(kBoxChannel, BoxRecording::Path, handle, BoxRecording::kPathSize, QString());
+    const BoxReply seconds = m_box.recording(kBoxChannel, BoxRecording::Seconds, handle, 0, QString());
+    const BoxReply finished = m_box.recording(kBoxChannel, BoxRecording::Finish, handle, 0, QString());
 
     m_log.append(labelOf(recording.callKind) + numberText(seconds.toNumber()) + kPathLabel + path.text());
 
@@ -198,16 +193,16 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
 
 void CallFinisher::pauseRecording()
 {
-    sendToRecordingOfKind(kPause);
+    sendToRecordingOfKind(BoxRecording::Pause);
 }
 
 void CallFinisher::resumeRecording()
 {
-    sendToRecordingOfKind(kResume);
+    sendToRecordingOfKind(BoxRecording::Resume);
 }
 
 void CallFinisher::sendToRecordingOfKind(int operation)
 {
     if (const BoxReply* handle = m_state.handleOfRecordingKind())
-        m_box.recording(kRecordingMethodChannel, operation, handle->toInt(), 0, QString());
+        m_box.recording(kBoxChannel, operation, handle->toInt(), 0, QString());
 }

@@ -1,9 +1,10 @@
 #include "calls/DeviceEventDispatcher.h"
 
+#include "box/BoxCodes.h"
 #include "box/BoxFacts.h"
 #include "box/PhoneBox.h"
 #include "calls/CallFinisher.h"
-#include "calls/DispatcherPort.h"
+#include "calls/LineWindowsQuery.h"
 #include "calls/LinkNumbers.h"
 #include "calls/RecordingFileName.h"
 #include "core/CallState.h"
@@ -21,21 +22,13 @@ const QString kDialToneBalloon = QStringLiteral("接收到拨号音，请提起�
 const QString kYes = QStringLiteral("是");
 const QString kOne = QStringLiteral("1");
 
-constexpr int kChannel = 0;
-constexpr int kDialToneNoticeResult = 203;
-constexpr int kRingValueId = 32;
-constexpr int kRecordingStart = 1;
-constexpr int kRecordingFormat = 3;
-constexpr int kDialledDigitsOp = 52;
-constexpr int kCallerNumberSize = 256;
-
 } // namespace
 
 DeviceEventDispatcher::DeviceEventDispatcher(CallState& state, const BoxFacts& facts,
                                              const StartupSettings& settings, OperationsLog& log,
-                                             PhoneBox& box, DispatcherPort& windows, LinkNumbers& linkNumbers,
-                                             CallFinisher& finisher, Callbacks callbacks,
-                                             std::function<QDateTime()> clock)
+                                             PhoneBox& box, const LineWindowsQuery& windows,
+                                             LinkNumbers& linkNumbers, CallFinisher& finisher,
+                                             Callbacks callbacks, std::function<QDateTime()> clock)
     : m_state(state), m_facts(facts), m_settings(settings), m_log(log), m_box(box), m_windows(windows),
       m_linkNumbers(linkNumbers), m_finisher(finisher), m_callbacks(std::move(callbacks)),
       m_clock(std::move(clock))
@@ -44,14 +37,15 @@ DeviceEventDispatcher::DeviceEventDispatcher(CallState& state, const BoxFacts& f
 
 void DeviceEventDispatcher::dispatch(int type, int result, const QString& text)
 {
-    m_windows.focusTemplateTile();
+    using namespace BoxEvent;
+    emit eventArrived();
     if (m_callbacks.rebuildChannelTable)
         m_callbacks.rebuildChannelTable();
     m_state.stampEventTime(m_clock());
 
-    // Independent tests in a fixed order: every one that holds runs, so 27 is an on-hook and idle.
-    if (type == DialToneNotice && result == kDialToneNoticeResult)
-        dialToneNotice();
+    // Independent tests in a fixed order: every one that holds runs, so an idle is an on-hook as well.
+    if (type == DialToneNotice && result == DialToneHeard)
+        emit dialToneNoticed(kDialToneBalloon);
     if (type == OffHook)
         offHook();
     if (type == OnHook || type == Idle)
@@ -68,26 +62,20 @@ void DeviceEventDispatcher::dispatch(int type, int result, const QString& text)
         callerId(text);
     if (type == Unanswered)
         unanswered();
-    if (type == TalkTimerStop && result == 0 && m_windows.isPopupLoaded())
-        m_windows.stopPopupTimer();
-    if (type == SoftHook && result == 0)
+    if (type == TalkTimerStop && result == Plain)
+        emit talkTimerStopped();
+    if (type == SoftHook && result == SoftOffHookResult)
         m_state.lineStatus = CallState::SoftOffHook;
-    if (type == SoftHook && result == 1)
+    if (type == SoftHook && result == SoftDialResult)
         softDial();
     if (type == DialledDigits)
         dialledDigits();
-    if (type == OutgoingBegins && result == 0)
+    if (type == OutgoingBegins && result == Plain)
         outgoingBegins();
 
     holdFrontPage();
     if (m_callbacks.rebuildStatusTiles)
         m_callbacks.rebuildStatusTiles();
-}
-
-void DeviceEventDispatcher::dialToneNotice()
-{
-    if (m_windows.isDialPanelLoaded())
-        m_windows.showDialPanelBalloon(kDialToneBalloon);
 }
 
 void DeviceEventDispatcher::offHook()
@@ -97,21 +85,18 @@ void DeviceEventDispatcher::offHook()
     m_state.callDirection.clear();
     m_state.tileTimeText.clear();
     m_state.tileNumberText.clear();
-    m_windows.setContactLinkLabel(QString());
-    m_windows.enableContactAddButton();
+    emit handsetLifted();
 
     // A lift that answers no ringing call begins another call: the pop-up's call is over.
     if (m_state.callKind != CallState::Incoming)
         m_state.popupCall = CallState::PopupCall::None;
 
-    if (m_windows.isDialPanelLoaded()) {
+    if (m_windows.isDialPanelOpen()) {
         m_state.dialPanelUserOpened = kOne;
     } else if (m_settings.offHookDialPanel == kYes && TextNumber::toInt(m_state.ringValueText) < 1) {
         // Lifted without a ring: the operator is about to dial.
-        m_windows.minimiseMainWindow();
         m_state.mainWindowMinimised = true;
-        m_windows.loadDialPanel();
-        m_windows.activateDialPanel();
+        emit liftedToDial();
         m_state.dialPanelUserOpened.clear();
     }
 
@@ -128,22 +113,18 @@ void DeviceEventDispatcher::onHook()
 {
     m_log.append(kOnHookLine);
     m_state.lineStatus = CallState::Idle;
-    if (m_windows.isPopupLoaded() && m_state.popupCall == CallState::PopupCall::Recorded)
-        m_windows.showPopupLinkNumber(m_state.popupLinkNumber);
-    m_windows.setOtherPagesRestricted(false);
+    if (m_state.popupCall == CallState::PopupCall::Recorded)
+        emit announcedCallEnded(m_state.popupLinkNumber);
+    emit otherPagesRestricted(false);
     // The main window comes back whenever the off-hook put it away, whether or not a panel opened.
     bool restoreMainWindow = m_state.mainWindowMinimised;
-    if (m_windows.isDialPanelLoaded()) {
-        m_windows.hangUpFromPanel();
-        if (m_state.dialPanelUserOpened != kOne) {
-            m_windows.destroyDialPanel();
-            restoreMainWindow = true;
-        }
+    if (m_windows.isDialPanelOpen()) {
+        const bool panelCloses = m_state.dialPanelUserOpened != kOne;
+        emit callEndedAtPanel(panelCloses);
+        restoreMainWindow = restoreMainWindow || panelCloses;
     }
-    if (restoreMainWindow) {
-        m_windows.activateMainWindow();
-        m_windows.setMainWindowNormal();
-    }
+    if (restoreMainWindow)
+        emit mainWindowReturns();
     m_state.mainWindowMinimised = false;
     m_state.popupActiveFlag.clear();
     // A call that never got a recording (rung and left without the unanswered event, or hung up before
@@ -166,7 +147,7 @@ void DeviceEventDispatcher::ring()
     m_state.callDirection = CallState::Inbound;
     m_state.lineStatus = CallState::Incoming;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.ringValue = m_box.channelValue(kChannel, kRingValueId);
+    m_state.ringValue = m_box.channelValue(kBoxChannel, BoxValue::Ring);
     m_state.ringValueText = m_state.ringValue.text();
 }
 
@@ -177,15 +158,14 @@ void DeviceEventDispatcher::callerId(const QString& number)
     m_state.remoteNumber = m_state.tileNumberText;
     m_state.callDirection = CallState::Inbound;
     if (m_settings.incomingPopup == kYes) {
-        m_windows.loadPopup();
-        if (m_windows.isPopupLoaded()) {
+        emit callerAnnounced();
+        if (m_windows.isPopupOpen()) {
             m_state.popupActiveFlag = kOne;
             m_state.popupCall = CallState::PopupCall::Ringing;
             m_state.popupLinkNumber.clear();
             m_state.popupElapsedMs = 0;
             m_state.popupTalkStart = 0;
-            m_windows.resetPopupForCall(m_state.eventTimeText);
-            m_windows.startPopupTalkTimer();
+            emit announcedCallTimed(m_state.eventTimeText);
         }
     }
     m_state.lineStatus = CallState::Incoming;
@@ -198,7 +178,7 @@ void DeviceEventDispatcher::unanswered()
     m_state.callDirection = CallState::Missed;
     m_state.lineStatus = CallState::Idle;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.callerIdValue = m_box.callerNumber(kChannel, 0, QString(), kCallerNumberSize);
+    m_state.callerIdValue = m_box.callerNumber(kBoxChannel, 0, QString(), kBoxCallerNumberSize);
     m_state.tileNumberText = m_state.callerNumber;
     if (m_state.callerNumber.isEmpty())
         m_state.callerNumber = m_state.callerIdValue.text();
@@ -214,7 +194,7 @@ void DeviceEventDispatcher::softDial()
     m_state.callDirection = CallState::Outbound;
     m_state.lineStatus = CallState::Outgoing;
     m_state.tileTimeText = m_state.shortTimeText;
-    if (m_windows.isDialPanelLoaded()) {
+    if (m_windows.isDialPanelOpen()) {
         m_state.localNumber = m_windows.dialPanelNumber();
         m_state.tileNumberText = m_state.localNumber;
     }
@@ -222,15 +202,14 @@ void DeviceEventDispatcher::softDial()
 
 void DeviceEventDispatcher::dialledDigits()
 {
-    m_state.dialledDigitsValue = m_box.callControl(kChannel, kDialledDigitsOp, 0, QString());
+    m_state.dialledDigitsValue = m_box.callControl(kBoxChannel, BoxCall::DialledDigits, 0, QString());
     m_state.callKind = CallState::Outgoing;
     m_state.callDirection = CallState::Outbound;
     m_state.lineStatus = CallState::Outgoing;
     m_state.tileTimeText = m_state.shortTimeText;
     m_state.tileNumberText = m_state.dialledDigitsValue.text();
     m_state.localNumber = m_state.tileNumberText;
-    if (m_windows.isDialPanelLoaded())
-        m_windows.setDialPanelNumber(m_state.localNumber);
+    emit digitsDialled(m_state.localNumber);
 }
 
 void DeviceEventDispatcher::outgoingBegins()
@@ -248,18 +227,18 @@ void DeviceEventDispatcher::outgoingBegins()
 void DeviceEventDispatcher::holdFrontPage()
 {
     if (m_state.lineStatus == CallState::OffHook) {
-        m_windows.showFrontPage();
-        m_windows.setOtherPagesRestricted(true);
+        emit frontPageHeld();
+        emit otherPagesRestricted(true);
     } else if (m_state.callKind == CallState::Incoming || m_state.callKind == CallState::Outgoing) {
-        m_windows.showFrontPage();
-        m_windows.setOtherPagesRestricted(false);
+        emit frontPageHeld();
+        emit otherPagesRestricted(false);
     }
 }
 
 void DeviceEventDispatcher::makeLinkNumber(const QString& recordingPath)
 {
     m_linkNumbers.newLinkNumber(recordingPath);
-    m_windows.setContactLinkLabel(m_state.currentLinkNumber);
+    emit linkNumberGiven(m_state.currentLinkNumber);
 }
 
 BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QString& callKind)
@@ -269,7 +248,8 @@ BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QStrin
     m_finisher.finishOpenRecordings();
     RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
     const QString file = RecordingFileName::firstFreeName(path);
-    const BoxReply handle = m_box.recording(kChannel, kRecordingStart, kRecordingFormat, 0, file);
+    const BoxReply handle =
+        m_box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, file);
     // The number is made once the box records: a database slow to answer costs no audio.
     makeLinkNumber(file);
     // The ringing call the pop-up was opened for is answered or missed; any other recording is of

@@ -3,12 +3,13 @@
 #include "box/BoxReply.h"
 
 #include <QDateTime>
+#include <QObject>
 #include <QString>
 
 #include <functional>
 
 class CallFinisher;
-class DispatcherPort;
+class LineWindowsQuery;
 class LinkNumbers;
 class OperationsLog;
 class PhoneBox;
@@ -17,11 +18,15 @@ struct CallState;
 struct StartupSettings;
 
 // The handler of the box's one device event: it keeps the call state, writes the operations log,
-// starts the recording of every call, has the finisher store a call when its recording ends, opens the
-// pop-up and the dial panel, holds the front page during a call and has the channel table and tiles
-// rebuilt around every event.
-class DeviceEventDispatcher
+// starts the recording of every call, has the finisher store a call when its recording ends and has the
+// channel table and tiles rebuilt around every event. What the windows should show of it (the pop-up,
+// the dial panel, the front page held during a call) it signals; its listeners are connected directly,
+// so each step's windows have followed before the next step runs. With no listener the road of a call
+// runs all the same.
+class DeviceEventDispatcher : public QObject
 {
+    Q_OBJECT
+
 public:
     struct Callbacks
     {
@@ -29,33 +34,46 @@ public:
         std::function<void()> rebuildStatusTiles;  // after the event
     };
 
-    // The event types the box raises.
-    enum EventType
-    {
-        OffHook = 1,
-        OnHook = 2,
-        Ring = 3,
-        CallerId = 4,
-        Unanswered = 5,
-        TalkTimerStop = 17,
-        DialTone = 19,
-        DialledDigits = 20,
-        OutgoingBegins = 21,
-        Idle = 27,
-        RecordingEnded = 36,
-        SoftHook = 106,
-        DialToneNotice = 110,
-    };
-
     DeviceEventDispatcher(CallState& state, const BoxFacts& facts, const StartupSettings& settings,
-                          OperationsLog& log, PhoneBox& box, DispatcherPort& windows,
+                          OperationsLog& log, PhoneBox& box, const LineWindowsQuery& windows,
                           LinkNumbers& linkNumbers, CallFinisher& finisher, Callbacks callbacks,
                           std::function<QDateTime()> clock = &QDateTime::currentDateTime);
 
+    // type and result as BoxEvent names them.
     void dispatch(int type, int result, const QString& text);
 
+signals:
+    // An event arrived and is about to be applied: the input focus goes to the template tile.
+    void eventArrived();
+    // The box heard a dial tone: the operator at an open dial panel is asked to lift the handset.
+    void dialToneNoticed(const QString& notice);
+    // The handset was lifted: the contact form forgets the last call's link number and may add again.
+    void handsetLifted();
+    // Lifted with no ring, and the settings want the dial panel: it comes up in place of the main window.
+    void liftedToDial();
+    // The call's recording started and the call has its link number.
+    void linkNumberGiven(const QString& linkNumber);
+    // The handset is back on the hook after the announced call was recorded: an open pop-up takes that
+    // call's link number.
+    void announcedCallEnded(const QString& linkNumber);
+    // The on-hook reached an open dial panel: it hangs up, and closes when the lift opened it.
+    void callEndedAtPanel(bool panelCloses);
+    // The main window comes back from wherever the lift put it.
+    void mainWindowReturns();
+    // A caller ID arrived and the settings want the caller announced: the pop-up opens.
+    void callerAnnounced();
+    // The pop-up is open for the announced call: it shows the call's time and times the call.
+    void announcedCallTimed(const QString& callTime);
+    // The box stopped the talk timer: an open pop-up stops timing.
+    void talkTimerStopped();
+    // The handset dialled these digits: an open dial panel shows them.
+    void digitsDialled(const QString& number);
+    // During a call, or while the handset is lifted, the main window holds its front page.
+    void frontPageHeld();
+    // The other pages can (false) or cannot (true) be chosen.
+    void otherPagesRestricted(bool restricted);
+
 private:
-    void dialToneNotice();
     void offHook();
     void onHook();
     void idle();
@@ -68,9 +86,9 @@ private:
     void holdFrontPage();
 
     void makeLinkNumber(const QString& recordingPath);
-    // Method 7, operation 1: the box writes the WAV file at the path, or at the first free name like it
-    // when a file has that name; its reply is the handle. Then the call gets its link number, kept in
-    // the journal beside the file, and its identity is kept with the handle.
+    // The box writes the WAV file at the path, or at the first free name like it when a file has that
+    // name; its reply is the handle. Then the call gets its link number, kept in the journal beside the
+    // file, and its identity is kept with the handle.
     BoxReply startRecording(const QString& path, const QString& callKind);
     // The file of an answered or missed call: named by its kind, caller and ring.
     QString incomingRecordingPath() const;
@@ -80,7 +98,7 @@ private:
     const StartupSettings& m_settings;
     OperationsLog& m_log;
     PhoneBox& m_box;
-    DispatcherPort& m_windows;
+    const LineWindowsQuery& m_windows;
     LinkNumbers& m_linkNumbers;
     CallFinisher& m_finisher;
     Callbacks m_callbacks;

@@ -1,5 +1,6 @@
 #include "query/RecordingPlayback.h"
 
+#include "box/BoxCodes.h"
 #include "box/PhoneBox.h"
 #include "core/Selection.h"
 #include "core/StartupSettings.h"
@@ -32,18 +33,6 @@ const QString WavSuffix = QStringLiteral(".wav");
 } // namespace Text
 
 const QByteArray Riff("RIFF");
-
-constexpr int Channel = 0;
-constexpr int SpeakerSwitch = 4;
-enum Operation
-{
-    Start = 1,
-    Volume = 3,
-    Pause = 5,
-    Resume = 6,
-    Loop = 8,
-    Stop = 24,
-};
 
 bool writeWhole(const QString& path, const QByteArray& bytes)
 {
@@ -132,14 +121,14 @@ bool RecordingPlayback::start(const QString& volumeText)
 
     if (!m_speakerOn)
         setSpeaker(true);
-    const BoxReply reply = m_box.playback(Channel, Start, 0, 0, playbackPath());
+    const BoxReply reply = m_box.playback(kBoxChannel, BoxPlayback::Start, 0, 0, playbackPath());
     m_handle = reply.toInt();
     // A negative number or no reply: the box found nothing it could play.
     if (reply.text() < QStringLiteral("0")) {
         Prompt::show(Text::NotFound);
         return false;
     }
-    m_box.playback(Channel, Volume, m_handle, volumeValue(volumeText), QString());
+    m_box.playback(kBoxChannel, BoxPlayback::Volume, m_handle, volumeValue(volumeText), QString());
     // 循环播放 ticked before this playback began applies to it as well.
     if (m_loopOn)
         setLoop(true);
@@ -148,29 +137,29 @@ bool RecordingPlayback::start(const QString& volumeText)
 
 void RecordingPlayback::pause()
 {
-    m_box.playback(Channel, Pause, m_handle, 0, QString());
+    m_box.playback(kBoxChannel, BoxPlayback::Pause, m_handle, 0, QString());
 }
 
 void RecordingPlayback::resume()
 {
-    m_box.playback(Channel, Resume, m_handle, 0, QString());
+    m_box.playback(kBoxChannel, BoxPlayback::Resume, m_handle, 0, QString());
 }
 
 void RecordingPlayback::stop()
 {
-    m_box.playback(Channel, Stop, m_handle, 0, QString());
+    m_box.playback(kBoxChannel, BoxPlayback::Stop, m_handle, 0, QString());
 }
 
 void RecordingPlayback::setSpeaker(bool on)
 {
     m_speakerOn = on;
-    m_box.setSwitch(Channel, SpeakerSwitch, on ? 1 : 0);
+    m_box.setSwitch(kBoxChannel, BoxSwitch::Speaker, on ? 1 : 0);
 }
 
 void RecordingPlayback::setLoop(bool on)
 {
     m_loopOn = on;
-    m_box.playback(Channel, Loop, m_handle, on ? 1 : 0, QString());
+    m_box.playback(kBoxChannel, BoxPlayback::Loop, m_handle, on ? 1 : 0, QString());
 }
 
 int RecordingPlayback::volumeValue(const QString& text)

@@ -4,12 +4,12 @@
 #include "OutsideText.h"
 #include "PromptRecorder.h"
 
-#include "calls/CallerPopup.h"
-#include "calls/CallerPopupLogic.h"
-#include "contacts/ContactsPage.h"
-#include "ui_CallerPopup.h"
+#include "line/CallerPopup.h"
+#include "line/CallerPopupLogic.h"
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
@@ -29,31 +29,33 @@ struct Popup : LineWindowsFixture
         windows->popupLogic().setClock([this] { return now; });
     }
 
-    // What the dispatcher does at a caller ID.
+    // What the dispatcher has the pop-up do at a caller ID.
     CallerPopup& callerId(const QString& number)
     {
         state.remoteNumber = number;
-        port.loadPopup();
+        windows->openPopup();
         state.popupActiveFlag = QStringLiteral("1");
         state.popupCall = CallState::PopupCall::Ringing;
         state.popupLinkNumber.clear();
         state.popupElapsedMs = 0;
         state.popupTalkStart = 0;
-        port.resetPopupForCall(QStringLiteral("2015-11-20 09:05:07"));
-        port.startPopupTalkTimer();
+        windows->timeAnnouncedCall(QStringLiteral("2015-11-20 09:05:07"));
         return *windows->popup();
     }
-    // What it does at the on-hook of the call the pop-up was opened for, recorded under link.
+    // What it has it do at the on-hook of the call the pop-up was opened for, recorded under link.
     void onHook(const QString& link)
     {
         state.currentLinkNumber = link;
         state.popupCall = CallState::PopupCall::Recorded;
         state.popupLinkNumber = link;
-        port.showPopupLinkNumber(link);
+        windows->showPopupLinkNumber(link);
         state.popupActiveFlag.clear();
     }
-    Ui::CallerPopup& ui() { return windows->popup()->ui(); }
-    QString shown() { return ui().通话时间标签9->text() + QLatin1Char('/') + ui().标签3->text(); }
+    template <class T> T* at(const char* name) { return control<T>(windows->popup(), name); }
+    QString shown()
+    {
+        return at<QLabel>("通话时间标签9")->text() + QLatin1Char('/') + at<QLabel>("标签3")->text();
+    }
 
     FakePhoneBox box;
     qint64 now = 5'000'000'000; // far beyond what 32 bits of milliseconds hold
@@ -122,15 +124,15 @@ void TestCallerPopup::talkTimerCountsFromTheCallerId()
     Popup popup;
     CallerPopup& window = popup.callerId(kCaller);
     QCOMPARE(window.pos(), cornerOfItsScreen(window));
-    QCOMPARE(popup.ui().来电时间标签7->text(), QStringLiteral("2015-11-20 09:05:07"));
+    QCOMPARE(popup.at<QLabel>("来电时间标签7")->text(), QStringLiteral("2015-11-20 09:05:07"));
     QCOMPARE(window.talkTimer().interval(), 10);
-    QVERIFY(!popup.ui().保存按钮1->isEnabled());
+    QVERIFY(!popup.at<QPushButton>("保存按钮1")->isEnabled());
 
     window.move(10, 10); // the operator drags it away
     popup.now += 1234;
     window.tickTalkTimer();
     QCOMPARE(popup.shown(), QStringLiteral("00:00:01/23"));
-    QCOMPARE(popup.ui().标签7->text(), kCaller);
+    QCOMPARE(popup.at<QLabel>("标签7")->text(), kCaller);
     QCOMPARE(window.pos(), cornerOfItsScreen(window));
 
     popup.now += 3600'000 - 1234 + 5;
@@ -160,11 +162,11 @@ void TestCallerPopup::saveButtonFollowsTheLinkNumberBox()
     Popup popup;
     popup.state.popupLinkNumber = kLink;
     popup.state.currentLinkNumber = QStringLiteral("1512200002");
-    popup.port.loadPopup();
-    popup.ui().录音号编辑框4->setText(QStringLiteral("x"));
-    popup.ui().保存按钮1->setEnabled(enabledBefore);
-    popup.ui().录音号编辑框4->setText(text);
-    QCOMPARE(popup.ui().保存按钮1->isEnabled(), enabledAfter);
+    popup.windows->openPopup();
+    popup.at<QLineEdit>("录音号编辑框4")->setText(QStringLiteral("x"));
+    popup.at<QPushButton>("保存按钮1")->setEnabled(enabledBefore);
+    popup.at<QLineEdit>("录音号编辑框4")->setText(text);
+    QCOMPARE(popup.at<QPushButton>("保存按钮1")->isEnabled(), enabledAfter);
 }
 
 void TestCallerPopup::linkNumberTypedWhileTimedStopsTheTimer()
@@ -177,8 +179,8 @@ void TestCallerPopup::linkNumberTypedWhileTimedStopsTheTimer()
     window.tickTalkTimer();
     QCOMPARE(popup.shown(), QStringLiteral("00:00:05/00"));
 
-    QTest::keyClicks(popup.ui().录音号编辑框4, QStringLiteral("1512209999"));
-    QVERIFY(!popup.ui().保存按钮1->isEnabled());
+    QTest::keyClicks(popup.at<QLineEdit>("录音号编辑框4"), QStringLiteral("1512209999"));
+    QVERIFY(!popup.at<QPushButton>("保存按钮1")->isEnabled());
     window.tickTalkTimer();
     QVERIFY(!window.talkTimer().isActive());
     QCOMPARE(popup.shown(), QStringLiteral("/"));
@@ -195,22 +197,22 @@ void TestCallerPopup::savedCallerIsAContactOfTheCall()
     window.tickTalkTimer();
     popup.location.answer(0, QStringLiteral("广东广州"));
     popup.onHook(kLink);
-    QVERIFY(popup.ui().录音号编辑框4->hasFocus() || !window.isActiveWindow());
-    QVERIFY(popup.ui().保存按钮1->isEnabled());
+    QVERIFY(popup.at<QLineEdit>("录音号编辑框4")->hasFocus() || !window.isActiveWindow());
+    QVERIFY(popup.at<QPushButton>("保存按钮1")->isEnabled());
 
     // After the on-hook the talk time stays where it was.
     popup.now += 10'000;
     window.tickTalkTimer();
     QCOMPARE(popup.shown(), QStringLiteral("00:01:05/43"));
 
-    popup.ui().新客户编辑框1->setText(QStringLiteral("张三"));
-    popup.ui().公司名称编辑框2->setText(QStringLiteral("翠园公司"));
-    popup.ui().编辑框3->setPlainText(QStringLiteral("要回电"));
-    QTest::mouseClick(popup.ui().保存按钮1, Qt::LeftButton);
+    popup.at<QLineEdit>("新客户编辑框1")->setText(QStringLiteral("张三"));
+    popup.at<QLineEdit>("公司名称编辑框2")->setText(QStringLiteral("翠园公司"));
+    popup.at<QPlainTextEdit>("编辑框3")->setPlainText(QStringLiteral("要回电"));
+    QTest::mouseClick(popup.at<QPushButton>("保存按钮1"), Qt::LeftButton);
 
     QCOMPARE(prompts.texts(), QStringList());
     QCOMPARE(QToolTip::text(), QStringLiteral("来电弹窗记录成功！"));
-    QVERIFY(!popup.ui().保存按钮1->isEnabled());
+    QVERIFY(!popup.at<QPushButton>("保存按钮1")->isEnabled());
     QVERIFY(!window.talkTimer().isActive());
     QVERIFY(window.isVisible()); // the window stays open
     QSqlQuery rows(popup.database());
@@ -234,17 +236,17 @@ void TestCallerPopup::failedSaveChangesNothing()
     CallerPopup& window = popup.callerId(kCaller);
     popup.state.currentLinkNumber = kLink;
     popup.state.popupLinkNumber = kLink;
-    popup.ui().录音号编辑框4->setText(kLink);
+    popup.at<QLineEdit>("录音号编辑框4")->setText(kLink);
     QVERIFY(QSqlQuery(popup.database()).exec(QStringLiteral("drop table 人员信息")));
 
-    QTest::mouseClick(popup.ui().保存按钮1, Qt::LeftButton);
+    QTest::mouseClick(popup.at<QPushButton>("保存按钮1"), Qt::LeftButton);
 
     QCOMPARE(prompts.requests.size(), 1);
     QVERIFY2(prompts.requests[0].text.startsWith(QStringLiteral("电话记录表失败！。")) &&
                  prompts.requests[0].text.size() > QStringLiteral("电话记录表失败！。").size(),
              qPrintable(prompts.requests[0].text));
     QCOMPARE(prompts.requests[0].title, QStringLiteral("失败"));
-    QVERIFY(popup.ui().保存按钮1->isEnabled());
+    QVERIFY(popup.at<QPushButton>("保存按钮1")->isEnabled());
     QVERIFY(window.talkTimer().isActive());
     QCOMPARE(popup.state.popupActiveFlag, QStringLiteral("1"));
 }
@@ -259,20 +261,20 @@ void TestCallerPopup::locationIsAskedOncePerCallerNumber()
         window.tickTalkTimer();
     }
     QCOMPARE(popup.location.asked, QStringList{kCaller});
-    QCOMPARE(popup.ui().来电归属地标签3->text(), QString());
+    QCOMPARE(popup.at<QLabel>("来电归属地标签3")->text(), QString());
     popup.location.answer(0, QStringLiteral("广东广州"));
-    QCOMPARE(popup.ui().来电归属地标签3->text(), QStringLiteral("广东广州"));
+    QCOMPARE(popup.at<QLabel>("来电归属地标签3")->text(), QStringLiteral("广东广州"));
 
     // The next caller: asked once more; a late answer for the number before shows nothing.
     popup.callerId(QStringLiteral("13912345678"));
     window.tickTalkTimer();
     window.tickTalkTimer();
     QCOMPARE(popup.location.asked, (QStringList{kCaller, QStringLiteral("13912345678")}));
-    QCOMPARE(popup.ui().来电归属地标签3->text(), QString());
+    QCOMPARE(popup.at<QLabel>("来电归属地标签3")->text(), QString());
     popup.location.answer(0, QStringLiteral("广东广州"));
-    QCOMPARE(popup.ui().来电归属地标签3->text(), QString());
+    QCOMPARE(popup.at<QLabel>("来电归属地标签3")->text(), QString());
     popup.location.answer(1, QStringLiteral("北京"));
-    QCOMPARE(popup.ui().来电归属地标签3->text(), QStringLiteral("北京"));
+    QCOMPARE(popup.at<QLabel>("来电归属地标签3")->text(), QStringLiteral("北京"));
 }
 
 void TestCallerPopup::callerAndLocationAreShownAsText_data()
@@ -289,8 +291,8 @@ void TestCallerPopup::callerAndLocationAreShownAsText()
     CallerPopup& window = popup.callerId(text);
     window.tickTalkTimer();
     popup.location.answer(0, text);
-    OutsideText::verifyShownAsText(popup.ui().标签7, shown);
-    OutsideText::verifyShownAsText(popup.ui().来电归属地标签3, shown);
+    OutsideText::verifyShownAsText(popup.at<QLabel>("标签7"), shown);
+    OutsideText::verifyShownAsText(popup.at<QLabel>("来电归属地标签3"), shown);
 }
 
 void TestCallerPopup::notesAreStoredWithCrLf_data()
@@ -313,8 +315,8 @@ void TestCallerPopup::notesAreStoredWithCrLf()
     Popup popup;
     popup.callerId(kCaller);
     popup.onHook(kLink);
-    popup.ui().编辑框3->setPlainText(notes);
-    QTest::mouseClick(popup.ui().保存按钮1, Qt::LeftButton);
+    popup.at<QPlainTextEdit>("编辑框3")->setPlainText(notes);
+    QTest::mouseClick(popup.at<QPushButton>("保存按钮1"), Qt::LeftButton);
     QCOMPARE(prompts.texts(), QStringList());
     QSqlQuery rows(popup.database());
     QVERIFY(rows.exec(QStringLiteral("select 备注 from 人员信息")) && rows.next());
@@ -338,14 +340,14 @@ void TestCallerPopup::dateIsAppendedToTheNotes()
     QCOMPARE(CallerPopupLogic::notesWithDate(notes, QStringLiteral("2015-11-20 09:05:07")), result);
 
     Popup popup;
-    popup.port.loadPopup();
-    popup.ui().编辑框3->setPlainText(notes);
-    QTest::mouseClick(popup.ui().插入当前日期按钮1, Qt::LeftButton);
-    const QString text = popup.ui().编辑框3->toPlainText();
+    popup.windows->openPopup();
+    popup.at<QPlainTextEdit>("编辑框3")->setPlainText(notes);
+    QTest::mouseClick(popup.at<QPushButton>("插入当前日期按钮1"), Qt::LeftButton);
+    const QString text = popup.at<QPlainTextEdit>("编辑框3")->toPlainText();
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
     QCOMPARE(text.count(today), 1);
     QVERIFY(text.startsWith(notes.isEmpty() ? today : notes + QLatin1Char('\n') + today));
-    QCOMPARE(popup.ui().编辑框3->textCursor().position(), text.size());
+    QCOMPARE(popup.at<QPlainTextEdit>("编辑框3")->textCursor().position(), text.size());
 }
 
 void TestCallerPopup::historySearchesTheCallersContacts()
@@ -353,35 +355,34 @@ void TestCallerPopup::historySearchesTheCallersContacts()
     Popup popup;
     CallerPopup& window = popup.callerId(kCaller);
     window.tickTalkTimer();
-    control<QPushButton>(popup.mainWindow.contactsPage(), "按钮添加")->setEnabled(true);
+    control<QPushButton>(&popup.mainWindow, "按钮添加")->setEnabled(true);
     popup.mainWindow.showMinimized();
     popup.mainWindow.hide();
 
-    QTest::mouseClick(popup.ui().调出历史资料超级按钮2, Qt::LeftButton);
+    QTest::mouseClick(popup.at<QPushButton>("调出历史资料超级按钮2"), Qt::LeftButton);
 
     QCOMPARE(popup.autoLoadContactFlag, QStringLiteral("1"));
     QVERIFY(popup.mainWindow.isVisible());
     QCOMPARE(popup.mainWindow.currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(control<QLineEdit>(popup.mainWindow.contactsPage(), "编辑框查询")->text(), kCaller);
-    QVERIFY(!control<QPushButton>(popup.mainWindow.contactsPage(), "按钮添加")->isEnabled());
+    QCOMPARE(control<QLineEdit>(&popup.mainWindow, "编辑框查询")->text(), kCaller);
+    QVERIFY(!control<QPushButton>(&popup.mainWindow, "按钮添加")->isEnabled());
 }
 
 void TestCallerPopup::historyWithoutANumberStartsANewContact()
 {
     PromptRecorder prompts;
     Popup popup;
-    popup.port.loadPopup();
-    control<QLineEdit>(popup.mainWindow.contactsPage(), "编辑框查询")->setText(QStringLiteral("张"));
-    control<QPushButton>(popup.mainWindow.contactsPage(), "按钮添加")->setEnabled(false);
+    popup.windows->openPopup();
+    control<QLineEdit>(&popup.mainWindow, "编辑框查询")->setText(QStringLiteral("张"));
+    control<QPushButton>(&popup.mainWindow, "按钮添加")->setEnabled(false);
 
-    QTest::mouseClick(popup.ui().调出历史资料超级按钮2, Qt::LeftButton);
+    QTest::mouseClick(popup.at<QPushButton>("调出历史资料超级按钮2"), Qt::LeftButton);
 
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("此手机号码未记录资料，现在开始登记吧！")});
     QCOMPARE(popup.mainWindow.currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(control<QLineEdit>(popup.mainWindow.contactsPage(), "编辑框查询")->text(), QString());
-    QCOMPARE(control<QLineEdit>(popup.mainWindow.contactsPage(), "编辑框姓名")->text(),
-             QStringLiteral("新客户"));
-    QVERIFY(control<QPushButton>(popup.mainWindow.contactsPage(), "按钮添加")->isEnabled());
+    QCOMPARE(control<QLineEdit>(&popup.mainWindow, "编辑框查询")->text(), QString());
+    QCOMPARE(control<QLineEdit>(&popup.mainWindow, "编辑框姓名")->text(), QStringLiteral("新客户"));
+    QVERIFY(control<QPushButton>(&popup.mainWindow, "按钮添加")->isEnabled());
 }
 
 void TestCallerPopup::exitClosesTheWindowButNotTheCall()
@@ -391,8 +392,8 @@ void TestCallerPopup::exitClosesTheWindowButNotTheCall()
     popup.now += 2000;
     window.tickTalkTimer();
     const qint64 talkStart = popup.state.popupTalkStart;
-    QTest::mouseClick(popup.ui().退出按钮1, Qt::LeftButton);
-    QTRY_VERIFY(!popup.port.isPopupLoaded());
+    QTest::mouseClick(popup.at<QPushButton>("退出按钮1"), Qt::LeftButton);
+    QTRY_VERIFY(!popup.windows->isPopupOpen());
     QCOMPARE(popup.state.popupActiveFlag, QString());
     QCOMPARE(popup.state.popupElapsedMs, 0);
     QCOMPARE(popup.state.popupTalkStart, talkStart);

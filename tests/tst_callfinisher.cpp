@@ -136,8 +136,8 @@ void TestCallFinisher::finishing()
     settings.storeAudio = storeAudio;
     OperationsLog log;
     FakePhoneBox box;
-    box.answer(QStringLiteral("7/8"), path);
-    box.answer(QStringLiteral("7/5"), seconds);
+    box.answer(BoxRecording::Path, path);
+    box.answer(BoxRecording::Seconds, seconds);
 
     CallState state;
     state.callKind = callKind;
@@ -227,9 +227,9 @@ void TestCallFinisher::recordingThatFailedIsStoredAsNotRecorded()
     settings.storeAudio = QStringLiteral("否");
     OperationsLog log;
     FakePhoneBox box;
-    box.answer(QStringLiteral("7/8"), path);
-    box.answer(QStringLiteral("7/5"), BoxReply("0"));
-    box.answer(QStringLiteral("7/9"), BoxReply(finishReply));
+    box.answer(BoxRecording::Path, path);
+    box.answer(BoxRecording::Seconds, BoxReply("0"));
+    box.answer(BoxRecording::Finish, BoxReply(finishReply));
     CallState state;
     state.callKind = CallState::Incoming;
     state.openRecordings.append({4,

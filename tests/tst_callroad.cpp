@@ -8,7 +8,7 @@
 #include "calls/CallFinisher.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
-#include "calls/DispatcherPort.h"
+#include "calls/LineWindowsQuery.h"
 #include "calls/LinkNumbers.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/CallState.h"
@@ -57,15 +57,21 @@ quint32 le32(const QByteArray& bytes, int at)
 const QDateTime kStart(QDate(2015, 11, 20), QTime(9, 5, 7));
 
 // No windows but the pop-up, which keeps the link numbers put into it.
-class PopupOnly final : public NullDispatcherPort
+class PopupOnly final : public QObject, public LineWindowsQuery
 {
 public:
-    bool isPopupLoaded() const override { return loaded; }
-    void loadPopup() override { loaded = true; }
-    void showPopupLinkNumber(const QString& linkNumber) override
+    bool isPopupOpen() const override { return loaded; }
+    bool isDialPanelOpen() const override { return false; }
+    QString dialPanelNumber() const override { return {}; }
+
+    void follow(const DeviceEventDispatcher& dispatcher)
     {
-        if (shown.isEmpty() || shown.last() != linkNumber)
-            shown.append(linkNumber);
+        connect(&dispatcher, &DeviceEventDispatcher::callerAnnounced, this, [this] { loaded = true; });
+        connect(&dispatcher, &DeviceEventDispatcher::announcedCallEnded, this,
+                [this](const QString& linkNumber) {
+                    if (loaded && (shown.isEmpty() || shown.last() != linkNumber))
+                        shown.append(linkNumber);
+                });
     }
 
     bool loaded = false;
@@ -98,9 +104,9 @@ struct Road
         box.setAudioOutputEnabled(false);
         state.lineStatus = CallState::Idle;
         facts.channelCount = 1;
-        facts.deviceSerial = box.channelInfo(0, 6).text();
-        facts.usbModuleText = box.channelInfo(0, 8).text() + QStringLiteral("号");
-        facts.usbModuleId = box.channelInfo(0, 8).toInt();
+        facts.deviceSerial = box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text();
+        facts.usbModuleText = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text() + QStringLiteral("号");
+        facts.usbModuleId = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).toInt();
         settings.storeAudio = storeAudio;
         settings.recordingBaseDir = home.path() + QLatin1Char('/');
         start();
@@ -122,6 +128,7 @@ struct Road
         dispatcher =
             std::make_unique<DeviceEventDispatcher>(state, facts, settings, log, box, windows, *linkNumbers,
                                                     *finisher, DeviceEventDispatcher::Callbacks{}, deskClock);
+        windows.follow(*dispatcher);
     }
     // A new start, with the recovery of the recordings left unstored that it runs first.
     int restart()
@@ -226,14 +233,14 @@ void TestCallRoad::answeredCallIsRecordedAndStored()
     state.lineStatus = CallState::Idle;
     BoxFacts facts;
     facts.channelCount = 1;
-    facts.deviceSerial = box.channelInfo(0, 6).text();
-    facts.usbModuleText = box.channelInfo(0, 8).text() + QStringLiteral("号");
-    facts.usbModuleId = box.channelInfo(0, 8).toInt();
+    facts.deviceSerial = box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text();
+    facts.usbModuleText = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text() + QStringLiteral("号");
+    facts.usbModuleId = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).toInt();
     StartupSettings settings;
     settings.storeAudio = QStringLiteral("否");
     settings.recordingBaseDir = home.path() + QLatin1Char('/');
     OperationsLog log;
-    NullDispatcherPort windows;
+    NoLineWindows windows;
     LinkNumbers linkNumbers(db.handle(), state);
     CallRecordWriter writer(db.handle(), state, facts);
     int refreshes = 0;

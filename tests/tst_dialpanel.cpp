@@ -3,15 +3,16 @@
 #include "LineWindowsFixture.h"
 #include "PromptRecorder.h"
 
-#include "calls/DialPanel.h"
-#include "calls/DialPanelLogic.h"
-#include "calls/VolumeWindow.h"
-#include "contacts/ContactsPage.h"
-#include "ui_DialPanel.h"
+#include "line/DialPanel.h"
+#include "line/DialPanelLogic.h"
+#include "line/VolumeWindow.h"
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QTest>
 #include <QToolTip>
@@ -24,10 +25,10 @@ struct Panel : LineWindowsFixture
 
     DialPanel& open()
     {
-        port.loadDialPanel();
+        windows->loadDialPanel();
         return *windows->dialPanel();
     }
-    Ui::DialPanel& ui() { return windows->dialPanel()->ui(); }
+    template <class T> T* at(const char* name) { return control<T>(windows->dialPanel(), name); }
 
     FakePhoneBox box;
 };
@@ -79,33 +80,36 @@ void TestDialPanel::typedKeys()
     QFETCH(QString, shown);
     Panel panel;
     panel.open();
-    QTest::keyClicks(panel.ui().号码编辑框, typed);
+    QTest::keyClicks(panel.at<QLineEdit>("号码编辑框"), typed);
     QKeyEvent chinese(QEvent::KeyPress, 0, Qt::NoModifier, QStringLiteral("一"));
-    QApplication::sendEvent(panel.ui().号码编辑框, &chinese);
-    QCOMPARE(panel.ui().号码编辑框->text(), shown);
-    QTest::keyClick(panel.ui().号码编辑框, Qt::Key_Backspace);
-    QCOMPARE(panel.ui().号码编辑框->text(), shown.chopped(1));
-    QLineEdit* box = panel.ui().号码编辑框;
+    QApplication::sendEvent(panel.at<QLineEdit>("号码编辑框"), &chinese);
+    QCOMPARE(panel.at<QLineEdit>("号码编辑框")->text(), shown);
+    QTest::keyClick(panel.at<QLineEdit>("号码编辑框"), Qt::Key_Backspace);
+    QCOMPARE(panel.at<QLineEdit>("号码编辑框")->text(), shown.chopped(1));
+    QLineEdit* box = panel.at<QLineEdit>("号码编辑框");
     QCOMPARE(box->style()->pixelMetric(QStyle::PM_TextCursorWidth, nullptr, box), 0); // no caret
 }
 
 void TestDialPanel::keypadAndBackspace()
 {
     Panel panel;
-    Ui::DialPanel& ui = panel.open().ui();
-    for (QAbstractButton* key : {ui.按钮1, ui.按钮2, ui.按钮3, ui.按钮4, ui.按钮5, ui.按钮6, ui.按钮7,
-                                 ui.按钮8, ui.按钮9, ui.按钮星, ui.按钮0, ui.按钮井})
+    panel.open();
+    for (QAbstractButton* key :
+         {panel.at<QPushButton>("按钮1"), panel.at<QPushButton>("按钮2"), panel.at<QPushButton>("按钮3"),
+          panel.at<QPushButton>("按钮4"), panel.at<QPushButton>("按钮5"), panel.at<QPushButton>("按钮6"),
+          panel.at<QPushButton>("按钮7"), panel.at<QPushButton>("按钮8"), panel.at<QPushButton>("按钮9"),
+          panel.at<QPushButton>("按钮星"), panel.at<QPushButton>("按钮0"), panel.at<QPushButton>("按钮井")})
         QTest::mouseClick(key, Qt::LeftButton);
-    QCOMPARE(ui.号码编辑框->text(), QStringLiteral("123456789*0#"));
+    QCOMPARE(panel.at<QLineEdit>("号码编辑框")->text(), QStringLiteral("123456789*0#"));
 
-    doubleClick(ui.按钮5);
-    QCOMPARE(ui.号码编辑框->text(), QStringLiteral("123456789*0#55"));
-    doubleClick(ui.删除按钮);
-    QCOMPARE(ui.号码编辑框->text(), QStringLiteral("123456789*0#"));
+    doubleClick(panel.at<QPushButton>("按钮5"));
+    QCOMPARE(panel.at<QLineEdit>("号码编辑框")->text(), QStringLiteral("123456789*0#55"));
+    doubleClick(panel.at<QPushButton>("删除按钮"));
+    QCOMPARE(panel.at<QLineEdit>("号码编辑框")->text(), QStringLiteral("123456789*0#"));
 
-    ui.号码编辑框->clear();
-    QTest::mouseClick(ui.删除按钮, Qt::LeftButton);
-    QCOMPARE(ui.号码编辑框->text(), QString());
+    panel.at<QLineEdit>("号码编辑框")->clear();
+    QTest::mouseClick(panel.at<QPushButton>("删除按钮"), Qt::LeftButton);
+    QCOMPARE(panel.at<QLineEdit>("号码编辑框")->text(), QString());
 }
 
 void TestDialPanel::refusedNumbers_data()
@@ -128,12 +132,12 @@ void TestDialPanel::refusedNumbers()
     Panel panel;
     panel.open().setNumber(number);
 
-    QTest::mouseClick(panel.ui().拨号按钮, Qt::LeftButton);
+    QTest::mouseClick(panel.at<QPushButton>("拨号按钮"), Qt::LeftButton);
     QCOMPARE(QToolTip::text(), QStringLiteral("无效号码,请输入号码！"));
     QCOMPARE(panel.box.calls, QStringList());
-    QVERIFY(panel.ui().图片框1->isHidden());
+    QVERIFY(panel.at<QFrame>("图片框1")->isHidden());
 
-    doubleClick(panel.ui().拨号按钮);
+    doubleClick(panel.at<QPushButton>("拨号按钮"));
     QCOMPARE(prompts.requests.size(), 1);
     QCOMPARE(prompts.requests[0].text, QStringLiteral("无效号码"));
     QCOMPARE(prompts.requests[0].title, QStringLiteral("提示"));
@@ -166,11 +170,11 @@ void TestDialPanel::separatorsAreDroppedBeforeDialling()
     QFETCH(QString, dialled);
     Panel panel;
     panel.open().setNumber(number);
-    QTest::mouseClick(panel.ui().拨号按钮, Qt::LeftButton);
+    QTest::mouseClick(panel.at<QPushButton>("拨号按钮"), Qt::LeftButton);
     QCOMPARE(panel.box.callsOf(12), QStringList{"12(0,1,0," + dialled + ")"});
     // The box shows what was dialled, and the dispatcher reads the call's number from it.
-    QCOMPARE(panel.ui().号码编辑框->text(), dialled);
-    QCOMPARE(panel.port.dialPanelNumber(), dialled);
+    QCOMPARE(panel.at<QLineEdit>("号码编辑框")->text(), dialled);
+    QCOMPARE(panel.windows->dialPanelNumber(), dialled);
 }
 
 void TestDialPanel::dialAndHangUpGoThroughTheBox()
@@ -179,35 +183,36 @@ void TestDialPanel::dialAndHangUpGoThroughTheBox()
     DialPanel& window = panel.open();
 
     // A hang-up turns the panel's switch off also without a dial before it.
-    QTest::mouseClick(panel.ui().断开按钮, Qt::LeftButton);
+    QTest::mouseClick(panel.at<QPushButton>("断开按钮"), Qt::LeftButton);
     QCOMPARE(panel.box.calls, (QStringList{"12(0,4,0,)", "2(0,2,0)"}));
-    QCOMPARE(panel.ui().状态编辑框->toPlainText(), QStringLiteral("\n已挂断！"));
+    QCOMPARE(panel.at<QPlainTextEdit>("状态编辑框")->toPlainText(), QStringLiteral("\n已挂断！"));
 
     panel.box.calls.clear();
     window.setNumber(QStringLiteral(" +8613800138000 "));
-    QTest::mouseClick(panel.ui().拨号按钮, Qt::LeftButton);
+    QTest::mouseClick(panel.at<QPushButton>("拨号按钮"), Qt::LeftButton);
     QCOMPARE(panel.box.calls, (QStringList{"2(0,4,1)", "12(0,1,0,+8613800138000)", "2(0,2,1)"}));
-    QCOMPARE(panel.ui().状态编辑框->toPlainText(), QStringLiteral("正在接通中..."));
-    QVERIFY(!panel.ui().图片框1->isHidden());
-    QCOMPARE(panel.ui().透明标签3->text(), QStringLiteral("正在接通中..."));
+    QCOMPARE(panel.at<QPlainTextEdit>("状态编辑框")->toPlainText(), QStringLiteral("正在接通中..."));
+    QVERIFY(!panel.at<QFrame>("图片框1")->isHidden());
+    QCOMPARE(panel.at<QLabel>("透明标签3")->text(), QStringLiteral("正在接通中..."));
 
     panel.box.calls.clear();
-    QTest::mouseClick(panel.ui().断开按钮, Qt::LeftButton);
+    QTest::mouseClick(panel.at<QPushButton>("断开按钮"), Qt::LeftButton);
     QCOMPARE(panel.box.calls, (QStringList{"12(0,4,0,)", "2(0,2,0)"}));
-    QCOMPARE(panel.ui().状态编辑框->toPlainText(), QStringLiteral("正在接通中...\n已挂断！"));
-    QVERIFY(panel.ui().图片框1->isHidden());
+    QCOMPARE(panel.at<QPlainTextEdit>("状态编辑框")->toPlainText(),
+             QStringLiteral("正在接通中...\n已挂断！"));
+    QVERIFY(panel.at<QFrame>("图片框1")->isHidden());
 }
 
 void TestDialPanel::doubleClicksOnlyShowTheStatus()
 {
     Panel panel;
     panel.open().setNumber(QStringLiteral("123"));
-    doubleClick(panel.ui().拨号按钮);
+    doubleClick(panel.at<QPushButton>("拨号按钮"));
     QCOMPARE(panel.box.callsOf(12), QStringList{"12(0,1,0,123)"}); // its first click dialled, once
-    doubleClick(panel.ui().断开按钮);
+    doubleClick(panel.at<QPushButton>("断开按钮"));
     QCOMPARE(panel.box.callsOf(12), (QStringList{"12(0,1,0,123)", "12(0,4,0,)"}));
-    QVERIFY(panel.ui().图片框1->isHidden());
-    QCOMPARE(panel.ui().状态编辑框->toPlainText().count(QStringLiteral("已挂断！")), 2);
+    QVERIFY(panel.at<QFrame>("图片框1")->isHidden());
+    QCOMPARE(panel.at<QPlainTextEdit>("状态编辑框")->toPlainText().count(QStringLiteral("已挂断！")), 2);
 }
 
 void TestDialPanel::closingHangsUpFirst()
@@ -215,15 +220,14 @@ void TestDialPanel::closingHangsUpFirst()
     Panel panel;
     panel.open().close();
     QCOMPARE(panel.box.calls, (QStringList{"12(0,4,0,)", "2(0,2,0)"}));
-    QTRY_VERIFY(!panel.port.isDialPanelLoaded());
+    QTRY_VERIFY(!panel.windows->isDialPanelOpen());
 
     // The dispatcher's destroy comes after its own hang-up: no second one.
     panel.open();
     panel.box.calls.clear();
-    panel.port.hangUpFromPanel();
-    panel.port.destroyDialPanel();
+    panel.windows->endCallAtPanel(true);
     QCOMPARE(panel.box.calls, (QStringList{"12(0,4,0,)", "2(0,2,0)"}));
-    QTRY_VERIFY(!panel.port.isDialPanelLoaded());
+    QTRY_VERIFY(!panel.windows->isDialPanelOpen());
 }
 
 void TestDialPanel::openingNumber_data()
@@ -245,16 +249,15 @@ void TestDialPanel::openingNumber()
     Panel panel;
     panel.mainWindow.show();
     panel.mainWindow.showPage(page);
-    control<QLineEdit>(panel.mainWindow.contactsPage(), "编辑框手机号码")
-        ->setText(QStringLiteral("13912345678"));
+    control<QLineEdit>(&panel.mainWindow, "编辑框手机号码")->setText(QStringLiteral("13912345678"));
     panel.callLogCell = QStringLiteral(" 13800138000 ");
     if (minimised)
-        panel.port.minimiseMainWindow();
+        panel.mainWindow.setWindowState(Qt::WindowMinimized);
     QCOMPARE(panel.open().number(), number);
 
     // An open panel is not made again: its number stays.
     panel.windows->dialPanel()->setNumber(QStringLiteral("555"));
-    panel.port.loadDialPanel();
+    panel.windows->loadDialPanel();
     QCOMPARE(panel.windows->dialPanel()->number(), QStringLiteral("555"));
 }
 
@@ -265,7 +268,7 @@ void TestDialPanel::frontPageDialButton()
     panel.callLogCell = QStringLiteral("   ");
     panel.windows->openDialPanelForGridNumber();
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("没有取到电话号码！")});
-    QVERIFY(!panel.port.isDialPanelLoaded());
+    QVERIFY(!panel.windows->isDialPanelOpen());
 
     panel.callLogCell = QStringLiteral(" 13800138000 ");
     panel.mainWindow.showPage(MainWindow::QueryPage);
@@ -277,22 +280,21 @@ void TestDialPanel::frontPageDialButton()
 void TestDialPanel::buttonsBelowTheTab()
 {
     Panel panel;
-    Ui::DialPanel& ui = panel.open().ui();
-    QTest::mouseClick(ui.暂停录音超级按钮1, Qt::LeftButton);
-    QTest::mouseClick(ui.恢复录音超级按钮1, Qt::LeftButton);
+    panel.open();
+    QTest::mouseClick(panel.at<QPushButton>("暂停录音超级按钮1"), Qt::LeftButton);
+    QTest::mouseClick(panel.at<QPushButton>("恢复录音超级按钮1"), Qt::LeftButton);
     QCOMPARE(panel.pauses, 1);
     QCOMPARE(panel.resumes, 1);
 
-    ui.号码编辑框->setText(QStringLiteral("13800138000"));
-    panel.port.minimiseMainWindow();
-    QTest::mouseClick(ui.资料记录超级按钮2, Qt::LeftButton);
+    panel.at<QLineEdit>("号码编辑框")->setText(QStringLiteral("13800138000"));
+    panel.mainWindow.setWindowState(Qt::WindowMinimized);
+    QTest::mouseClick(panel.at<QPushButton>("资料记录超级按钮2"), Qt::LeftButton);
     QCOMPARE(panel.autoLoadContactFlag, QStringLiteral("1"));
     QVERIFY(panel.mainWindow.isVisible());
     QCOMPARE(panel.mainWindow.currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(control<QLineEdit>(panel.mainWindow.contactsPage(), "编辑框查询")->text(),
-             QStringLiteral("13800138000"));
+    QCOMPARE(control<QLineEdit>(&panel.mainWindow, "编辑框查询")->text(), QStringLiteral("13800138000"));
 
-    QTest::mouseClick(ui.音量超级按钮1, Qt::LeftButton);
+    QTest::mouseClick(panel.at<QPushButton>("音量超级按钮1"), Qt::LeftButton);
     QVERIFY(panel.windows->volumeWindow());
     QVERIFY(panel.windows->volumeWindow()->isVisible());
 }

@@ -1,24 +1,19 @@
 #include "CallTablesDatabase.h"
 #include "FakePhoneBox.h"
+#include "LineEvent.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
+#include "box/BoxCodes.h"
 #include "box/BoxFacts.h"
 #include "calls/CallFinisher.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
-#include "calls/DispatcherPort.h"
+#include "calls/LineWindowsQuery.h"
 #include "calls/LinkNumbers.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
 #include "core/StartupSettings.h"
-
-#include "app/DeskDispatcherPort.h"
-#include "app/MainWindow.h"
-
-#include <QAbstractButton>
-#include <QLabel>
-#include <QTabWidget>
 
 #include <QFile>
 #include <QFileInfo>
@@ -28,10 +23,13 @@
 
 namespace {
 
-// The windows as the dispatcher sees them. Window actions are listed in order; the page operations of
-// one event are gathered apart as a short mark: F = front page shown, + = pages 1-3 restricted,
+using namespace BoxEvent;
+
+// The windows as the dispatcher sees them: they answer its questions and follow its signals as the
+// windows of the line and the main window do. Window actions are listed in order; the page signals of
+// one event are gathered apart as a short mark: F = front page held, + = pages 1-3 restricted,
 // - = restriction lifted.
-class FakeWindows final : public DispatcherPort
+class FakeWindows final : public QObject, public LineWindowsQuery
 {
 public:
     bool popupLoadable = true;
@@ -41,61 +39,63 @@ public:
     QString panelNumber;
     QStringList actions;
     QString pageMarks;
-    int page = 2;
-    bool restricted = false;
 
-    void focusTemplateTile() override { actions.append(QStringLiteral("focus")); }
-    int currentPage() const override { return page; }
-    void showFrontPage() override
-    {
-        page = 0;
-        pageMarks += u'F';
-    }
-    void setOtherPagesRestricted(bool on) override
-    {
-        restricted = on;
-        pageMarks += on ? u'+' : u'-';
-    }
-    void setContactLinkLabel(const QString& text) override
-    {
-        actions.append(QStringLiteral("label:") + text);
-    }
-    void enableContactAddButton() override { actions.append(QStringLiteral("addEnabled")); }
-    void minimiseMainWindow() override { actions.append(QStringLiteral("minimise")); }
-    void activateMainWindow() override { actions.append(QStringLiteral("activateMain")); }
-    void setMainWindowNormal() override { actions.append(QStringLiteral("normalMain")); }
+    bool isPopupOpen() const override { return popupLoaded; }
+    bool isDialPanelOpen() const override { return panelLoaded; }
+    QString dialPanelNumber() const override { return panelLoaded ? panelNumber : QString(); }
 
-    bool isPopupLoaded() const override { return popupLoaded; }
-    void loadPopup() override
+    void follow(const DeviceEventDispatcher& d)
     {
-        actions.append(QStringLiteral("loadPopup"));
-        popupLoaded = popupLoadable;
+        using D = DeviceEventDispatcher;
+        connect(&d, &D::eventArrived, this, [this] { act(QStringLiteral("focus")); });
+        connect(&d, &D::handsetLifted, this,
+                [this] { act(QStringLiteral("label:"), QStringLiteral("addEnabled")); });
+        connect(&d, &D::linkNumberGiven, this,
+                [this](const QString& n) { act(QStringLiteral("label:") + n); });
+        connect(&d, &D::frontPageHeld, this, [this] { pageMarks += u'F'; });
+        connect(&d, &D::otherPagesRestricted, this, [this](bool on) { pageMarks += on ? u'+' : u'-'; });
+        connect(&d, &D::liftedToDial, this, [this] {
+            act(QStringLiteral("minimise"), QStringLiteral("loadPanel"), QStringLiteral("activatePanel"));
+            panelLoaded = panelLoadable;
+        });
+        connect(&d, &D::mainWindowReturns, this,
+                [this] { act(QStringLiteral("activateMain"), QStringLiteral("normalMain")); });
+        connect(&d, &D::callerAnnounced, this, [this] {
+            act(QStringLiteral("loadPopup"));
+            popupLoaded = popupLoadable;
+        });
+        connect(&d, &D::announcedCallTimed, this, [this](const QString& t) {
+            act(QStringLiteral("resetPopup:") + t, QStringLiteral("startTalkTimer"));
+        });
+        connect(&d, &D::talkTimerStopped, this, [this] {
+            if (popupLoaded)
+                act(QStringLiteral("stopPopupTimer"));
+        });
+        connect(&d, &D::announcedCallEnded, this, [this](const QString& n) {
+            if (popupLoaded)
+                act(QStringLiteral("popupLink:") + n);
+        });
+        connect(&d, &D::callEndedAtPanel, this, [this](bool closes) {
+            act(QStringLiteral("hangUp"));
+            if (closes) {
+                act(QStringLiteral("destroyPanel"));
+                panelLoaded = false;
+            }
+        });
+        connect(&d, &D::digitsDialled, this, [this](const QString& n) {
+            if (!panelLoaded)
+                return;
+            panelNumber = n;
+            act(QStringLiteral("panelNumber:") + n);
+        });
+        connect(&d, &D::dialToneNoticed, this, [this](const QString& t) {
+            if (panelLoaded)
+                act(QStringLiteral("balloon:") + t);
+        });
     }
-    void showPopupLinkNumber(const QString& n) override { actions.append(QStringLiteral("popupLink:") + n); }
-    void resetPopupForCall(const QString& t) override { actions.append(QStringLiteral("resetPopup:") + t); }
-    void startPopupTalkTimer() override { actions.append(QStringLiteral("startTalkTimer")); }
-    void stopPopupTimer() override { actions.append(QStringLiteral("stopPopupTimer")); }
 
-    bool isDialPanelLoaded() const override { return panelLoaded; }
-    void loadDialPanel() override
-    {
-        actions.append(QStringLiteral("loadPanel"));
-        panelLoaded = panelLoadable;
-    }
-    void activateDialPanel() override { actions.append(QStringLiteral("activatePanel")); }
-    void destroyDialPanel() override
-    {
-        actions.append(QStringLiteral("destroyPanel"));
-        panelLoaded = false;
-    }
-    QString dialPanelNumber() const override { return panelNumber; }
-    void setDialPanelNumber(const QString& n) override
-    {
-        panelNumber = n;
-        actions.append(QStringLiteral("panelNumber:") + n);
-    }
-    void showDialPanelBalloon(const QString& t) override { actions.append(QStringLiteral("balloon:") + t); }
-    void hangUpFromPanel() override { actions.append(QStringLiteral("hangUp")); }
+private:
+    template <class... Texts> void act(const Texts&... texts) { (actions.append(texts), ...); }
 };
 
 const QDateTime kNow(QDate(2015, 11, 20), QTime(9, 5, 7));
@@ -120,7 +120,7 @@ struct Desk
     std::unique_ptr<DeviceEventDispatcher> dispatcher;
     int refreshes = 0;
 
-    explicit Desk(DispatcherPort* port = nullptr)
+    Desk()
     {
         facts.channelCount = 1;
         facts.deviceSerial = QStringLiteral("S12");
@@ -141,19 +141,12 @@ struct Desk
             frame.append(QStringLiteral("tiles:") + state.lineStatus + u'|' + state.tileNumberText);
         };
         dispatcher =
-            std::make_unique<DeviceEventDispatcher>(state, facts, settings, log, box, port ? *port : windows,
-                                                    *linkNumbers, *finisher, callbacks, [] { return kNow; });
+            std::make_unique<DeviceEventDispatcher>(state, facts, settings, log, box, windows, *linkNumbers,
+                                                    *finisher, callbacks, [] { return kNow; });
+        windows.follow(*dispatcher);
     }
 
-    // "type", "type/result" or "type:text".
-    void send(const QString& event)
-    {
-        QString head = event.section(u':', 0, 0);
-        const QString text = event.contains(u':') ? event.section(u':', 1) : QString();
-        const int type = head.section(u'/', 0, 0).toInt();
-        const int result = head.contains(u'/') ? head.section(u'/', 1).toInt() : 0;
-        dispatcher->dispatch(type, result, text);
-    }
+    void send(const LineEvent& event) { dispatcher->dispatch(event.type, event.result, event.text); }
 
     QStringList storedCalls() const
     {
@@ -211,7 +204,6 @@ private slots:
     void unknownEventsChangeOnlyTimes();
     void linkNumbersThatRunOutRecordButStoreNothing_data();
     void linkNumbersThatRunOutRecordButStoreNothing();
-    void holdsTheMainWindowsFrontPage();
     void recordingsAreMatchedByHandle_data();
     void recordingsAreMatchedByHandle();
     void mainWindowComesBackAfterALiftWithoutRing();
@@ -223,7 +215,7 @@ void TestDispatcher::roads_data()
     QTest::addColumn<QString>("offHookPanel");
     QTest::addColumn<bool>("panelOpen"); // the operator opened the dial panel before the first event
     QTest::addColumn<QStringList>("replies");
-    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<LineEvents>("events");
     QTest::addColumn<QStringList>(
         "state"); // line status, call kind, direction, caller, remote, local, tile number
     QTest::addColumn<QString>("log");
@@ -232,14 +224,23 @@ void TestDispatcher::roads_data()
     QTest::addColumn<QStringList>("pageMarks");     // per event
     QTest::addColumn<QStringList>("windowActions"); // besides focus
 
+    // The box's standing replies, "key=text".
+    const QString ringValue = FakePhoneBox::keyOf(BoxValue::Ring) + u'=';
+    const QString started = FakePhoneBox::keyOf(BoxRecording::Start) + u'=';
+    const QString path = FakePhoneBox::keyOf(BoxRecording::Path) + u'=';
+    const QString seconds = FakePhoneBox::keyOf(BoxRecording::Seconds) + u'=';
+    const QString digits = FakePhoneBox::keyOf(BoxCall::DialledDigits) + u'=';
+    const QString callerNumber = FakePhoneBox::kCallerNumber + u'=';
+
     const QString finishedPath = QStringLiteral("<base>done.wav"); // a recording the box wrote
-    const QStringList incomingBox{"3/32=2", "7/1=1", "7/8=" + finishedPath, "7/5=35"};
+    const QStringList incomingBox{ringValue + "2", started + "1", path + finishedPath, seconds + "35"};
     const QString stop = QStringLiteral("秒 路径=") + finishedPath;
     const QString stamp = QStringLiteral("<base>wave/S12 1号 2015-11-20  09-05-07 ");
 
     QTest::newRow("answered incoming call")
         << "否"
-        << "是" << false << incomingBox << QStringList{"3", "4:13800138000", "1", "2", "36", "27"}
+        << "是" << false << incomingBox
+        << LineEvents{{Ring}, {CallerId, Plain, "13800138000"}, {OffHook}, {OnHook}, {RecordingEnded}, {Idle}}
         << QStringList{"空闲", "", "呼入", "", "", "", ""}
         << kOffHook + kOnHook + "\r\n来电停止文件路径:时长=35" + stop + kOnHook + kIdle
         << QStringList{"7(0,1,3,0," + stamp + "来电 13800138000 2.wav)", "7(0,8,1,260,)", "7(0,5,1,0,)",
@@ -250,9 +251,11 @@ void TestDispatcher::roads_data()
 
     QTest::newRow("unanswered call with caller ID")
         << "否"
-        << "是" << false << QStringList{"3/32=2", "32=999", "7/1=3", "7/8=" + finishedPath, "7/5=20"}
-        << QStringList{"3", "4:888", "5", "36"} << QStringList{"空闲", "", "未接", "", "", "", ""}
-        << "\r\n未接停止文件路径:时长=20" + stop
+        << "是" << false
+        << QStringList{ringValue + "2", callerNumber + "999", started + "3", path + finishedPath,
+                       seconds + "20"}
+        << LineEvents{{Ring}, {CallerId, Plain, "888"}, {Unanswered}, {RecordingEnded}}
+        << QStringList{"空闲", "", "未接", "", "", "", ""} << "\r\n未接停止文件路径:时长=20" + stop
         << QStringList{"7(0,1,3,0," + stamp + "未接 888 2.wav)", "7(0,8,3,260,)", "7(0,5,3,0,)",
                        "7(0,9,3,0,)"}
         << QStringList{"1511200001|888||未接|空闲|是|" + finishedPath} << QStringList{"F-", "F-", "", ""}
@@ -260,8 +263,12 @@ void TestDispatcher::roads_data()
 
     QTest::newRow("unanswered call without caller ID after an answered one")
         << "否"
-        << "否" << false << (incomingBox + QStringList{"32=13900000000"})
-        << QStringList{"3", "4:888", "1", "2", "36", "27", "3", "5", "36"}
+        << "否" << false << (incomingBox + QStringList{callerNumber + "13900000000"})
+        << LineEvents{{Ring},           {CallerId, Plain, "888"},
+                      {OffHook},        {OnHook},
+                      {RecordingEnded}, {Idle},
+                      {Ring},           {Unanswered},
+                      {RecordingEnded}}
         << QStringList{"空闲", "", "未接", "", "", "", ""}
         << kOffHook + kOnHook + "\r\n来电停止文件路径:时长=35" + stop + kOnHook + kIdle +
                "\r\n未接停止文件路径:时长=35" + stop
@@ -278,10 +285,11 @@ void TestDispatcher::roads_data()
         << QStringList{"F-", "F-", "F-", "-F-", "", "-", "F-", "", ""}
         << QStringList{"label:", "addEnabled", "label:1511200001", "label:1511200002"};
 
-    const QStringList outgoingBox{"12/52=888", "7/1=5", "7/8=" + finishedPath, "7/5=12"};
+    const QStringList outgoingBox{digits + "888", started + "5", path + finishedPath, seconds + "12"};
     QTest::newRow("outgoing call from the handset")
         << "否"
-        << "否" << false << outgoingBox << QStringList{"1", "19", "20", "21/0", "2", "36"}
+        << "否" << false << outgoingBox
+        << LineEvents{{OffHook}, {DialTone}, {DialledDigits}, {OutgoingBegins}, {OnHook}, {RecordingEnded}}
         << QStringList{"空闲", "", "呼出", "", "", "", ""}
         << kOffHook + kDialTone + kOnHook + "\r\n录音停止文件路径:时长=12" + stop
         << QStringList{"7(0,1,3,0," + stamp + "去电 888.wav)", "7(0,8,5,260,)", "7(0,5,5,0,)", "7(0,9,5,0,)"}
@@ -291,7 +299,8 @@ void TestDispatcher::roads_data()
 
     QTest::newRow("outgoing call, panel opened at the off-hook")
         << "否"
-        << "是" << false << outgoingBox << QStringList{"1", "19", "20", "21/0", "2", "36"}
+        << "是" << false << outgoingBox
+        << LineEvents{{OffHook}, {DialTone}, {DialledDigits}, {OutgoingBegins}, {OnHook}, {RecordingEnded}}
         << QStringList{"空闲", "", "呼出", "", "", "", ""}
         << kOffHook + kDialTone + kOnHook + "\r\n录音停止文件路径:时长=12" + stop
         << QStringList{"7(0,1,3,0," + stamp + "去电 888.wav)", "7(0,8,5,260,)", "7(0,5,5,0,)", "7(0,9,5,0,)"}
@@ -303,9 +312,13 @@ void TestDispatcher::roads_data()
 
     QTest::newRow("call dialled from the panel")
         << "否"
-        << "是" << true << QStringList{"7/1=6", "7/8=" + finishedPath, "7/5=8"}
-        << QStringList{"106/0", "106/1", "21/0", "2", "36"} << QStringList{"空闲", "", "呼出", "", "", "", ""}
-        << kOnHook + "\r\n录音停止文件路径:时长=8" + stop
+        << "是" << true << QStringList{started + "6", path + finishedPath, seconds + "8"}
+        << LineEvents{{SoftHook, SoftOffHookResult},
+                      {SoftHook, SoftDialResult},
+                      {OutgoingBegins},
+                      {OnHook},
+                      {RecordingEnded}}
+        << QStringList{"空闲", "", "呼出", "", "", "", ""} << kOnHook + "\r\n录音停止文件路径:时长=8" + stop
         << QStringList{"7(0,1,3,0," + stamp + "去电 13912345678.wav)", "7(0,8,6,260,)", "7(0,5,6,0,)",
                        "7(0,9,6,0,)"}
         << QStringList{"1511200001||13912345678|呼出|空闲|是|" + finishedPath}
@@ -314,13 +327,13 @@ void TestDispatcher::roads_data()
 
     QTest::newRow("off-hook with the panel already open")
         << "否"
-        << "是" << true << QStringList() << QStringList{"1", "2"}
+        << "是" << true << QStringList() << LineEvents{{OffHook}, {OnHook}}
         << QStringList{"空闲", "", "", "", "", "", ""} << kOffHook + kOnHook << QStringList() << QStringList()
         << QStringList{"F+", "-"} << QStringList{"label:", "addEnabled", "hangUp"};
 
     QTest::newRow("idle after an off-hook closes the auto-opened panel")
         << "否"
-        << "是" << false << QStringList() << QStringList{"1", "27"}
+        << "是" << false << QStringList() << LineEvents{{OffHook}, {Idle}}
         << QStringList{"空闲", "", "", "", "", "", ""} << kOffHook + kOnHook + kIdle << QStringList()
         << QStringList() << QStringList{"F+", "-"}
         << QStringList{"label:", "addEnabled",   "minimise",     "loadPanel", "activatePanel",
@@ -328,7 +341,8 @@ void TestDispatcher::roads_data()
 
     QTest::newRow("incoming call with the pop-up")
         << "是"
-        << "否" << false << incomingBox << QStringList{"3", "4:888", "17/0", "1", "2"}
+        << "否" << false << incomingBox
+        << LineEvents{{Ring}, {CallerId, Plain, "888"}, {TalkTimerStop}, {OffHook}, {OnHook}}
         << QStringList{"空闲", "来电", "呼入", "888", "888", "", ""} << kOffHook + kOnHook
         << QStringList{"7(0,1,3,0," + stamp + "来电 888 2.wav)"} << QStringList()
         << QStringList{"F-", "F-", "F-", "F-", "-F-"}
@@ -339,12 +353,13 @@ void TestDispatcher::roads_data()
 
     QTest::newRow("end of a recording with no open call")
         << "否"
-        << "否" << false << incomingBox << QStringList{"36"} << QStringList{"空闲", "", "", "", "", "", ""}
-        << "" << QStringList() << QStringList() << QStringList{""} << QStringList();
+        << "否" << false << incomingBox << LineEvents{{RecordingEnded}}
+        << QStringList{"空闲", "", "", "", "", "", ""} << "" << QStringList() << QStringList()
+        << QStringList{""} << QStringList();
 
     QTest::newRow("dial-tone notice with the panel open")
         << "否"
-        << "否" << true << QStringList() << QStringList{"110/203"}
+        << "否" << true << QStringList() << LineEvents{{DialToneNotice, DialToneHeard}}
         << QStringList{"空闲", "", "", "", "", "", ""} << "" << QStringList() << QStringList()
         << QStringList{""} << QStringList{"balloon:接收到拨号音，请提起话筒接听！"};
 }
@@ -355,7 +370,7 @@ void TestDispatcher::roads()
     QFETCH(QString, offHookPanel);
     QFETCH(bool, panelOpen);
     QFETCH(QStringList, replies);
-    QFETCH(QStringList, events);
+    QFETCH(LineEvents, events);
     QFETCH(QStringList, state);
     QFETCH(QString, log);
     QFETCH(QStringList, recordingCalls);
@@ -374,7 +389,7 @@ void TestDispatcher::roads()
     QVERIFY(writeWaveHeader(base + QStringLiteral("done.wav")));
 
     QStringList marks;
-    for (const QString& event : events) {
+    for (const LineEvent& event : events) {
         desk.windows.pageMarks.clear();
         desk.send(event);
         marks.append(desk.windows.pageMarks);
@@ -398,32 +413,38 @@ void TestDispatcher::roads()
 
 void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber_data()
 {
-    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<LineEvents>("events");
     QTest::addColumn<QStringList>("written"); // the link numbers put into the pop-up, in turn
     QTest::addColumn<QString>("popupCall");   // the link number 保存 stores a contact with
 
-    const QStringList answered{"3", "4:888", "1", "2", "36", "27"};
-    const QStringList outgoing{"1", "19", "20", "21/0", "2", "36"};
+    const LineEvents answered{{Ring},   {CallerId, Plain, "888"}, {OffHook},
+                              {OnHook}, {RecordingEnded},         {Idle}};
+    const LineEvents outgoing{{OffHook},        {DialTone}, {DialledDigits},
+                              {OutgoingBegins}, {OnHook},   {RecordingEnded}};
     const QString first = QStringLiteral("1511200001");
     QTest::newRow("answered") << answered << QStringList{first, first} << first;
     QTest::newRow("answered, then an outgoing call")
         << (answered + outgoing) << QStringList{first, first} << first;
     QTest::newRow("answered, then a call without caller ID")
-        << (answered + QStringList{"3", "1", "2", "36", "27"}) << QStringList{first, first} << first;
+        << (answered + LineEvents{{Ring}, {OffHook}, {OnHook}, {RecordingEnded}, {Idle}})
+        << QStringList{first, first} << first;
     QTest::newRow("answered, then another caller")
-        << (answered + QStringList{"3", "4:999", "1", "2", "36", "27"})
+        << (answered +
+            LineEvents{{Ring}, {CallerId, Plain, "999"}, {OffHook}, {OnHook}, {RecordingEnded}, {Idle}})
         << QStringList{first, first, "1511200002", "1511200002"} << "1511200002";
     QTest::newRow("missed, then an outgoing call")
-        << (QStringList{"3", "4:888", "5", "36"} + outgoing) << QStringList() << first;
+        << (LineEvents{{Ring}, {CallerId, Plain, "888"}, {Unanswered}, {RecordingEnded}} + outgoing)
+        << QStringList() << first;
     QTest::newRow("missed, then a lift without dialling")
-        << QStringList{"3", "4:888", "5", "36", "1", "2"} << QStringList() << first;
+        << LineEvents{{Ring}, {CallerId, Plain, "888"}, {Unanswered}, {RecordingEnded}, {OffHook}, {OnHook}}
+        << QStringList() << first;
     QTest::newRow("rung and left, then an outgoing call")
-        << (QStringList{"3", "4:888", "2"} + outgoing) << QStringList() << "";
+        << (LineEvents{{Ring}, {CallerId, Plain, "888"}, {OnHook}} + outgoing) << QStringList() << "";
 }
 
 void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber()
 {
-    QFETCH(QStringList, events);
+    QFETCH(LineEvents, events);
     QFETCH(QStringList, written);
     QFETCH(QString, popupCall);
 
@@ -431,12 +452,12 @@ void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber()
     desk.settings.incomingPopup = QStringLiteral("是");
     const QString done = desk.home.file(QStringLiteral("done.wav"));
     QVERIFY(writeWaveHeader(done));
-    desk.box.answer(QStringLiteral("3/32"), BoxReply("1"));
-    desk.box.answer(QStringLiteral("12/52"), BoxReply("777"));
-    desk.box.answer(QStringLiteral("7/1"), BoxReply("1"));
-    desk.box.answer(QStringLiteral("7/8"), BoxReply(done));
-    desk.box.answer(QStringLiteral("7/5"), BoxReply("3"));
-    for (const QString& event : events)
+    desk.box.answer(BoxValue::Ring, BoxReply("1"));
+    desk.box.answer(BoxCall::DialledDigits, BoxReply("777"));
+    desk.box.answer(BoxRecording::Start, BoxReply("1"));
+    desk.box.answer(BoxRecording::Path, BoxReply(done));
+    desk.box.answer(BoxRecording::Seconds, BoxReply("3"));
+    for (const LineEvent& event : events)
         desk.send(event);
 
     QStringList links;
@@ -451,10 +472,10 @@ void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber()
 void TestDispatcher::frameAroundEveryEvent()
 {
     Desk desk;
-    desk.box.answer(QStringLiteral("3/32"), BoxReply("1"));
-    desk.send(QStringLiteral("3"));
-    desk.send(QStringLiteral("4:888"));
-    desk.send(QStringLiteral("1"));
+    desk.box.answer(BoxValue::Ring, BoxReply("1"));
+    desk.send({Ring});
+    desk.send({CallerId, Plain, "888"});
+    desk.send({OffHook});
     // The table is rebuilt from the state before the event, the tiles after it.
     QCOMPARE(desk.frame, (QStringList{"table:空闲|", "tiles:来电|", "table:来电|", "tiles:来电|888",
                                       "table:来电|888", "tiles:来电|"}));
@@ -472,7 +493,7 @@ void TestDispatcher::softDialWithoutPanelKeepsNumbers()
     Desk desk;
     desk.state.localNumber = QStringLiteral("777");
     desk.state.tileNumberText = QStringLiteral("777");
-    desk.send(QStringLiteral("106/1"));
+    desk.send({SoftHook, SoftDialResult});
     QCOMPARE(desk.state.callKind, QStringLiteral("去电"));
     QCOMPARE(desk.state.lineStatus, QStringLiteral("去电"));
     QCOMPARE(desk.state.callDirection, QStringLiteral("呼出"));
@@ -483,22 +504,26 @@ void TestDispatcher::softDialWithoutPanelKeepsNumbers()
 
 void TestDispatcher::unknownEventsChangeOnlyTimes_data()
 {
-    QTest::addColumn<QString>("event");
-    QTest::newRow("dial-tone notice, other result") << "110/0";
-    QTest::newRow("talk timer, other result") << "17/1";
-    QTest::newRow("soft hook, other result") << "106/2";
-    QTest::newRow("outgoing, other result") << "21/1";
-    QTest::newRow("unknown type") << "99:123";
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("dial-tone notice, other result") << int(DialToneNotice) << 0 << "";
+    QTest::newRow("talk timer, other result") << int(TalkTimerStop) << 1 << "";
+    QTest::newRow("soft hook, other result") << int(SoftHook) << 2 << "";
+    QTest::newRow("outgoing, other result") << int(OutgoingBegins) << 1 << "";
+    QTest::newRow("unknown type") << 99 << 0 << "123";
 }
 
 void TestDispatcher::unknownEventsChangeOnlyTimes()
 {
-    QFETCH(QString, event);
+    QFETCH(int, type);
+    QFETCH(int, result);
+    QFETCH(QString, text);
     Desk desk;
     desk.windows.panelLoaded = true;
     desk.windows.popupLoaded = true;
     desk.state.callerNumber = QStringLiteral("888");
-    desk.send(event);
+    desk.send({type, result, text});
     QCOMPARE(desk.state.lineStatus, QStringLiteral("空闲"));
     QVERIFY(desk.state.callKind.isEmpty());
     QVERIFY(desk.state.recordingKind.isEmpty());
@@ -515,17 +540,26 @@ void TestDispatcher::linkNumbersThatRunOutRecordButStoreNothing_data()
 {
     QTest::addColumn<bool>("tablesUnreadable"); // else the day's numbers are used up
     QTest::addColumn<bool>("panelOpen");
-    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<LineEvents>("events");
     QTest::addColumn<QString>("message"); // the one the operator sees
 
     const QString usedUp = QStringLiteral("今天的关联编号已用完，本次通话无法保存！");
-    const QStringList answered{"3", "4:888", "1", "2", "36"};
+    const LineEvents answered{{Ring}, {CallerId, Plain, "888"}, {OffHook}, {OnHook}, {RecordingEnded}};
     QTest::newRow("answered, used up") << false << false << answered << usedUp;
-    QTest::newRow("missed, used up") << false << false << QStringList{"3", "4:888", "5", "36"} << usedUp;
+    QTest::newRow("missed, used up")
+        << false << false << LineEvents{{Ring}, {CallerId, Plain, "888"}, {Unanswered}, {RecordingEnded}}
+        << usedUp;
     QTest::newRow("outgoing from the handset, used up")
-        << false << false << QStringList{"1", "19", "20", "21/0", "2", "36"} << usedUp;
-    QTest::newRow("dialled from the panel, used up")
-        << false << true << QStringList{"106/0", "106/1", "21/0", "2", "36"} << usedUp;
+        << false << false
+        << LineEvents{{OffHook}, {DialTone}, {DialledDigits}, {OutgoingBegins}, {OnHook}, {RecordingEnded}}
+        << usedUp;
+    QTest::newRow("dialled from the panel, used up") << false << true
+                                                     << LineEvents{{SoftHook, SoftOffHookResult},
+                                                                   {SoftHook, SoftDialResult},
+                                                                   {OutgoingBegins},
+                                                                   {OnHook},
+                                                                   {RecordingEnded}}
+                                                     << usedUp;
     QTest::newRow("answered, tables unreadable")
         << true << false << answered
         << QStringLiteral(
@@ -536,7 +570,7 @@ void TestDispatcher::linkNumbersThatRunOutRecordButStoreNothing()
 {
     QFETCH(bool, tablesUnreadable);
     QFETCH(bool, panelOpen);
-    QFETCH(QStringList, events);
+    QFETCH(LineEvents, events);
     QFETCH(QString, message);
 
     Desk desk;
@@ -547,14 +581,14 @@ void TestDispatcher::linkNumbersThatRunOutRecordButStoreNothing()
     }
     desk.windows.panelLoaded = panelOpen;
     desk.windows.panelNumber = QStringLiteral("13912345678");
-    desk.box.answer(QStringLiteral("3/32"), BoxReply("2"));
-    desk.box.answer(QStringLiteral("12/52"), BoxReply("888"));
-    desk.box.answer(QStringLiteral("7/1"), BoxReply("1"));
+    desk.box.answer(BoxValue::Ring, BoxReply("2"));
+    desk.box.answer(BoxCall::DialledDigits, BoxReply("888"));
+    desk.box.answer(BoxRecording::Start, BoxReply("1"));
     const QString done = desk.home.file(QStringLiteral("done.wav"));
     QVERIFY(writeWaveHeader(done));
-    desk.box.answer(QStringLiteral("7/8"), BoxReply(done));
-    desk.box.answer(QStringLiteral("7/5"), BoxReply("35"));
-    for (const QString& event : events)
+    desk.box.answer(BoxRecording::Path, BoxReply(done));
+    desk.box.answer(BoxRecording::Seconds, BoxReply("35"));
+    for (const LineEvent& event : events)
         desk.send(event);
     QCOMPARE(desk.box.callsOf(7).size(), 4); // the call was recorded to its file and finished
     // One cause, one message: the call row that cannot be keyed is not reported again.
@@ -567,82 +601,53 @@ void TestDispatcher::linkNumbersThatRunOutRecordButStoreNothing()
     QCOMPARE(desk.refreshes, 1);
 }
 
-void TestDispatcher::holdsTheMainWindowsFrontPage()
-{
-    MainWindow window;
-    DeskDispatcherPort port(window);
-    Desk desk(&port);
-    auto* tabs = window.findChild<QTabWidget*>(QStringLiteral("高级选择夹1"));
-    auto* label = window.findChild<QLabel*>(QStringLiteral("关联编号标签43"));
-    auto* add = window.findChild<QAbstractButton*>(QStringLiteral("按钮添加"));
-    QVERIFY(tabs && label && add);
-    const auto restrictedPages = [tabs] {
-        QList<bool> list;
-        for (int page = 1; page <= 3; ++page)
-            list.append(!tabs->isTabEnabled(page));
-        return list;
-    };
-    window.showPage(MainWindow::QueryPage);
-    label->setText(QStringLiteral("1511190003"));
-    add->setEnabled(false);
-
-    desk.send(QStringLiteral("1")); // lifted, no call marked yet
-    QCOMPARE(window.currentPage(), int(MainWindow::FrontPage));
-    QCOMPARE(restrictedPages(), (QList<bool>{true, true, true}));
-    QVERIFY(label->text().isEmpty());
-    QVERIFY(!add->testAttribute(Qt::WA_ForceDisabled)); // its page is restricted, the button itself enabled
-
-    desk.box.answer(QStringLiteral("12/52"), BoxReply("888"));
-    desk.send(QStringLiteral("20")); // now an outgoing call: held, not restricted
-    QCOMPARE(restrictedPages(), (QList<bool>{false, false, false}));
-    desk.send(QStringLiteral("21/0"));
-    QCOMPARE(label->text(), QStringLiteral("1511200001"));
-
-    desk.send(QStringLiteral("2"));
-    desk.send(QStringLiteral("36"));
-    window.showPage(MainWindow::ContactsPage);
-    desk.send(QStringLiteral("27")); // no call open: the operator's page is left alone
-    QCOMPARE(window.currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(restrictedPages(), (QList<bool>{false, false, false}));
-}
-
 void TestDispatcher::recordingsAreMatchedByHandle_data()
 {
     QTest::addColumn<QStringList>("handles"); // the box's replies to the recording starts, in turn
-    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<LineEvents>("events");
     QTest::addColumn<QStringList>("finished"); // handles finished (operation 9), in order
     QTest::addColumn<QStringList>("stored"); // link|对方号码|本地电话|呼叫|挂断|是否录音|录音文件
     QTest::addColumn<QString>("callKind"); // afterwards
 
     const QString stored1 = QStringLiteral("1511200001|888||呼入|空闲|是|<base>done.wav");
     QTest::newRow("digits dialled during an answered call")
-        << QStringList{"4"} << QStringList{"3", "4:888", "1", "20", "2", "36/4"} << QStringList{"4"}
-        << QStringList{stored1} << "";
+        << QStringList{"4"} << LineEvents{{Ring},   {CallerId, Plain, "888"}, {OffHook}, {DialledDigits},
+                                          {OnHook}, {RecordingEnded, 4}}
+        << QStringList{"4"} << QStringList{stored1} << "";
     QTest::newRow("second ring and caller ID during an answered call")
-        << QStringList{"4"} << QStringList{"3", "4:888", "1", "3", "4:999", "2", "36/4"} << QStringList{"4"}
-        << QStringList{stored1} << "";
+        << QStringList{"4"}
+        << LineEvents{{Ring},   {CallerId, Plain, "888"}, {OffHook}, {Ring}, {CallerId, Plain, "999"},
+                      {OnHook}, {RecordingEnded, 4}}
+        << QStringList{"4"} << QStringList{stored1} << "";
     QTest::newRow("unanswered event while the answered call records")
-        << QStringList{"4", "5"} << QStringList{"3", "4:888", "1", "5", "36/5"} << QStringList{"4", "5"}
+        << QStringList{"4", "5"}
+        << LineEvents{{Ring}, {CallerId, Plain, "888"}, {OffHook}, {Unanswered}, {RecordingEnded, 5}}
+        << QStringList{"4", "5"}
         << QStringList{"1511200001|888||呼入|空闲|是|<base>done.wav",
                        "1511200002|888||未接|空闲|是|<base>done.wav"}
         << "";
     QTest::newRow("outgoing call begins while the answered call records")
-        << QStringList{"4", "6"} << QStringList{"3", "4:888", "1", "21/0", "2", "36/6"}
+        << QStringList{"4", "6"}
+        << LineEvents{{Ring},   {CallerId, Plain, "888"}, {OffHook}, {OutgoingBegins},
+                      {OnHook}, {RecordingEnded, 6}}
         << QStringList{"4", "6"}
         << QStringList{"1511200001|888||呼入|来电|是|<base>done.wav",
                        "1511200002|||呼入|空闲|是|<base>done.wav"}
         << "";
     QTest::newRow("end reported again for a finished recording")
-        << QStringList{"4"} << QStringList{"3", "4:888", "1", "2", "36/4", "27", "36/4"} << QStringList{"4"}
-        << QStringList{stored1} << "";
+        << QStringList{"4"}
+        << LineEvents{{Ring}, {CallerId, Plain, "888"}, {OffHook}, {OnHook}, {RecordingEnded, 4},
+                      {Idle}, {RecordingEnded, 4}}
+        << QStringList{"4"} << QStringList{stored1} << "";
     QTest::newRow("ring and on-hook without the unanswered event")
-        << QStringList() << QStringList{"3", "4:888", "2", "36"} << QStringList() << QStringList() << "";
+        << QStringList() << LineEvents{{Ring}, {CallerId, Plain, "888"}, {OnHook}, {RecordingEnded}}
+        << QStringList() << QStringList() << "";
 }
 
 void TestDispatcher::recordingsAreMatchedByHandle()
 {
     QFETCH(QStringList, handles);
-    QFETCH(QStringList, events);
+    QFETCH(LineEvents, events);
     QFETCH(QStringList, finished);
     QFETCH(QStringList, stored);
     QFETCH(QString, callKind);
@@ -650,14 +655,14 @@ void TestDispatcher::recordingsAreMatchedByHandle()
     Desk desk;
     const QString base = desk.settings.recordingBaseDir;
     QVERIFY(writeWaveHeader(base + QStringLiteral("done.wav")));
-    desk.box.answer(QStringLiteral("3/32"), BoxReply("2"));
-    desk.box.answer(QStringLiteral("12/52"), BoxReply("5"));
-    desk.box.answer(QStringLiteral("7/8"), BoxReply(base + QStringLiteral("done.wav")));
-    desk.box.answer(QStringLiteral("7/5"), BoxReply("9"));
+    desk.box.answer(BoxValue::Ring, BoxReply("2"));
+    desk.box.answer(BoxCall::DialledDigits, BoxReply("5"));
+    desk.box.answer(BoxRecording::Path, BoxReply(base + QStringLiteral("done.wav")));
+    desk.box.answer(BoxRecording::Seconds, BoxReply("9"));
     for (const QString& handle : handles)
-        desk.box.answerOnce(QStringLiteral("7/1"), BoxReply(handle));
+        desk.box.answerOnce(BoxRecording::Start, BoxReply(handle));
 
-    for (const QString& event : events)
+    for (const LineEvent& event : events)
         desk.send(event);
 
     QStringList finishedHandles;
@@ -673,31 +678,17 @@ void TestDispatcher::recordingsAreMatchedByHandle()
 
 void TestDispatcher::mainWindowComesBackAfterALiftWithoutRing()
 {
-    // The window the desk has: no dial panel is ever loaded through this port.
-    MainWindow window;
-    window.show();
-    DeskDispatcherPort port(window);
-    Desk desk(&port);
-    desk.settings.offHookDialPanel = QStringLiteral("是");
-
-    desk.send(QStringLiteral("1"));
-    desk.send(QStringLiteral("19"));
-    QVERIFY(window.isMinimized());
-    desk.send(QStringLiteral("2"));
-    QVERIFY(!window.isMinimized());
-    QVERIFY(window.isVisible());
-
-    // The same with a panel that could not be opened, and with one that was.
+    // Whether or not the panel could be opened, the main window the lift put aside comes back once.
     for (const bool loadable : {false, true}) {
-        Desk other;
-        other.settings.offHookDialPanel = QStringLiteral("是");
-        other.windows.panelLoadable = loadable;
-        other.send(QStringLiteral("1"));
-        other.windows.actions.clear();
-        other.send(QStringLiteral("2"));
-        QVERIFY2(other.windows.actions.endsWith(QStringLiteral("normalMain")),
-                 qPrintable(other.windows.actions.join(u',')));
-        QCOMPARE(other.windows.actions.count(QStringLiteral("normalMain")), 1);
+        Desk desk;
+        desk.settings.offHookDialPanel = QStringLiteral("是");
+        desk.windows.panelLoadable = loadable;
+        desk.send({OffHook});
+        desk.windows.actions.clear();
+        desk.send({OnHook});
+        QVERIFY2(desk.windows.actions.endsWith(QStringLiteral("normalMain")),
+                 qPrintable(desk.windows.actions.join(u',')));
+        QCOMPARE(desk.windows.actions.count(QStringLiteral("normalMain")), 1);
     }
 }
 

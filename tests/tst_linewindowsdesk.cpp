@@ -5,22 +5,20 @@
 
 #include "app/Desk.h"
 #include "box/SimulatedPhoneBox.h"
-#include "calls/CallerPopup.h"
-#include "calls/DialPanel.h"
-#include "calls/ScreenPickMenu.h"
-#include "contacts/ContactsPage.h"
-#include "frontpage/FrontPage.h"
-#include "ui_CallerPopup.h"
-#include "ui_DialPanel.h"
-#include "ui_ScreenPickMenu.h"
+#include "line/CallerPopup.h"
+#include "line/DialPanel.h"
+#include "line/ScreenPickMenu.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolTip>
 
 // The windows of the line on a started desk with the simulated box, whose default settings turn the
 // pop-up, the panel at an off-hook and the screen capture on.
@@ -34,6 +32,7 @@ private slots:
     void popupOfAnAnsweredCallSavesTheCaller();
     void callStoredLateIsTheOneItsContactNames();
     void liftWithoutRingOpensThePanel();
+    void callHoldsTheFrontPage();
     void capturedNumberDialledFromThePanelIsAnOutgoingCall();
     void mainWindowButtonsOpenTheWindows();
 };
@@ -104,10 +103,14 @@ void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller()
     CallerPopup* popup = started.desk.lineWindows().popup();
     QVERIFY(popup);
     QVERIFY(popup->isVisible());
-    QTRY_COMPARE(popup->ui().标签7->text(), QStringLiteral("13800138000"));
+    QTRY_COMPARE(control<QLabel>(popup, "标签7")->text(), QStringLiteral("13800138000"));
     QCOMPARE(popup->pos(), CallerPopupLogic::cornerOf(popup->screen()->geometry()));
-    QVERIFY(popup->talkTimer().isActive());
-    QTRY_VERIFY(!popup->ui().标签3->text().isEmpty());
+    QCOMPARE(popup->talkTimer().interval(), 10); // timing the call
+    QCOMPARE(control<QLabel>(popup, "来电时间标签7")->text(), started.desk.callState().eventTimeText);
+    QTRY_VERIFY(!control<QLabel>(popup, "标签3")->text().isEmpty());
+    // The box stops the talk timer (no command raises that event).
+    emit started.desk.phoneBox().deviceEvent(BoxEvent::TalkTimerStop, BoxEvent::Plain, QString());
+    QVERIFY(!popup->talkTimer().isActive());
 
     started.play(QStringLiteral("answer"));
     started.play(QStringLiteral("hangup"));
@@ -117,11 +120,11 @@ void TestLineWindowsDesk::popupOfAnAnsweredCallSavesTheCaller()
     QCOMPARE(calls.size(), 1 + meanwhile.size() / 2);
     QCOMPARE(calls[0][1], QStringLiteral("呼入"));
     // The pop-up keeps the link number of the call it was opened for.
-    QCOMPARE(popup->ui().录音号编辑框4->text(), calls[0][0]);
-    QVERIFY(popup->ui().保存按钮1->isEnabled());
+    QCOMPARE(control<QLineEdit>(popup, "录音号编辑框4")->text(), calls[0][0]);
+    QVERIFY(control<QPushButton>(popup, "保存按钮1")->isEnabled());
 
-    popup->ui().新客户编辑框1->setText(QStringLiteral("李四"));
-    QTest::mouseClick(popup->ui().保存按钮1, Qt::LeftButton);
+    control<QLineEdit>(popup, "新客户编辑框1")->setText(QStringLiteral("李四"));
+    QTest::mouseClick(control<QPushButton>(popup, "保存按钮1"), Qt::LeftButton);
     QCOMPARE(started.prompts.texts(), QStringList());
     QSqlQuery contact(started.desk.database().connection());
     QVERIFY(contact.exec(QStringLiteral("select 姓名,手机号码,编号 from 人员信息")));
@@ -142,13 +145,13 @@ void TestLineWindowsDesk::callStoredLateIsTheOneItsContactNames()
     QVERIFY(started.calls().isEmpty()); // its rows could not be written
     CallerPopup* popup = started.desk.lineWindows().popup();
     QVERIFY(popup);
-    const QString shown = popup->ui().录音号编辑框4->text();
+    const QString shown = control<QLineEdit>(popup, "录音号编辑框4")->text();
     QCOMPARE(shown.size(), 10);
 
     // The database can be written again: the contact is saved with the number shown, and the call is
     // stored under it once the next call is.
     QVERIFY(pragma.exec(QStringLiteral("pragma query_only = 0")));
-    QTest::mouseClick(popup->ui().保存按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(popup, "保存按钮1"), Qt::LeftButton);
     started.play(QStringLiteral("dial"), QStringLiteral("888"));
     started.play(QStringLiteral("hangup"));
     const QList<QStringList> calls = started.calls();
@@ -173,8 +176,8 @@ void TestLineWindowsDesk::liftWithoutRingOpensThePanel()
     QVERIFY(main.isMinimized() || main.isHidden());
 
     // Dialled from the panel with the handset lifted: an outgoing call once the handset is put down.
-    QTest::keyClicks(panel->ui().号码编辑框, QStringLiteral("88886666"));
-    QTest::mouseClick(panel->ui().拨号按钮, Qt::LeftButton);
+    QTest::keyClicks(control<QLineEdit>(panel, "号码编辑框"), QStringLiteral("88886666"));
+    QTest::mouseClick(control<QPushButton>(panel, "拨号按钮"), Qt::LeftButton);
     started.deliver();
     started.play(QStringLiteral("hangup"));
     const QList<QStringList> calls = started.calls();
@@ -183,8 +186,51 @@ void TestLineWindowsDesk::liftWithoutRingOpensThePanel()
     QCOMPARE(calls[0][3], QStringLiteral("88886666"));
 
     // The on-hook closes the panel it opened and brings the main window back.
-    QVERIFY(!started.desk.lineWindows().isDialPanelLoaded());
+    QVERIFY(!started.desk.lineWindows().isDialPanelOpen());
     QVERIFY(main.isVisible() && !main.isMinimized());
+}
+
+void TestLineWindowsDesk::callHoldsTheFrontPage()
+{
+    StartedDesk started;
+    MainWindow& main = started.desk.mainWindow();
+    auto* tabs = control<QTabWidget>(&main, "高级选择夹1");
+    auto* label = control<QLabel>(&main, "关联编号标签43");
+    auto* add = control<QPushButton>(&main, "按钮添加");
+    const auto restrictedPages = [tabs] {
+        QList<bool> list;
+        for (int page = 1; page <= 3; ++page)
+            list.append(!tabs->isTabEnabled(page));
+        return list;
+    };
+    main.showPage(MainWindow::QueryPage);
+    label->setText(QStringLiteral("1511190003"));
+    add->setEnabled(false);
+
+    started.play(QStringLiteral("offhook")); // lifted, no call marked yet
+    QCOMPARE(main.currentPage(), int(MainWindow::FrontPage));
+    QCOMPARE(restrictedPages(), (QList<bool>{true, true, true}));
+    QVERIFY(label->text().isEmpty());
+    QVERIFY(!add->testAttribute(Qt::WA_ForceDisabled)); // its page is restricted, the button itself enabled
+
+    started.play(QStringLiteral("dial"), QStringLiteral("888")); // now an outgoing call: held, not restricted
+    QCOMPARE(restrictedPages(), (QList<bool>{false, false, false}));
+    QCOMPARE(started.desk.lineWindows().dialPanel()->number(), QStringLiteral("888")); // opened by the lift
+    // Held through the call: another page the operator chose gives way at the next event.
+    main.showPage(MainWindow::QueryPage);
+    started.play(QStringLiteral("hangup"));
+    QCOMPARE(main.currentPage(), int(MainWindow::FrontPage));
+    QWidget* templateTile = control(&main, "房间块2");
+    QCOMPARE(templateTile->focusWidget(), templateTile); // every event gives it the focus
+    const QList<QStringList> calls = started.calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(label->text(), calls[0][0]);
+
+    // An event with no call open leaves the operator's page alone.
+    main.showPage(MainWindow::ContactsPage);
+    emit started.desk.phoneBox().deviceEvent(BoxEvent::Idle, BoxEvent::Plain, QString());
+    QCOMPARE(main.currentPage(), int(MainWindow::ContactsPage));
+    QCOMPARE(restrictedPages(), (QList<bool>{false, false, false}));
 }
 
 void TestLineWindowsDesk::capturedNumberDialledFromThePanelIsAnOutgoingCall()
@@ -195,15 +241,17 @@ void TestLineWindowsDesk::capturedNumberDialledFromThePanelIsAnOutgoingCall()
     QGuiApplication::clipboard()->setText(QStringLiteral(" 02087654321 "));
     windows.capture().hotKeyPressed(1);
     QVERIFY(windows.pickMenu());
-    QTest::mouseClick(windows.pickMenu()->ui().超级按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(windows.pickMenu(), "超级按钮1"), Qt::LeftButton);
     DialPanel* panel = windows.dialPanel();
     QVERIFY(panel);
     QCOMPARE(panel->number(), QStringLiteral("02087654321"));
 
-    QTest::mouseClick(panel->ui().拨号按钮, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(panel, "拨号按钮"), Qt::LeftButton);
     started.deliver();
     QCOMPARE(started.desk.phoneBox().line(), SimulatedPhoneBox::Line::PanelCall);
-    QTest::mouseClick(panel->ui().断开按钮, Qt::LeftButton);
+    QCOMPARE(QToolTip::text(),
+             QStringLiteral("接收到拨号音，请提起话筒接听！")); // the box heard the dial tone
+    QTest::mouseClick(control<QPushButton>(panel, "断开按钮"), Qt::LeftButton);
     started.deliver();
 
     const QList<QStringList> calls = started.calls();
@@ -217,20 +265,19 @@ void TestLineWindowsDesk::capturedNumberDialledFromThePanelIsAnOutgoingCall()
 void TestLineWindowsDesk::mainWindowButtonsOpenTheWindows()
 {
     StartedDesk started;
+    MainWindow* main = &started.desk.mainWindow();
     LineWindows& windows = started.desk.lineWindows();
 
-    QTest::mouseClick(control<QPushButton>(started.desk.mainWindow().frontPage(), "拨号超级按钮1"),
-                      Qt::LeftButton); // no call-log cell chosen
+    QTest::mouseClick(control<QPushButton>(main, "拨号超级按钮1"), Qt::LeftButton); // no call-log cell chosen
     QCOMPARE(started.prompts.texts(), QStringList{QStringLiteral("没有取到电话号码！")});
-    QVERIFY(!windows.isDialPanelLoaded());
+    QVERIFY(!windows.isDialPanelOpen());
 
-    QTest::mouseClick(control<QPushButton>(started.desk.mainWindow().frontPage(), "音量超级按钮1"),
-                      Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(main, "音量超级按钮1"), Qt::LeftButton);
     QVERIFY(windows.volumeWindow());
 
     started.desk.mainWindow().showPage(MainWindow::ContactsPage);
-    control<QLineEdit>(started.desk.contactsPage(), "编辑框手机号码")->setText(QStringLiteral("13912345678"));
-    QTest::mouseClick(control<QPushButton>(started.desk.contactsPage(), "拔号按钮1"), Qt::LeftButton);
+    control<QLineEdit>(main, "编辑框手机号码")->setText(QStringLiteral("13912345678"));
+    QTest::mouseClick(control<QPushButton>(main, "拔号按钮1"), Qt::LeftButton);
     QVERIFY(windows.dialPanel());
     QCOMPARE(windows.dialPanel()->number(), QStringLiteral("13912345678"));
 }

@@ -50,16 +50,16 @@ void TestPhoneBoxOpener::eachReplyUsedAsAsked()
     // Every question gets a different reply, so the test sees which one each use takes.
     FakePhoneBox box;
     for (const char* reply : {"a", "1", "opened"})
-        box.answerOnce("0", BoxReply(reply));
+        box.answerOnce(FakePhoneBox::kOpen, BoxReply(reply));
     for (const char* reply : {"type 1", "type 2"})
-        box.answerOnce("14/3", BoxReply(reply));
+        box.answerOnce(BoxInfo::ChannelType, BoxReply(reply));
     for (const char* reply : {"modules 1", "modules 2"})
-        box.answerOnce("14/4", BoxReply(reply));
-    box.answerOnce("14/7", BoxReply("3"));
+        box.answerOnce(BoxInfo::FunctionModules, BoxReply(reply));
+    box.answerOnce(BoxInfo::ChannelCount, BoxReply("3"));
     for (const char* reply : {"S1", "S2", "S3"})
-        box.answerOnce("14/6", BoxReply(reply));
+        box.answerOnce(BoxInfo::SerialNumber, BoxReply(reply));
     for (const char* reply : {"5", "6", "7", "8.9"})
-        box.answerOnce("14/8", BoxReply(reply));
+        box.answerOnce(BoxInfo::UsbModule, BoxReply(reply));
 
     OperationsLog log;
     log.append(QStringLiteral("\r\nbefore"));
@@ -97,7 +97,7 @@ void TestPhoneBoxOpener::openOutcome()
 
     FakePhoneBox box;
     for (const QString& reply : replies)
-        box.answerOnce("0", BoxReply(reply));
+        box.answerOnce(FakePhoneBox::kOpen, BoxReply(reply));
     OperationsLog log;
     BoxFacts facts;
     openPhoneBox(box, facts, appendTo(log));
@@ -127,7 +127,7 @@ void TestPhoneBoxOpener::channelCount()
     QFETCH(int, count);
 
     FakePhoneBox box;
-    box.answer("14/7", BoxReply(reply));
+    box.answer(BoxInfo::ChannelCount, BoxReply(reply));
     OperationsLog log;
     BoxFacts facts;
     facts.channelCount = 99;

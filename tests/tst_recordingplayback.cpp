@@ -145,7 +145,7 @@ void TestRecordingPlayback::desksKeepTheirOwnScratchFiles()
 void TestRecordingPlayback::boxOperationsCarryTheHandle()
 {
     FakePhoneBox box;
-    box.answer("6/1", "7");
+    box.answer(BoxPlayback::Start, "7");
     Fixture f(box);
     // Before any playback the operations address handle 0.
     f.playback.setLoop(true);
@@ -197,7 +197,7 @@ void TestRecordingPlayback::nothingToPlay()
     QFETCH(QString, startReply);
     QFETCH(QString, message);
     FakePhoneBox box;
-    box.answer("6/1", startReply);
+    box.answer(BoxPlayback::Start, startReply);
     Fixture f(box, storeAudio);
     f.playback.load(linkNumber, Time);
     QVERIFY(!f.playback.start(QStringLiteral("1000")));
@@ -273,7 +273,7 @@ void TestRecordingPlayback::volumeStaysWithinItsLimits()
     QCOMPARE(RecordingPlayback::steppedVolume(text, direction), stepped);
 
     FakePhoneBox box;
-    box.answer("6/1", "1");
+    box.answer(BoxPlayback::Start, "1");
     Fixture f(box);
     f.playback.load(WavCall, Time);
     QVERIFY(f.playback.start(text));

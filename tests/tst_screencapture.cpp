@@ -3,20 +3,18 @@
 #include "LineWindowsFixture.h"
 #include "PromptRecorder.h"
 
-#include "calls/DialPanel.h"
-#include "calls/ScreenNumberCapture.h"
-#include "calls/ScreenPickMenu.h"
-#include "contacts/ContactsPage.h"
+#include "line/DialPanel.h"
+#include "line/ScreenNumberCapture.h"
+#include "line/ScreenPickMenu.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/SelectionReader.h"
-#include "ui_DialPanel.h"
-#include "ui_ScreenPickMenu.h"
 
 #include <QClipboard>
 #include <QCursor>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -127,7 +125,7 @@ void TestScreenCapture::selectionOpensTheMenuAtTheMouse()
     capture.select(selection);
     capture.press();
     QVERIFY(capture.menu());
-    QCOMPARE(capture.menu()->ui().超级按钮1->text(), offered);
+    QCOMPARE(control<QPushButton>(capture.menu(), "超级按钮1")->text(), offered);
     QVERIFY(offered.size() <= ScreenNumberCapture::kLongestText);
     QVERIFY(capture.menu()->isVisible());
     QCOMPARE(capture.menu()->pos(), QCursor::pos());
@@ -138,7 +136,7 @@ void TestScreenCapture::selectionOpensTheMenuAtTheMouse()
     capture.select(QStringLiteral("13912345678"));
     capture.press();
     QCOMPARE(capture.menu(), first);
-    QCOMPARE(first->ui().超级按钮1->text(), QStringLiteral("13912345678"));
+    QCOMPARE(control<QPushButton>(first, "超级按钮1")->text(), QStringLiteral("13912345678"));
 }
 
 void TestScreenCapture::canBePhoneNumber_data()
@@ -170,7 +168,7 @@ void TestScreenCapture::dialPutsTheNumberIntoThePanel()
     Capture capture;
     capture.select(QStringLiteral(" 13800138000 "));
     capture.press();
-    QTest::mouseClick(capture.menu()->ui().超级按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮1"), Qt::LeftButton);
     QVERIFY(capture.windows->dialPanel());
     QCOMPARE(capture.windows->dialPanel()->number(), QStringLiteral("13800138000"));
     QVERIFY(capture.windows->dialPanel()->isVisible());
@@ -180,16 +178,16 @@ void TestScreenCapture::dialPutsTheNumberIntoThePanel()
     // With the panel open, the next capture overwrites its number.
     capture.select(QStringLiteral("13912345678"));
     capture.press();
-    QTest::mouseClick(capture.menu()->ui().超级按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮1"), Qt::LeftButton);
     QCOMPARE(capture.windows->dialPanel()->number(), QStringLiteral("13912345678"));
     QCOMPARE(capture.box.calls, QStringList()); // nothing dialled until 拨号
 
     // A number written with separators arrives as it was selected and is dialled as its digits.
     capture.select(QStringLiteral("138 0013 8000"));
     capture.press();
-    QTest::mouseClick(capture.menu()->ui().超级按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮1"), Qt::LeftButton);
     QCOMPARE(capture.windows->dialPanel()->number(), QStringLiteral("138 0013 8000"));
-    QTest::mouseClick(capture.windows->dialPanel()->ui().拨号按钮, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.windows->dialPanel(), "拨号按钮"), Qt::LeftButton);
     QCOMPARE(capture.box.callsOf(12), QStringList{"12(0,1,0,13800138000)"});
 }
 
@@ -199,12 +197,12 @@ void TestScreenCapture::textThatIsNoNumberIsNotDialled()
     Capture capture;
     capture.select(QStringLiteral("张三的电话"));
     capture.press();
-    QTest::mouseClick(capture.menu()->ui().超级按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮1"), Qt::LeftButton);
     QCOMPARE(prompts.texts(), QStringList{QStringLiteral("不是电话或手机号！")});
     QVERIFY(!capture.windows->dialPanel());
     QVERIFY(capture.menu() && capture.menu()->isVisible());
 
-    QTest::mouseClick(capture.menu()->ui().超级按钮3, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮3"), Qt::LeftButton);
     QTRY_VERIFY(!capture.menu());
     QVERIFY(capture.mainWindowMinimised());
 }
@@ -214,11 +212,11 @@ void TestScreenCapture::newContactFromTheText()
     Capture capture;
     capture.select(QStringLiteral("13800138000"));
     capture.press();
-    QTest::mouseClick(capture.menu()->ui().超级按钮2, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(capture.menu(), "超级按钮2"), Qt::LeftButton);
     QTRY_VERIFY(!capture.menu());
     QVERIFY(capture.mainWindow.isVisible() && !capture.mainWindowMinimised());
     QCOMPARE(capture.mainWindow.currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(control<QLineEdit>(capture.mainWindow.contactsPage(), "编辑框手机号码")->text(),
+    QCOMPARE(control<QLineEdit>(&capture.mainWindow, "编辑框手机号码")->text(),
              QStringLiteral("13800138000"));
 }
 

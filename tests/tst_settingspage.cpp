@@ -34,9 +34,9 @@ struct PageFixture
             QDir().mkpath(drive);
             drives.append(drive);
         }
-        box.answer("13/6", drives.join(','));
-        box.answer("13/5", "10240");
-        box.answer("13/4", "1536");
+        box.answer(BoxDisk::DriveList, drives.join(','));
+        box.answer(BoxDisk::TotalMegabytes, "10240");
+        box.answer(BoxDisk::FreeMegabytes, "1536");
         settings.writeDefaultContent();
         page = std::make_unique<SettingsPage>();
         page->attach(settings, startup, box, home.file("voicedesk"));

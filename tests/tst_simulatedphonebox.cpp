@@ -1,3 +1,4 @@
+#include "LineEvent.h"
 #include "TestFiles.h"
 #include "box/PcmWaveFile.h"
 #include "box/SimulatedPhoneBox.h"
@@ -11,9 +12,12 @@
 
 namespace {
 
+using namespace BoxEvent;
+
 // Answers the box's events as the desk does: a recording starts at an off-hook that follows a ring,
-// at an unanswered call and when an outgoing call begins; a 36 finishes the recording (8, 5, 9). With
-// the dial panel open, every on-hook and idle event hangs the panel up (method 12/4, switch 2 off).
+// at an unanswered call and when an outgoing call begins; the end of a recording finishes it (path,
+// seconds, finish). With the dial panel open, every on-hook and idle event hangs the panel up (the
+// hang-up, then the panel's line switch off).
 class DeskLikeDriver : public QObject
 {
 public:
@@ -34,7 +38,7 @@ public:
 
     bool startsRecordings = true;
     bool panelLoaded = false;
-    QStringList events;
+    LineEvents events; // with the results and texts that tell events apart
     QList<Finished> finished;
     int startedRecordings = 0;
     int deliveriesInsideCalls = 0;
@@ -68,16 +72,16 @@ public:
 private:
     QString panelDial(const QString& number)
     {
-        call([&] { return m_box.setSwitch(0, 4, 1); });
-        call([&] { return m_box.callControl(0, 1, 0, number); });
-        call([&] { return m_box.setSwitch(0, 2, 1); });
+        call([&] { return m_box.setSwitch(kBoxChannel, BoxSwitch::Speaker, 1); });
+        call([&] { return m_box.callControl(kBoxChannel, BoxCall::Dial, BoxCall::kDialMode, number); });
+        call([&] { return m_box.setSwitch(kBoxChannel, BoxSwitch::PanelLine, 1); });
         return QStringLiteral("dialled from the panel");
     }
 
     QString panelHangUp()
     {
-        call([&] { return m_box.callControl(0, 4, 0, QString()); });
-        call([&] { return m_box.setSwitch(0, 2, 0); });
+        call([&] { return m_box.callControl(kBoxChannel, BoxCall::HangUp, 0, QString()); });
+        call([&] { return m_box.setSwitch(kBoxChannel, BoxSwitch::PanelLine, 0); });
         return QStringLiteral("hung up from the panel");
     }
 
@@ -87,45 +91,54 @@ private:
             return;
         ++startedRecordings;
         const QString path = m_directory + QStringLiteral("/call %1 来电.wav").arg(startedRecordings);
-        m_handle = call([&] { return m_box.recording(0, 1, 3, 0, path); }).toInt();
+        m_handle =
+            call([&] {
+                return m_box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, path);
+            }).toInt();
     }
 
     void onEvent(int type, int result, const QString& text)
     {
         if (m_depth > 0)
             ++deliveriesInsideCalls;
-        QString entry = QString::number(type);
-        if (type == 106 || type == 110 || type == 21)
-            entry += QLatin1Char('/') + QString::number(result);
-        if (type == 4)
-            entry += QLatin1Char(' ') + text;
-        events.append(entry);
+        LineEvent seen{type};
+        if (type == SoftHook || type == DialToneNotice || type == OutgoingBegins)
+            seen.result = result;
+        if (type == CallerId)
+            seen.text = text;
+        events.append(seen);
 
         switch (type) {
-        case 3:
+        case Ring:
             m_ringSeen = true;
             break;
-        case 1:
+        case OffHook:
             if (m_ringSeen)
                 startRecording();
             m_ringSeen = false;
             break;
-        case 5:
+        case Unanswered:
             m_ringSeen = false;
             startRecording();
             break;
-        case 21:
+        case OutgoingBegins:
             startRecording();
             break;
-        case 2:
-        case 27:
+        case OnHook:
+        case Idle:
             if (panelLoaded)
                 panelHangUp();
             break;
-        case 36: {
-            const QString path = call([&] { return m_box.recording(0, 8, m_handle, 260, QString()); }).text();
-            const int seconds = call([&] { return m_box.recording(0, 5, m_handle, 0, QString()); }).toInt();
-            call([&] { return m_box.recording(0, 9, m_handle, 0, QString()); });
+        case RecordingEnded: {
+            const QString path = call([&] {
+                                     return m_box.recording(kBoxChannel, BoxRecording::Path, m_handle,
+                                                            BoxRecording::kPathSize, QString());
+                                 }).text();
+            const int seconds =
+                call([&] {
+                    return m_box.recording(kBoxChannel, BoxRecording::Seconds, m_handle, 0, QString());
+                }).toInt();
+            call([&] { return m_box.recording(kBoxChannel, BoxRecording::Finish, m_handle, 0, QString()); });
             finished.append({path, seconds});
             break;
         }
@@ -223,37 +236,60 @@ void TestSimulatedPhoneBox::roads_data()
     QTest::addColumn<QStringList>("commands");
     QTest::addColumn<bool>("panelLoaded");
     QTest::addColumn<bool>("startsRecordings");
-    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<LineEvents>("events");
 
     const auto list = [](const char* text) { return QString::fromUtf8(text).split(QLatin1Char(',')); };
+    const auto caller = [](const char* number) {
+        return LineEvent{CallerId, Plain, QString::fromLatin1(number)};
+    };
+    const LineEvent panelTakesLine{SoftHook, SoftOffHookResult};
+    const LineEvent panelHearsDialTone{DialToneNotice, DialToneHeard};
+    const LineEvent panelDials{SoftHook, SoftDialResult};
 
     QTest::newRow("answered with caller ID")
-        << list("ring 13800138000,answer,hangup") << false << true << list("3,4 13800138000,1,2,36,27");
+        << list("ring 13800138000,answer,hangup") << false << true
+        << LineEvents{{Ring}, caller("13800138000"), {OffHook}, {OnHook}, {RecordingEnded}, {Idle}};
     QTest::newRow("answered without caller ID")
-        << list("ring,answer,hangup") << false << true << list("3,1,2,36,27");
+        << list("ring,answer,hangup") << false << true
+        << LineEvents{{Ring}, {OffHook}, {OnHook}, {RecordingEnded}, {Idle}};
     QTest::newRow("answered after two rings")
-        << list("ring 555,ring,answer,hangup") << false << true << list("3,4 555,3,1,2,36,27");
+        << list("ring 555,ring,answer,hangup") << false << true
+        << LineEvents{{Ring}, caller("555"), {Ring}, {OffHook}, {OnHook}, {RecordingEnded}, {Idle}};
     QTest::newRow("answered, dial panel open")
-        << list("ring 555,answer,hangup") << true << true << list("3,4 555,1,2,36,27");
-    QTest::newRow("missed with caller ID") << list("ring 555,miss") << false << true << list("3,4 555,5,36");
-    QTest::newRow("missed without caller ID event")
-        << list("callerid off,ring 555,miss") << false << true << list("3,5,36");
+        << list("ring 555,answer,hangup") << true << true
+        << LineEvents{{Ring}, caller("555"), {OffHook}, {OnHook}, {RecordingEnded}, {Idle}};
+    QTest::newRow("missed with caller ID")
+        << list("ring 555,miss") << false << true
+        << LineEvents{{Ring}, caller("555"), {Unanswered}, {RecordingEnded}};
+    QTest::newRow("missed without caller ID event") << list("callerid off,ring 555,miss") << false << true
+                                                    << LineEvents{{Ring}, {Unanswered}, {RecordingEnded}};
     QTest::newRow("missed, desk records nothing")
-        << list("ring 555,miss") << false << false << list("3,4 555,5");
+        << list("ring 555,miss") << false << false << LineEvents{{Ring}, caller("555"), {Unanswered}};
     QTest::newRow("outgoing from the handset")
-        << list("dial 888,hangup") << false << true << list("1,19,20,21/0,2,36");
+        << list("dial 888,hangup") << false << true
+        << LineEvents{{OffHook}, {DialTone}, {DialledDigits}, {OutgoingBegins}, {OnHook}, {RecordingEnded}};
     QTest::newRow("handset lifted, then dialled")
-        << list("offhook,dial 888,hangup") << false << true << list("1,19,20,21/0,2,36");
-    QTest::newRow("handset lifted and put back") << list("offhook,hangup") << false << true << list("1,19,2");
+        << list("offhook,dial 888,hangup") << false << true
+        << LineEvents{{OffHook}, {DialTone}, {DialledDigits}, {OutgoingBegins}, {OnHook}, {RecordingEnded}};
+    QTest::newRow("handset lifted and put back")
+        << list("offhook,hangup") << false << true << LineEvents{{OffHook}, {DialTone}, {OnHook}};
     QTest::newRow("dialled from the panel, panel hangs up")
-        << list("panel dial 888,panel hangup") << true << true << list("106/0,110/203,106/1,21/0,27,36");
+        << list("panel dial 888,panel hangup") << true << true
+        << LineEvents{panelTakesLine, panelHearsDialTone, panelDials, {OutgoingBegins},
+                      {Idle},         {RecordingEnded}};
     QTest::newRow("dialled from the panel, far end hangs up")
-        << list("panel dial 888,hangup") << true << true << list("106/0,110/203,106/1,21/0,27,36");
+        << list("panel dial 888,hangup") << true << true
+        << LineEvents{panelTakesLine, panelHearsDialTone, panelDials, {OutgoingBegins},
+                      {Idle},         {RecordingEnded}};
     QTest::newRow("handset lifted, dialled from the panel")
-        << list("offhook,panel dial 888,hangup") << true << true << list("1,19,106/1,21/0,2,36");
-    QTest::newRow("panel hang-up on an idle line") << list("panel hangup") << true << true << QStringList();
-    QTest::newRow("two calls in a row") << list("ring 1,answer,hangup,dial 2,hangup") << false << true
-                                        << list("3,4 1,1,2,36,27,1,19,20,21/0,2,36");
+        << list("offhook,panel dial 888,hangup") << true << true
+        << LineEvents{{OffHook}, {DialTone}, panelDials, {OutgoingBegins}, {OnHook}, {RecordingEnded}};
+    QTest::newRow("panel hang-up on an idle line") << list("panel hangup") << true << true << LineEvents();
+    QTest::newRow("two calls in a row")
+        << list("ring 1,answer,hangup,dial 2,hangup") << false << true
+        << LineEvents{{Ring},           caller("1"),      {OffHook}, {OnHook},
+                      {RecordingEnded}, {Idle},           {OffHook}, {DialTone},
+                      {DialledDigits},  {OutgoingBegins}, {OnHook},  {RecordingEnded}};
 }
 
 void TestSimulatedPhoneBox::roads()
@@ -261,7 +297,7 @@ void TestSimulatedPhoneBox::roads()
     QFETCH(QStringList, commands);
     QFETCH(bool, panelLoaded);
     QFETCH(bool, startsRecordings);
-    QFETCH(QStringList, events);
+    QFETCH(LineEvents, events);
 
     SimulatedPhoneBox box;
     box.setAudioOutputEnabled(false);
@@ -316,7 +352,7 @@ void TestSimulatedPhoneBox::refusedCommands()
     for (const QString& line : before)
         QVERIFY(!SimulatedPhoneBox::isRefusal(desk.command(line)));
     desk.drain();
-    const QStringList eventsBefore = desk.events;
+    const LineEvents eventsBefore = desk.events;
     const SimulatedPhoneBox::Line lineBefore = box.line();
 
     QVERIFY(SimulatedPhoneBox::isRefusal(desk.command(command)));
@@ -332,18 +368,21 @@ void TestSimulatedPhoneBox::callerNumberWithoutCallerIdEvent()
     desk.command(QStringLiteral("callerid off"));
     desk.command(QStringLiteral("ring 13900139000"));
     desk.drain();
-    QCOMPARE(box.callerNumber(0, 0, QString(), 256).text(), QStringLiteral("13900139000"));
-    QCOMPARE(box.channelValue(0, 32).text(), QStringLiteral("1"));
+    QCOMPARE(box.callerNumber(kBoxChannel, 0, QString(), kBoxCallerNumberSize).text(),
+             QStringLiteral("13900139000"));
+    QCOMPARE(box.channelValue(kBoxChannel, BoxValue::Ring).text(), QStringLiteral("1"));
     desk.command(QStringLiteral("ring"));
     desk.command(QStringLiteral("miss"));
     desk.drain();
     // Read at the unanswered event, after the line is idle again.
-    QCOMPARE(box.callerNumber(0, 0, QString(), 256).text(), QStringLiteral("13900139000"));
-    QCOMPARE(box.channelValue(0, 32).text(), QStringLiteral("2"));
+    QCOMPARE(box.callerNumber(kBoxChannel, 0, QString(), kBoxCallerNumberSize).text(),
+             QStringLiteral("13900139000"));
+    QCOMPARE(box.channelValue(kBoxChannel, BoxValue::Ring).text(), QStringLiteral("2"));
 
     desk.command(QStringLiteral("dial 888"));
     desk.drain();
-    QCOMPARE(box.callControl(0, 52, 0, QString()).text(), QStringLiteral("888"));
+    QCOMPARE(box.callControl(kBoxChannel, BoxCall::DialledDigits, 0, QString()).text(),
+             QStringLiteral("888"));
 }
 
 void TestSimulatedPhoneBox::recordingSecondsMatchTheFile_data()
@@ -370,12 +409,14 @@ void TestSimulatedPhoneBox::recordingSecondsMatchTheFile()
     SimulatedPhoneBox box;
     box.setClock(clock.clock());
     const QString path = m_dir.filePath(QStringLiteral("seconds %1.wav").arg(QTest::currentDataTag()));
-    const int handle = box.recording(0, 1, 3, 0, path).toInt();
+    const int handle =
+        box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, path).toInt();
 
     bool paused = false;
     for (int step : steps) {
         if ((step < 0) != paused) {
-            box.recording(0, step < 0 ? 2 : 3, handle, 0, QString());
+            box.recording(kBoxChannel, step < 0 ? BoxRecording::Pause : BoxRecording::Resume, handle, 0,
+                          QString());
             paused = step < 0;
         }
         // Time passes in timer ticks, as it does for the box's own timer.
@@ -385,8 +426,9 @@ void TestSimulatedPhoneBox::recordingSecondsMatchTheFile()
         }
     }
 
-    QCOMPARE(box.recording(0, 5, handle, 0, QString()).text(), QString::number(seconds));
-    box.recording(0, 9, handle, 0, QString());
+    QCOMPARE(box.recording(kBoxChannel, BoxRecording::Seconds, handle, 0, QString()).text(),
+             QString::number(seconds));
+    box.recording(kBoxChannel, BoxRecording::Finish, handle, 0, QString());
     QCOMPARE(checkedWaveDataBytes(path), dataBytes);
 }
 
@@ -419,9 +461,12 @@ void TestSimulatedPhoneBox::recordingPathComesBackExactly()
     QDir(m_dir.path()).mkpath(QStringLiteral("录音 盘/wave"));
     const QString path =
         m_dir.filePath(QStringLiteral("录音 盘/wave/SIM0001 1号 2015-11-20  09-05-07 来电 888 2.wav"));
-    const int handle = box.recording(0, 1, 3, 0, path).toInt();
-    QCOMPARE(box.recording(0, 8, handle, 260, QString()).text(), path);
-    box.recording(0, 9, handle, 0, QString());
+    const int handle =
+        box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, path).toInt();
+    QCOMPARE(
+        box.recording(kBoxChannel, BoxRecording::Path, handle, BoxRecording::kPathSize, QString()).text(),
+        path);
+    box.recording(kBoxChannel, BoxRecording::Finish, handle, 0, QString());
     QVERIFY(QFileInfo::exists(path));
     QCOMPARE(checkedWaveDataBytes(path) >= 0, true);
 }
@@ -432,14 +477,20 @@ void TestSimulatedPhoneBox::recordingThatCannotBeWritten()
     SimulatedPhoneBox box;
     box.setClock(clock.clock());
     const QString path = m_dir.filePath(QStringLiteral("no such folder/x.wav"));
-    const BoxReply handle = box.recording(0, 1, 3, 0, path);
+    const BoxReply handle =
+        box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, path);
     QVERIFY(handle.toInt() >= 1);
     clock.now += 5000;
     box.tick();
-    QCOMPARE(box.recording(0, 8, handle.toInt(), 260, QString()).text(), path);
-    QCOMPARE(box.recording(0, 5, handle.toInt(), 0, QString()).text(), QStringLiteral("0"));
+    QCOMPARE(
+        box.recording(kBoxChannel, BoxRecording::Path, handle.toInt(), BoxRecording::kPathSize, QString())
+            .text(),
+        path);
+    QCOMPARE(box.recording(kBoxChannel, BoxRecording::Seconds, handle.toInt(), 0, QString()).text(),
+             QStringLiteral("0"));
     // The finish says the audio is not there, as a playback that cannot start does.
-    QCOMPARE(box.recording(0, 9, handle.toInt(), 0, QString()).text(), QStringLiteral("-1"));
+    QCOMPARE(box.recording(kBoxChannel, BoxRecording::Finish, handle.toInt(), 0, QString()).text(),
+             QStringLiteral("-1"));
     QVERIFY(!QFileInfo::exists(path));
 }
 
@@ -452,11 +503,13 @@ void TestSimulatedPhoneBox::recordingNeverWritesOverAFile()
     writeWave(path, PcmWaveFile::Format{}, QByteArray(16000, '\x11'));
     const QByteArray kept = readFileBytes(path);
 
-    const int handle = box.recording(0, 1, 3, 0, path).toInt();
+    const int handle =
+        box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, path).toInt();
     QVERIFY(handle >= 1);
     clock.now += 3000;
     box.tick();
-    QCOMPARE(box.recording(0, 9, handle, 0, QString()).text(), QStringLiteral("-1"));
+    QCOMPARE(box.recording(kBoxChannel, BoxRecording::Finish, handle, 0, QString()).text(),
+             QStringLiteral("-1"));
     QCOMPARE(readFileBytes(path), kept);
 }
 
@@ -467,39 +520,51 @@ void TestSimulatedPhoneBox::recordingWhoseFolderVanishes()
     box.setClock(clock.clock());
     const QString folder = m_dir.filePath(QStringLiteral("vanishing"));
     QVERIFY(QDir().mkpath(folder));
-    const int handle = box.recording(0, 1, 3, 0, folder + QStringLiteral("/x.wav")).toInt();
+    const int handle = box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0,
+                                     folder + QStringLiteral("/x.wav"))
+                           .toInt();
     clock.now += 2000;
     box.tick();
     QVERIFY(QDir(folder).removeRecursively());
     clock.now += 2000;
     box.tick();
-    QCOMPARE(box.recording(0, 9, handle, 0, QString()).text(), QStringLiteral("-1"));
+    QCOMPARE(box.recording(kBoxChannel, BoxRecording::Finish, handle, 0, QString()).text(),
+             QStringLiteral("-1"));
 
     // A recording that kept its file finishes with "1".
-    const int kept = box.recording(0, 1, 3, 0, m_dir.filePath(QStringLiteral("kept.wav"))).toInt();
+    const int kept = box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0,
+                                   m_dir.filePath(QStringLiteral("kept.wav")))
+                         .toInt();
     clock.now += 1000;
     box.tick();
-    QCOMPARE(box.recording(0, 9, kept, 0, QString()).text(), QStringLiteral("1"));
+    QCOMPARE(box.recording(kBoxChannel, BoxRecording::Finish, kept, 0, QString()).text(),
+             QStringLiteral("1"));
 }
 
 void TestSimulatedPhoneBox::handlesAndUnknownHandles()
 {
     SimulatedPhoneBox box;
-    const BoxReply first = box.recording(0, 1, 3, 0, m_dir.filePath(QStringLiteral("h1.wav")));
-    const BoxReply second = box.recording(0, 1, 3, 0, m_dir.filePath(QStringLiteral("h2.wav")));
+    const BoxReply first = box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0,
+                                         m_dir.filePath(QStringLiteral("h1.wav")));
+    const BoxReply second = box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0,
+                                          m_dir.filePath(QStringLiteral("h2.wav")));
     QCOMPARE(first.text(), QStringLiteral("1"));
     QCOMPARE(second.text(), QStringLiteral("2"));
 
-    box.recording(0, 9, 1, 0, QString());
+    box.recording(kBoxChannel, BoxRecording::Finish, 1, 0, QString());
     for (int handle : {0, 1, 99}) {
-        for (int operation : {2, 3, 5, 8, 9})
-            QVERIFY2(box.recording(0, operation, handle, 260, QString()).isEmpty(),
-                     qPrintable(QStringLiteral("handle %1, operation %2").arg(handle).arg(operation)));
+        for (int operation : {BoxRecording::Pause, BoxRecording::Resume, BoxRecording::Seconds,
+                              BoxRecording::Path, BoxRecording::Finish})
+            QVERIFY2(
+                box.recording(kBoxChannel, operation, handle, BoxRecording::kPathSize, QString()).isEmpty(),
+                qPrintable(QStringLiteral("handle %1, operation %2").arg(handle).arg(operation)));
     }
     // The other recording is untouched.
-    QCOMPARE(box.recording(0, 8, 2, 260, QString()).text(), m_dir.filePath(QStringLiteral("h2.wav")));
-    for (int operation : {3, 5, 6, 8, 24})
-        QVERIFY(box.playback(0, operation, 0, 1, QString()).isEmpty());
+    QCOMPARE(box.recording(kBoxChannel, BoxRecording::Path, 2, BoxRecording::kPathSize, QString()).text(),
+             m_dir.filePath(QStringLiteral("h2.wav")));
+    for (int operation :
+         {BoxPlayback::Volume, BoxPlayback::Pause, BoxPlayback::Resume, BoxPlayback::Loop, BoxPlayback::Stop})
+        QVERIFY(box.playback(kBoxChannel, operation, 0, 1, QString()).isEmpty());
 }
 
 void TestSimulatedPhoneBox::recordingFromSampleFile()
@@ -521,9 +586,10 @@ void TestSimulatedPhoneBox::recordingFromSampleFile()
     box.setClock(clock.clock());
     QVERIFY(!SimulatedPhoneBox::isRefusal(box.runCommand({QStringLiteral("sample"), samplePath})));
     const QString path = m_dir.filePath(QStringLiteral("from sample.wav"));
-    const int handle = box.recording(0, 1, 3, 0, path).toInt();
+    const int handle =
+        box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, path).toInt();
     clock.now += 2500;
-    box.recording(0, 9, handle, 0, QString());
+    box.recording(kBoxChannel, BoxRecording::Finish, handle, 0, QString());
 
     QCOMPARE(checkedWaveDataBytes(path), qint64(2500 * 16));
     const QByteArray recorded = readFileBytes(path).mid(PcmWaveFile::kHeaderBytes);
@@ -564,7 +630,7 @@ void TestSimulatedPhoneBox::playbackStart()
     }
     SimulatedPhoneBox box;
     box.setAudioOutputEnabled(false);
-    QCOMPARE(box.playback(0, 1, 0, 0, path).text(), reply);
+    QCOMPARE(box.playback(kBoxChannel, BoxPlayback::Start, 0, 0, path).text(), reply);
 }
 
 void TestSimulatedPhoneBox::playbackTiming_data()
@@ -593,52 +659,54 @@ void TestSimulatedPhoneBox::playbackTiming()
     SimulatedPhoneBox box;
     box.setAudioOutputEnabled(false);
     box.setClock(clock.clock());
-    const int handle = box.playback(0, 1, 0, 0, path).toInt();
+    const int handle = box.playback(kBoxChannel, BoxPlayback::Start, 0, 0, path).toInt();
     QCOMPARE(handle, 1);
-    box.playback(0, 8, handle, loop ? 1 : 0, QString());
+    box.playback(kBoxChannel, BoxPlayback::Loop, handle, loop ? 1 : 0, QString());
 
     bool paused = false;
     for (int step : steps) {
         if ((step < 0) != paused) {
-            box.playback(0, step < 0 ? 5 : 6, handle, 0, QString());
+            box.playback(kBoxChannel, step < 0 ? BoxPlayback::Pause : BoxPlayback::Resume, handle, 0,
+                         QString());
             paused = step < 0;
         }
         clock.now += std::abs(step);
         box.tick();
     }
     // A live handle takes a volume; an ended one answers nothing.
-    QCOMPARE(!box.playback(0, 3, handle, 1000, QString()).isEmpty(), stillPlaying);
+    QCOMPARE(!box.playback(kBoxChannel, BoxPlayback::Volume, handle, 1000, QString()).isEmpty(),
+             stillPlaying);
     if (stillPlaying) {
-        box.playback(0, 24, handle, 0, QString());
-        QVERIFY(box.playback(0, 3, handle, 1000, QString()).isEmpty());
+        box.playback(kBoxChannel, BoxPlayback::Stop, handle, 0, QString());
+        QVERIFY(box.playback(kBoxChannel, BoxPlayback::Volume, handle, 1000, QString()).isEmpty());
     }
-    QCOMPARE(box.playback(0, 1, 0, 0, path).text(), QStringLiteral("2"));
+    QCOMPARE(box.playback(kBoxChannel, BoxPlayback::Start, 0, 0, path).text(), QStringLiteral("2"));
 }
 
 void TestSimulatedPhoneBox::channelInformation()
 {
     SimulatedPhoneBox box;
-    QCOMPARE(box.openDevice(0, 0, QStringLiteral("0")).text(), QStringLiteral("1"));
+    QCOMPARE(box.openDevice(kBoxDeviceType, 0, QStringLiteral("0")).text(), QStringLiteral("1"));
     for (int ask = 0; ask < 3; ++ask) {
-        QCOMPARE(box.channelInfo(0, 7).text(), QStringLiteral("1"));
-        QCOMPARE(box.channelInfo(0, 6).text(), QStringLiteral("SIM0001"));
-        QCOMPARE(box.channelInfo(0, 8).text(), QStringLiteral("1"));
-        QVERIFY(!box.channelInfo(0, 3).isEmpty());
-        QVERIFY(!box.channelInfo(0, 4).isEmpty());
+        QCOMPARE(box.channelInfo(kBoxChannel, BoxInfo::ChannelCount).text(), QStringLiteral("1"));
+        QCOMPARE(box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text(), QStringLiteral("SIM0001"));
+        QCOMPARE(box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text(), QStringLiteral("1"));
+        QVERIFY(!box.channelInfo(kBoxChannel, BoxInfo::ChannelType).isEmpty());
+        QVERIFY(!box.channelInfo(kBoxChannel, BoxInfo::FunctionModules).isEmpty());
     }
     box.runCommand({QStringLiteral("serial"), QStringLiteral("S12")});
     box.runCommand({QStringLiteral("channels"), QStringLiteral("0")});
     box.runCommand({QStringLiteral("module"), QStringLiteral("2")});
-    QCOMPARE(box.channelInfo(0, 6).text(), QStringLiteral("S12"));
-    QCOMPARE(box.channelInfo(0, 7).text(), QStringLiteral("0"));
-    QCOMPARE(box.channelInfo(0, 8).text(), QStringLiteral("2"));
+    QCOMPARE(box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text(), QStringLiteral("S12"));
+    QCOMPARE(box.channelInfo(kBoxChannel, BoxInfo::ChannelCount).text(), QStringLiteral("0"));
+    QCOMPARE(box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text(), QStringLiteral("2"));
 
-    box.setParameter(0, 52, 5);
-    QCOMPARE(box.readParameter(0, 52).text(), QStringLiteral("5"));
-    box.setParameter(0, 52, 12);
-    QCOMPARE(box.readParameter(0, 52).text(), QStringLiteral("7"));
-    box.setSwitch(0, 4, 1);
-    box.setSwitch(0, 2, 1);
+    box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, 5);
+    QCOMPARE(box.readParameter(kBoxChannel, BoxParameter::RecordingLevel).text(), QStringLiteral("5"));
+    box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, 12);
+    QCOMPARE(box.readParameter(kBoxChannel, BoxParameter::RecordingLevel).text(), QStringLiteral("7"));
+    box.setSwitch(kBoxChannel, BoxSwitch::Speaker, 1);
+    box.setSwitch(kBoxChannel, BoxSwitch::PanelLine, 1);
     QCOMPARE(box.switchState(4), 1);
     QCOMPARE(box.switchState(2), 1);
 }
@@ -648,20 +716,26 @@ void TestSimulatedPhoneBox::unpluggedBox()
     SimulatedPhoneBox box;
     box.setAudioOutputEnabled(false);
     const QString before = m_dir.filePath(QStringLiteral("before unplug.wav"));
-    const int handle = box.recording(0, 1, 3, 0, before).toInt();
+    const int handle =
+        box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, before).toInt();
     QVERIFY(!SimulatedPhoneBox::isRefusal(box.runCommand({QStringLiteral("unplug")})));
 
-    QVERIFY(box.openDevice(0, 0, QStringLiteral("0")).text() != QStringLiteral("1"));
-    for (int kind : {3, 4, 6, 7, 8})
-        QVERIFY(box.channelInfo(0, kind).isEmpty());
-    QVERIFY(box.recording(0, 1, 3, 0, m_dir.filePath(QStringLiteral("after.wav"))).toInt() < 1);
+    QVERIFY(box.openDevice(kBoxDeviceType, 0, QStringLiteral("0")).text() != QStringLiteral("1"));
+    for (int kind : {BoxInfo::ChannelType, BoxInfo::FunctionModules, BoxInfo::SerialNumber,
+                     BoxInfo::ChannelCount, BoxInfo::UsbModule})
+        QVERIFY(box.channelInfo(kBoxChannel, kind).isEmpty());
+    QVERIFY(box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0,
+                          m_dir.filePath(QStringLiteral("after.wav")))
+                .toInt() < 1);
     // What was started before can still be closed.
-    QCOMPARE(box.recording(0, 8, handle, 260, QString()).text(), before);
-    box.recording(0, 9, handle, 0, QString());
+    QCOMPARE(
+        box.recording(kBoxChannel, BoxRecording::Path, handle, BoxRecording::kPathSize, QString()).text(),
+        before);
+    box.recording(kBoxChannel, BoxRecording::Finish, handle, 0, QString());
     QVERIFY(checkedWaveDataBytes(before) >= 0);
 
     QVERIFY(!SimulatedPhoneBox::isRefusal(box.runCommand({QStringLiteral("plug")})));
-    QCOMPARE(box.openDevice(0, 0, QStringLiteral("0")).text(), QStringLiteral("1"));
+    QCOMPARE(box.openDevice(kBoxDeviceType, 0, QStringLiteral("0")).text(), QStringLiteral("1"));
 }
 
 void TestSimulatedPhoneBox::diskTool()

@@ -1,13 +1,16 @@
+#include "Controls.h"
 #include "LineWindowsFixture.h"
 
 #include "box/SimulatedPhoneBox.h"
-#include "calls/DialPanel.h"
-#include "calls/VolumeWindow.h"
-#include "ui_DialPanel.h"
-#include "ui_VolumeWindow.h"
+#include "line/DialPanel.h"
+#include "line/VolumeWindow.h"
 
 #include <QAccessible>
+#include <QCheckBox>
 #include <QCursor>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
 #include <QTest>
 
 namespace {
@@ -16,10 +19,10 @@ struct Volume : LineWindowsFixture
 {
     Volume() : LineWindowsFixture(box) {}
 
-    Ui::VolumeWindow& open()
+    VolumeWindow* open()
     {
         windows->openVolumeWindow();
-        return windows->volumeWindow()->ui();
+        return windows->volumeWindow();
     }
     void closeWindow()
     {
@@ -27,9 +30,10 @@ struct Volume : LineWindowsFixture
         QTRY_VERIFY(!windows->volumeWindow());
     }
     QString key(const char* name) const { return settings.read(QString::fromLatin1(name)); }
-    QString status(Ui::VolumeWindow& ui) const
+    QString status(const VolumeWindow* window) const
     {
-        return ui.状态条1分栏0->text() + QLatin1Char('|') + ui.状态条1分栏1->text();
+        return control<QLabel>(window, "状态条1分栏0")->text() + QLatin1Char('|') +
+               control<QLabel>(window, "状态条1分栏1")->text();
     }
 
     SimulatedPhoneBox box;
@@ -57,29 +61,29 @@ private slots:
 void TestVolumeWindow::playbackSliderSetsTheSystemVolume()
 {
     Volume volume;
-    Ui::VolumeWindow& ui = volume.open();
-    ui.滑块条1->setValue(10);
-    ui.滑块条1->setValue(44);
+    VolumeWindow* ui = volume.open();
+    control<QSlider>(ui, "滑块条1")->setValue(10);
+    control<QSlider>(ui, "滑块条1")->setValue(44);
     QCOMPARE(volume.mixer.left, 36699);
     QCOMPARE(volume.mixer.right, 36699);
-    QCOMPARE(ui.状态条1分栏0->text(), QStringLiteral("音量：56%"));
+    QCOMPARE(control<QLabel>(ui, "状态条1分栏0")->text(), QStringLiteral("音量：56%"));
     QCOMPARE(volume.key("bfpz"), QStringLiteral("36699"));
     QCOMPARE(volume.key("wzpz"), QStringLiteral("44"));
 
-    ui.滑块条1->setValue(0);
+    control<QSlider>(ui, "滑块条1")->setValue(0);
     QCOMPARE(volume.mixer.left, SoundMixer::kMaxVolume);
 }
 
 void TestVolumeWindow::recordingSliderSetsTheBoxLevel()
 {
     Volume volume;
-    Ui::VolumeWindow& ui = volume.open();
-    ui.滑块条2->setValue(4);
-    ui.滑块条2->setValue(2);
+    VolumeWindow* ui = volume.open();
+    control<QSlider>(ui, "滑块条2")->setValue(4);
+    control<QSlider>(ui, "滑块条2")->setValue(2);
     QCOMPARE(volume.box.recordingLevel(), 5);
-    ui.滑块条2->setValue(4);
+    control<QSlider>(ui, "滑块条2")->setValue(4);
     QCOMPARE(volume.box.recordingLevel(), 3);
-    QCOMPARE(ui.状态条1分栏1->text(), QStringLiteral("录音量：3%"));
+    QCOMPARE(control<QLabel>(ui, "状态条1分栏1")->text(), QStringLiteral("录音量：3%"));
     QCOMPARE(volume.key("bfpz1"), QStringLiteral("3"));
     QCOMPARE(volume.key("wzpz1"), QStringLiteral("3"));
 }
@@ -119,14 +123,14 @@ void TestVolumeWindow::opening()
     for (int i = 0; i < 4; ++i)
         volume.settings.write(QString::fromLatin1(names[i]), keys[i]);
     volume.mixer.left = volume.mixer.right = systemVolume;
-    volume.box.setParameter(0, 52, boxLevel);
+    volume.box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, boxLevel);
     QCursor::setPos(400, 400);
 
-    Ui::VolumeWindow& ui = volume.open();
+    VolumeWindow* ui = volume.open();
 
     QCOMPARE(volume.mixer.left, volumeSet < 0 ? systemVolume : volumeSet);
-    QCOMPARE(ui.滑块条1->value(), playbackPosition);
-    QCOMPARE(ui.滑块条2->value(), recordPosition);
+    QCOMPARE(control<QSlider>(ui, "滑块条1")->value(), playbackPosition);
+    QCOMPARE(control<QSlider>(ui, "滑块条2")->value(), recordPosition);
     QCOMPARE(volume.box.recordingLevel(), boxLevelAfter);
     QCOMPARE(volume.status(ui), status);
     QCOMPARE(volume.windows->volumeWindow()->pos(), QCursor::pos() - QPoint(0, 175));
@@ -139,35 +143,35 @@ void TestVolumeWindow::opening()
 void TestVolumeWindow::chosenValuesComeBackAtTheNextOpening()
 {
     Volume volume;
-    Ui::VolumeWindow& first = volume.open();
-    first.滑块条1->setValue(30);
-    first.滑块条2->setValue(2);
+    VolumeWindow* first = volume.open();
+    control<QSlider>(first, "滑块条1")->setValue(30);
+    control<QSlider>(first, "滑块条2")->setValue(2);
     volume.closeWindow();
 
     volume.mixer.left = volume.mixer.right = 100; // changed elsewhere meanwhile
-    volume.box.setParameter(0, 52, 1);
-    Ui::VolumeWindow& second = volume.open();
-    QCOMPARE(second.滑块条1->value(), 30);
+    volume.box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, 1);
+    VolumeWindow* second = volume.open();
+    QCOMPARE(control<QSlider>(second, "滑块条1")->value(), 30);
     QCOMPARE(volume.mixer.left, 45874);
-    QCOMPARE(second.滑块条2->value(), 2);
+    QCOMPARE(control<QSlider>(second, "滑块条2")->value(), 2);
     QCOMPARE(volume.box.recordingLevel(), 5);
 }
 
 void TestVolumeWindow::recordingMute()
 {
     Volume volume;
-    Ui::VolumeWindow& ui = volume.open();
-    ui.滑块条2->setValue(3);
-    QTest::mouseClick(ui.选择框2, Qt::LeftButton);
+    VolumeWindow* ui = volume.open();
+    control<QSlider>(ui, "滑块条2")->setValue(3);
+    QTest::mouseClick(control<QCheckBox>(ui, "选择框2"), Qt::LeftButton);
     QCOMPARE(volume.box.recordingLevel(), 0);
-    QVERIFY(!ui.滑块条2->isEnabled());
-    QCOMPARE(ui.状态条1分栏1->text(), QStringLiteral("录音量：静音"));
+    QVERIFY(!control<QSlider>(ui, "滑块条2")->isEnabled());
+    QCOMPARE(control<QLabel>(ui, "状态条1分栏1")->text(), QStringLiteral("录音量：静音"));
     QCOMPARE(volume.key("wzpz1"), QStringLiteral("4")); // the mute is not stored
 
-    QTest::mouseClick(ui.选择框2, Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(ui, "选择框2"), Qt::LeftButton);
     QCOMPARE(volume.box.recordingLevel(), 4);
-    QVERIFY(ui.滑块条2->isEnabled());
-    QCOMPARE(ui.状态条1分栏1->text(), QStringLiteral("录音音量：4%"));
+    QVERIFY(control<QSlider>(ui, "滑块条2")->isEnabled());
+    QCOMPARE(control<QLabel>(ui, "状态条1分栏1")->text(), QStringLiteral("录音音量：4%"));
 }
 
 void TestVolumeWindow::muteFollowsEveryWayOfTicking_data()
@@ -182,8 +186,8 @@ void TestVolumeWindow::muteFollowsEveryWayOfTicking()
 {
     QFETCH(QString, way);
     Volume volume;
-    Ui::VolumeWindow& ui = volume.open();
-    ui.滑块条2->setValue(3);
+    VolumeWindow* ui = volume.open();
+    control<QSlider>(ui, "滑块条2")->setValue(3);
     const auto tick = [&](QCheckBox* box) {
         if (way == "mouse") {
             QTest::mouseClick(box, Qt::LeftButton);
@@ -195,13 +199,13 @@ void TestVolumeWindow::muteFollowsEveryWayOfTicking()
             reader->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
         }
     };
-    tick(ui.选择框2);
+    tick(control<QCheckBox>(ui, "选择框2"));
     QCOMPARE(volume.box.recordingLevel(), 0);
-    QCOMPARE(ui.状态条1分栏1->text(), QStringLiteral("录音量：静音"));
-    tick(ui.选择框1);
+    QCOMPARE(control<QLabel>(ui, "状态条1分栏1")->text(), QStringLiteral("录音量：静音"));
+    tick(control<QCheckBox>(ui, "选择框1"));
     QVERIFY(volume.mixer.muted);
-    QVERIFY(!ui.滑块条1->isEnabled());
-    tick(ui.选择框2);
+    QVERIFY(!control<QSlider>(ui, "滑块条1")->isEnabled());
+    tick(control<QCheckBox>(ui, "选择框2"));
     QCOMPARE(volume.box.recordingLevel(), 4);
 }
 
@@ -209,24 +213,24 @@ void TestVolumeWindow::playbackMutedAtOpening()
 {
     Volume volume;
     volume.mixer.muted = true;
-    Ui::VolumeWindow& ui = volume.open();
-    QVERIFY(ui.选择框1->isChecked());
-    QVERIFY(!ui.滑块条1->isEnabled());
-    QCOMPARE(ui.状态条1分栏0->text(), QStringLiteral("播放音量：56%"));
+    VolumeWindow* ui = volume.open();
+    QVERIFY(control<QCheckBox>(ui, "选择框1")->isChecked());
+    QVERIFY(!control<QSlider>(ui, "滑块条1")->isEnabled());
+    QCOMPARE(control<QLabel>(ui, "状态条1分栏0")->text(), QStringLiteral("播放音量：56%"));
 
-    QTest::mouseClick(ui.选择框1, Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(ui, "选择框1"), Qt::LeftButton);
     QVERIFY(!volume.mixer.muted);
-    QVERIFY(ui.滑块条1->isEnabled());
-    QTest::mouseClick(ui.选择框1, Qt::LeftButton);
+    QVERIFY(control<QSlider>(ui, "滑块条1")->isEnabled());
+    QTest::mouseClick(control<QCheckBox>(ui, "选择框1"), Qt::LeftButton);
     QVERIFY(volume.mixer.muted);
-    QCOMPARE(ui.状态条1分栏0->text(), QStringLiteral("播音量：静音"));
+    QCOMPARE(control<QLabel>(ui, "状态条1分栏0")->text(), QStringLiteral("播音量：静音"));
 }
 
 void TestVolumeWindow::pressClosesAndReleaseOnTheButtonOpens()
 {
     Volume volume;
-    volume.port.loadDialPanel();
-    QAbstractButton* button = volume.windows->dialPanel()->ui().音量超级按钮1;
+    volume.windows->loadDialPanel();
+    auto* button = control<QPushButton>(volume.windows->dialPanel(), "音量超级按钮1");
     volume.open();
     QPointer<VolumeWindow> first = volume.windows->volumeWindow();
 

@@ -6,10 +6,14 @@
 #include <QList>
 #include <QStringList>
 
+#include <type_traits>
+
 // A telephone box that records every method call and answers from a script. A call is recorded as
 // "<method>(<arguments>)", e.g. "7(0,1,3,0,/home/wave/S12 1号 ... .wav)". Replies are looked up by
-// method and operation (the argument after the channel; for method 32 there is none: key "32"):
-// first the queued replies of that key in turn, then its standing reply, else an empty reply.
+// method and operation (the argument after the channel), named as BoxCodes names them, e.g.
+// answer(BoxRecording::Path, "/tmp/x.wav"); the caller's number and the open have no operation:
+// kCallerNumber, kOpen. First the queued replies of that key in turn, then its standing reply, else an
+// empty reply.
 class FakePhoneBox final : public PhoneBox
 {
 public:
@@ -17,9 +21,24 @@ public:
     QHash<QString, QList<BoxReply>> queued;
     QHash<QString, BoxReply> standing;
 
-    // e.g. answer("7/8", "/tmp/x.wav"), answer("3/32", "2"), answer("32", "13800138000").
+    static QString keyOf(BoxValue::Id id) { return key(3, id); }
+    static QString keyOf(BoxParameter::Id id) { return key(5, id); } // as read
+    static QString keyOf(BoxPlayback::Operation operation) { return key(6, operation); }
+    static QString keyOf(BoxRecording::Operation operation) { return key(7, operation); }
+    static QString keyOf(BoxCall::Operation operation) { return key(12, operation); }
+    static QString keyOf(BoxDisk::Operation operation) { return key(13, operation); }
+    static QString keyOf(BoxInfo::Kind kind) { return key(14, kind); }
+    static inline const QString kOpen = QStringLiteral("0");
+    static inline const QString kCallerNumber = QStringLiteral("32");
+
     void answer(const QString& key, const BoxReply& reply) { standing.insert(key, reply); }
     void answerOnce(const QString& key, const BoxReply& reply) { queued[key].append(reply); }
+    template <class Name>
+    requires std::is_enum_v<Name>
+    void answer(Name name, const BoxReply& reply) { answer(keyOf(name), reply); }
+    template <class Name>
+    requires std::is_enum_v<Name>
+    void answerOnce(Name name, const BoxReply& reply) { answerOnce(keyOf(name), reply); }
 
     QStringList callsOf(int method) const
     {
@@ -33,7 +52,7 @@ public:
 
     BoxReply openDevice(int deviceType, int reserved, const QString& option) override
     {
-        return reply(QStringLiteral("0"), 0, {n(deviceType), n(reserved), option});
+        return reply(kOpen, 0, {n(deviceType), n(reserved), option});
     }
     BoxReply setSwitch(int channel, int switchId, int on) override
     {
@@ -74,7 +93,7 @@ public:
     }
     BoxReply callerNumber(int channel, int reserved, const QString& text, int size) override
     {
-        return reply(QStringLiteral("32"), 32, {n(channel), n(reserved), text, n(size)});
+        return reply(kCallerNumber, 32, {n(channel), n(reserved), text, n(size)});
     }
 
 private:

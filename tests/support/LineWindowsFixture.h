@@ -5,14 +5,13 @@
 #include "TempProgramDir.h"
 
 #include "app/DeskContactsPort.h"
-#include "app/DeskDispatcherPort.h"
 #include "app/MainWindow.h"
 #include "box/PhoneBox.h"
-#include "calls/LineWindows.h"
 #include "contacts/ContactSearchPort.h"
 #include "core/CallState.h"
 #include "core/SettingsFile.h"
 #include "database/Schema.h"
+#include "line/LineWindows.h"
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -21,8 +20,8 @@
 #include <memory>
 
 // The windows of the line with what the desk hands them: a fresh program directory with the default
-// settings file and a database holding the contacts table, the real main window and its ports, a
-// fake mixer and location lookup, and the box the test gives.
+// settings file and a database holding the contacts table, the real main window and its contacts port,
+// a fake mixer and location lookup, and the box the test gives.
 struct LineWindowsFixture
 {
     explicit LineWindowsFixture(PhoneBox& box)
@@ -35,9 +34,9 @@ struct LineWindowsFixture
         for (const QString& statement : Schema::accountAndContactTables())
             QSqlQuery(db).exec(statement);
         windows = std::make_unique<LineWindows>(
-            LineWindows::Deps{state, settings, box, db, &location, mixer, contacts, port, &mainWindow,
-                              [this] { return callLogCell; }, [this] { ++pauses; }, [this] { ++resumes; }});
-        port.setLineWindows(windows.get());
+            LineWindows::Deps{state, settings, box, db, &location, mixer, contacts, mainWindow,
+                              [this] { return mainWindow.currentPage(); }, [this] { return callLogCell; },
+                              [this] { ++pauses; }, [this] { ++resumes; }});
     }
     ~LineWindowsFixture()
     {
@@ -68,7 +67,6 @@ struct LineWindowsFixture
     } search{mainWindow};
     QString& autoLoadContactFlag = search.autoLoadContactFlag;
     DeskContactsPort contacts{mainWindow, search};
-    DeskDispatcherPort port{mainWindow};
     CallState state;
     FakeSoundMixer mixer;
     FakeLocationLookup location = [] {

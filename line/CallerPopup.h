@@ -21,7 +21,6 @@ public:
     explicit CallerPopup(CallerPopupLogic& logic, QWidget* parent = nullptr);
     ~CallerPopup() override;
 
-    Ui::CallerPopup& ui() { return *m_ui; }
     QTimer& talkTimer() { return m_timer; } // 时钟2
 
     // The dispatcher's steps at a caller ID: the new call's time, and the timer started.

@@ -19,8 +19,6 @@ public:
     explicit VolumeWindow(VolumeWindowLogic& logic, QWidget* parent = nullptr);
     ~VolumeWindow() override;
 
-    Ui::VolumeWindow& ui() { return *m_ui; }
-
 private:
     void playbackMoved(int position);
     void recordMoved(int position);

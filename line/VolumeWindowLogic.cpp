@@ -1,5 +1,6 @@
-#include "calls/VolumeWindowLogic.h"
+#include "line/VolumeWindowLogic.h"
 
+#include "box/BoxCodes.h"
 #include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
 #include "platform/SoundMixer.h"
@@ -8,8 +9,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kChannel = 0;
-constexpr int kRecordLevelParameter = 52;
 const QString kPlaybackVolumeKey = QStringLiteral("bfpz");
 const QString kPlaybackPositionKey = QStringLiteral("wzpz");
 const QString kRecordLevelKey = QStringLiteral("bfpz1");
@@ -44,11 +43,12 @@ VolumeWindowLogic::Opening VolumeWindowLogic::open()
 
     if (m_settings.read(kRecordLevelKey).isEmpty()) {
         opening.recordPosition =
-            kTopRecordLevel - TextNumber::toInt(m_box.readParameter(kChannel, kRecordLevelParameter).text());
+            kTopRecordLevel -
+            TextNumber::toInt(m_box.readParameter(kBoxChannel, BoxParameter::RecordingLevel).text());
     } else {
         // The box knows levels 0 to 7 only; a hand-edited key must not send it anything else.
         const int level = std::clamp(readNumber(kRecordPositionKey), 0, kTopRecordLevel);
-        m_box.setParameter(kChannel, kRecordLevelParameter, level);
+        m_box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, level);
         opening.recordPosition = kTopRecordLevel - level;
     }
     return opening;
@@ -67,7 +67,7 @@ QString VolumeWindowLogic::setPlaybackFromSlider(int position)
 QString VolumeWindowLogic::setRecordFromSlider(int position)
 {
     const int level = kTopRecordLevel - position;
-    m_box.setParameter(kChannel, kRecordLevelParameter, level);
+    m_box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, level);
     m_settings.write(kRecordLevelKey, QString::number(level));
     m_settings.write(kRecordPositionKey, QString::number(level));
     return QStringLiteral("录音量：") + QString::number(level) + kPercent;
@@ -81,7 +81,7 @@ QString VolumeWindowLogic::applyPlaybackMute(bool muted, int position)
 
 QString VolumeWindowLogic::applyRecordMute(bool muted, int position)
 {
-    m_box.setParameter(kChannel, kRecordLevelParameter, muted ? 0 : kTopRecordLevel - position);
+    m_box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, muted ? 0 : kTopRecordLevel - position);
     return muted ? QStringLiteral("录音量：静音") : recordPercent(position);
 }
 

@@ -9,7 +9,6 @@
 #include <functional>
 
 class ContactsPort;
-class DispatcherPort;
 class LocationLookup;
 struct CallState;
 
@@ -29,8 +28,10 @@ public:
     static constexpr int kWidth = 417;
     static constexpr int kBottomDistance = 355; // from the screen's bottom to the window's top
 
+    // bringBackMainWindow shows the main window again, from minimised or the tray.
     CallerPopupLogic(CallState& state, QSqlDatabase database, LocationLookup* location,
-                     ContactsPort& contacts, DispatcherPort& mainWindow, Clock clock = monotonicClock());
+                     ContactsPort& contacts, std::function<void()> bringBackMainWindow,
+                     Clock clock = monotonicClock());
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
@@ -97,7 +98,7 @@ private:
     QSqlDatabase m_database;
     LocationLookup* m_lookup;
     ContactsPort& m_contacts;
-    DispatcherPort& m_mainWindow;
+    std::function<void()> m_bringBackMainWindow;
     Clock m_clock;
     QString m_callerNumber;
     QString m_location;

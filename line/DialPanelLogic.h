@@ -2,8 +2,9 @@
 
 #include <QString>
 
+#include <functional>
+
 class ContactsPort;
-class DispatcherPort;
 class PhoneBox;
 
 // What the dial panel does, without its window: which keys the number box takes, dialling and hanging
@@ -11,7 +12,8 @@ class PhoneBox;
 class DialPanelLogic
 {
 public:
-    DialPanelLogic(PhoneBox& box, ContactsPort& contacts, DispatcherPort& mainWindow);
+    // bringBackMainWindow shows the main window again, from minimised or the tray.
+    DialPanelLogic(PhoneBox& box, ContactsPort& contacts, std::function<void()> bringBackMainWindow);
 
     // Digits, "*" and "#" can be typed into the number box; everything else is swallowed.
     static bool acceptsTypedCharacter(QChar character);
@@ -39,5 +41,5 @@ public:
 private:
     PhoneBox& m_box;
     ContactsPort& m_contacts;
-    DispatcherPort& m_mainWindow;
+    std::function<void()> m_bringBackMainWindow;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "box/BoxCodes.h"
+
 #include <QString>
 
 class PhoneBox;
@@ -13,7 +15,7 @@ class VolumeWindowLogic
 {
 public:
     static constexpr int kPlaybackSliderMax = 100;
-    static constexpr int kTopRecordLevel = 7;
+    static constexpr int kTopRecordLevel = BoxParameter::kTopRecordingLevel;
 
     VolumeWindowLogic(SettingsFile& settings, SoundMixer& mixer, PhoneBox& box);
 

@@ -1,6 +1,6 @@
-#include "calls/VolumeWindow.h"
+#include "line/VolumeWindow.h"
 
-#include "calls/VolumeWindowLogic.h"
+#include "line/VolumeWindowLogic.h"
 #include "ui_VolumeWindow.h"
 
 #include <QCursor>

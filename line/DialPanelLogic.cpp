@@ -1,16 +1,10 @@
-#include "calls/DialPanelLogic.h"
+#include "line/DialPanelLogic.h"
 
+#include "box/BoxCodes.h"
 #include "box/PhoneBox.h"
-#include "calls/ContactsPort.h"
-#include "calls/DispatcherPort.h"
+#include "line/ContactsPort.h"
 
 namespace {
-constexpr int kChannel = 0;
-constexpr int kSpeakerSwitch = 4;
-constexpr int kPanelLineSwitch = 2;
-constexpr int kDial = 1;
-constexpr int kHangUp = 4;
-constexpr int kDialMode = 0; // the box's device type
 constexpr int kShortestNumber = 3;
 constexpr int kFrontPage = 0;
 constexpr int kContactsPage = 1;
@@ -33,8 +27,9 @@ bool isSeparator(QChar c)
 }
 } // namespace
 
-DialPanelLogic::DialPanelLogic(PhoneBox& box, ContactsPort& contacts, DispatcherPort& mainWindow)
-    : m_box(box), m_contacts(contacts), m_mainWindow(mainWindow)
+DialPanelLogic::DialPanelLogic(PhoneBox& box, ContactsPort& contacts,
+                               std::function<void()> bringBackMainWindow)
+    : m_box(box), m_contacts(contacts), m_bringBackMainWindow(std::move(bringBackMainWindow))
 {
 }
 
@@ -79,23 +74,23 @@ bool DialPanelLogic::dial(const QString& number)
     const QString dialled = dialledNumber(number);
     if (dialled.isEmpty())
         return false;
-    m_box.setSwitch(kChannel, kSpeakerSwitch, 1);
-    m_box.callControl(kChannel, kDial, kDialMode, dialled);
-    m_box.setSwitch(kChannel, kPanelLineSwitch, 1);
+    m_box.setSwitch(kBoxChannel, BoxSwitch::Speaker, 1);
+    m_box.callControl(kBoxChannel, BoxCall::Dial, BoxCall::kDialMode, dialled);
+    m_box.setSwitch(kBoxChannel, BoxSwitch::PanelLine, 1);
     return true;
 }
 
 void DialPanelLogic::hangUp()
 {
-    m_box.callControl(kChannel, kHangUp, 0, QString());
-    m_box.setSwitch(kChannel, kPanelLineSwitch, 0);
+    m_box.callControl(kBoxChannel, BoxCall::HangUp, 0, QString());
+    m_box.setSwitch(kBoxChannel, BoxSwitch::PanelLine, 0);
 }
 
 void DialPanelLogic::findContacts(const QString& number)
 {
     m_contacts.setAutoLoadContact();
     // Opened at an off-hook the main window is minimised to the tray; activating alone would not show it.
-    m_mainWindow.setMainWindowNormal();
+    m_bringBackMainWindow();
     m_contacts.showContactsPage();
     m_contacts.searchContacts(number);
 }

@@ -20,7 +20,6 @@ public:
     ScreenPickMenu(ScreenNumberCapture& capture, const QString& text, QWidget* parent = nullptr);
     ~ScreenPickMenu() override;
 
-    Ui::ScreenPickMenu& ui() { return *m_ui; }
     void setText(const QString& text); // a new capture while the menu is open
 
 private:

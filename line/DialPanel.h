@@ -10,7 +10,8 @@ class DialPanel;
 }
 
 // The on-screen keypad: the number box, the keys, "拨号" and "挂断" through the box and the call's
-// status. The buttons below the tab (recording, volume) are wired by whoever opens the panel.
+// status. What the buttons below the tab (recording, volume) ask for is signalled to whoever opens the
+// panel.
 class DialPanel : public QWidget
 {
     Q_OBJECT
@@ -18,8 +19,6 @@ class DialPanel : public QWidget
 public:
     explicit DialPanel(DialPanelLogic& logic, QWidget* parent = nullptr);
     ~DialPanel() override;
-
-    Ui::DialPanel& ui() { return *m_ui; }
 
     QString number() const;
     void setNumber(const QString& number);
@@ -31,6 +30,13 @@ public:
     void showHungUp();   // its double click: the status only
     // Gone without the hang-up of a close (the dispatcher hung up already).
     void destroyWithoutHangUp();
+
+signals:
+    void pauseRecordingRequested();  // 暂停录音超级按钮1
+    void resumeRecordingRequested(); // 恢复录音超级按钮1
+    // 音量超级按钮1: its press closes an open volume window, its click (a release on it) opens one.
+    void volumePressed();
+    void volumeClicked();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

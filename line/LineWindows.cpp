@@ -1,14 +1,13 @@
-#include "calls/LineWindows.h"
+#include "line/LineWindows.h"
 
-#include "calls/CallerPopup.h"
-#include "calls/ContactsPort.h"
-#include "calls/DialPanel.h"
-#include "calls/DispatcherPort.h"
-#include "calls/ScreenPickMenu.h"
-#include "calls/VolumeWindow.h"
+#include "calls/DeviceEventDispatcher.h"
+#include "line/CallerPopup.h"
+#include "line/ContactsPort.h"
+#include "line/DialPanel.h"
+#include "line/ScreenPickMenu.h"
+#include "line/VolumeWindow.h"
 #include "platform/Prompt.h"
 #include "platform/SelectionReader.h"
-#include "ui_DialPanel.h"
 
 namespace {
 const QString kNoNumber = QStringLiteral("没有取到电话号码！");
@@ -23,8 +22,9 @@ void bringForward(QWidget* window)
 
 LineWindows::LineWindows(Deps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)),
-      m_popupLogic(m_deps.state, m_deps.database, m_deps.location, m_deps.contacts, m_deps.mainWindow),
-      m_panelLogic(m_deps.box, m_deps.contacts, m_deps.mainWindow),
+      m_popupLogic(m_deps.state, m_deps.database, m_deps.location, m_deps.contacts,
+                   [this] { showMainWindowNormal(); }),
+      m_panelLogic(m_deps.box, m_deps.contacts, [this] { showMainWindowNormal(); }),
       m_volumeLogic(m_deps.settings, m_deps.mixer, m_deps.box), m_capture(m_deps.settings, captureActions())
 {
     connect(&m_hotKey, &GlobalHotKey::pressed, &m_capture, &ScreenNumberCapture::hotKeyPressed);
@@ -38,11 +38,25 @@ LineWindows::~LineWindows()
         delete window;
 }
 
+void LineWindows::follow(const DeviceEventDispatcher& dispatcher)
+{
+    // Direct connections: each step's windows have followed before the dispatcher's next step.
+    connect(&dispatcher, &DeviceEventDispatcher::dialToneNoticed, this, &LineWindows::showDialToneNotice);
+    connect(&dispatcher, &DeviceEventDispatcher::liftedToDial, this, &LineWindows::openDialPanelToDial);
+    connect(&dispatcher, &DeviceEventDispatcher::announcedCallEnded, this, &LineWindows::showPopupLinkNumber);
+    connect(&dispatcher, &DeviceEventDispatcher::callEndedAtPanel, this, &LineWindows::endCallAtPanel);
+    connect(&dispatcher, &DeviceEventDispatcher::mainWindowReturns, this, &LineWindows::bringBackMainWindow);
+    connect(&dispatcher, &DeviceEventDispatcher::callerAnnounced, this, &LineWindows::openPopup);
+    connect(&dispatcher, &DeviceEventDispatcher::announcedCallTimed, this, &LineWindows::timeAnnouncedCall);
+    connect(&dispatcher, &DeviceEventDispatcher::talkTimerStopped, this, &LineWindows::stopPopupTimer);
+    connect(&dispatcher, &DeviceEventDispatcher::digitsDialled, this, &LineWindows::showDialledNumber);
+}
+
 ScreenNumberCapture::Actions LineWindows::captureActions()
 {
     ScreenNumberCapture::Actions actions;
     actions.selectedText = &SelectionReader::selectedText;
-    actions.minimiseMainWindow = [this] { m_deps.mainWindow.minimiseMainWindow(); };
+    actions.minimiseMainWindow = [this] { minimiseMainWindow(); };
     actions.openMenu = [this](const QString& text) { openPickMenu(text); };
     actions.dial = [this](const QString& text) { dialCaptured(text); };
     actions.addAsContact = [this](const QString& text) { addCapturedAsContact(text); };
@@ -56,12 +70,12 @@ CallerPopup* LineWindows::popup() const
     return m_popup;
 }
 
-bool LineWindows::isPopupLoaded() const
+bool LineWindows::isPopupOpen() const
 {
     return m_popup != nullptr;
 }
 
-void LineWindows::loadPopup()
+void LineWindows::openPopup()
 {
     if (!m_popup)
         m_popup = new CallerPopup(m_popupLogic);
@@ -74,16 +88,12 @@ void LineWindows::showPopupLinkNumber(const QString& linkNumber)
         m_popup->showLinkNumber(linkNumber);
 }
 
-void LineWindows::resetPopupForCall(const QString& callTime)
+void LineWindows::timeAnnouncedCall(const QString& callTime)
 {
-    if (m_popup)
-        m_popup->resetForCall(callTime);
-}
-
-void LineWindows::startPopupTalkTimer()
-{
-    if (m_popup)
-        m_popup->startTalkTimer();
+    if (!m_popup)
+        return;
+    m_popup->resetForCall(callTime);
+    m_popup->startTalkTimer();
 }
 
 void LineWindows::stopPopupTimer()
@@ -99,15 +109,9 @@ DialPanel* LineWindows::dialPanel() const
     return m_panel;
 }
 
-bool LineWindows::isDialPanelLoaded() const
+bool LineWindows::isDialPanelOpen() const
 {
     return m_panel != nullptr;
-}
-
-bool LineWindows::isMainWindowMinimised() const
-{
-    // Minimising hides the main window to the tray.
-    return m_deps.mainWidget && (m_deps.mainWidget->isMinimized() || m_deps.mainWidget->isHidden());
 }
 
 void LineWindows::loadDialPanel()
@@ -117,20 +121,19 @@ void LineWindows::loadDialPanel()
         return;
     }
     m_panel = new DialPanel(m_panelLogic);
-    Ui::DialPanel& ui = m_panel->ui();
-    connect(ui.暂停录音超级按钮1, &QAbstractButton::clicked, this, [this] {
+    connect(m_panel, &DialPanel::pauseRecordingRequested, this, [this] {
         if (m_deps.pauseRecording)
             m_deps.pauseRecording();
     });
-    connect(ui.恢复录音超级按钮1, &QAbstractButton::clicked, this, [this] {
+    connect(m_panel, &DialPanel::resumeRecordingRequested, this, [this] {
         if (m_deps.resumeRecording)
             m_deps.resumeRecording();
     });
-    connect(ui.音量超级按钮1, &QAbstractButton::pressed, this, &LineWindows::closeVolumeWindowOnPress);
-    connect(ui.音量超级按钮1, &QAbstractButton::clicked, this, &LineWindows::openVolumeWindow);
+    connect(m_panel, &DialPanel::volumePressed, this, &LineWindows::closeVolumeWindowOnPress);
+    connect(m_panel, &DialPanel::volumeClicked, this, &LineWindows::openVolumeWindow);
     m_panel->setNumber(DialPanelLogic::openingNumber(
-        m_deps.mainWindow.currentPage(), isMainWindowMinimised(), m_deps.contacts.mobileNumber(),
-        m_deps.callLogCurrentCell ? m_deps.callLogCurrentCell() : QString()));
+        m_deps.mainWindowPage ? m_deps.mainWindowPage() : 0, isMainWindowMinimised(),
+        m_deps.contacts.mobileNumber(), m_deps.callLogCurrentCell ? m_deps.callLogCurrentCell() : QString()));
     m_panel->show();
 }
 
@@ -140,13 +143,11 @@ void LineWindows::activateDialPanel()
         bringForward(m_panel);
 }
 
-void LineWindows::destroyDialPanel()
+void LineWindows::openDialPanelToDial()
 {
-    // Gone from now on, although Qt deletes the window a moment later: a new load makes a new panel.
-    if (DialPanel* panel = m_panel.data()) {
-        m_panel.clear();
-        panel->destroyWithoutHangUp();
-    }
+    minimiseMainWindow();
+    loadDialPanel();
+    activateDialPanel();
 }
 
 QString LineWindows::dialPanelNumber() const
@@ -154,22 +155,29 @@ QString LineWindows::dialPanelNumber() const
     return m_panel ? m_panel->number() : QString();
 }
 
-void LineWindows::setDialPanelNumber(const QString& number)
+void LineWindows::showDialledNumber(const QString& number)
 {
     if (m_panel)
         m_panel->setNumber(number);
 }
 
-void LineWindows::showDialPanelBalloon(const QString& text)
+void LineWindows::showDialToneNotice(const QString& notice)
 {
     if (m_panel)
-        m_panel->showBalloon(text);
+        m_panel->showBalloon(notice);
 }
 
-void LineWindows::hangUpFromPanel()
+void LineWindows::endCallAtPanel(bool panelCloses)
 {
-    if (m_panel)
-        m_panel->hangUp();
+    DialPanel* panel = m_panel.data();
+    if (!panel)
+        return;
+    panel->hangUp();
+    if (!panelCloses)
+        return;
+    // Gone from now on, although Qt deletes the window a moment later: a new load makes a new panel.
+    m_panel.clear();
+    panel->destroyWithoutHangUp();
 }
 
 void LineWindows::openDialPanelForGridNumber()
@@ -188,6 +196,34 @@ void LineWindows::openDialPanel()
 {
     loadDialPanel();
     activateDialPanel();
+}
+
+// ---- the main window ----
+
+void LineWindows::minimiseMainWindow()
+{
+    m_deps.mainWindow.setWindowState(m_deps.mainWindow.windowState() | Qt::WindowMinimized);
+}
+
+bool LineWindows::isMainWindowMinimised() const
+{
+    // Minimising hides the main window to the tray.
+    return m_deps.mainWindow.isMinimized() || m_deps.mainWindow.isHidden();
+}
+
+void LineWindows::showMainWindowNormal()
+{
+    // Minimising may have hidden the window to the tray: it has to be shown again as well.
+    m_deps.mainWindow.setWindowState(Qt::WindowNoState);
+    m_deps.mainWindow.show();
+    m_deps.mainWindow.raise();
+    m_deps.mainWindow.activateWindow();
+}
+
+void LineWindows::bringBackMainWindow()
+{
+    m_deps.mainWindow.activateWindow();
+    showMainWindowNormal();
 }
 
 // ---- volume window ----
@@ -253,7 +289,7 @@ void LineWindows::dialCaptured(const QString& text)
 void LineWindows::addCapturedAsContact(const QString& text)
 {
     // The capture minimised the main window to the tray: it has to come back to be seen.
-    m_deps.mainWindow.setMainWindowNormal();
+    showMainWindowNormal();
     m_deps.contacts.showContactsPage();
     m_deps.contacts.setMobileNumber(text);
 }

@@ -1,6 +1,6 @@
-#include "calls/CallerPopup.h"
+#include "line/CallerPopup.h"
 
-#include "calls/CallerPopupLogic.h"
+#include "line/CallerPopupLogic.h"
 #include "platform/Balloon.h"
 #include "platform/PlainText.h"
 #include "platform/Prompt.h"

@@ -1,6 +1,6 @@
-#include "calls/DialPanel.h"
+#include "line/DialPanel.h"
 
-#include "calls/DialPanelLogic.h"
+#include "line/DialPanelLogic.h"
 #include "platform/Balloon.h"
 #include "platform/Prompt.h"
 #include "ui_DialPanel.h"
@@ -55,6 +55,10 @@ DialPanel::DialPanel(DialPanelLogic& logic, QWidget* parent)
     connect(m_ui->断开按钮, &QAbstractButton::clicked, this, &DialPanel::hangUp);
     connect(m_ui->资料记录超级按钮2, &QAbstractButton::clicked, this,
             [this] { m_logic.findContacts(number()); });
+    connect(m_ui->暂停录音超级按钮1, &QAbstractButton::clicked, this, &DialPanel::pauseRecordingRequested);
+    connect(m_ui->恢复录音超级按钮1, &QAbstractButton::clicked, this, &DialPanel::resumeRecordingRequested);
+    connect(m_ui->音量超级按钮1, &QAbstractButton::pressed, this, &DialPanel::volumePressed);
+    connect(m_ui->音量超级按钮1, &QAbstractButton::clicked, this, &DialPanel::volumeClicked);
     // Their double clicks only show the status: a second dial or hang-up must not reach the box.
     m_ui->拨号按钮->installEventFilter(this);
     m_ui->断开按钮->installEventFilter(this);

@@ -1,9 +1,10 @@
 #pragma once
 
-#include "calls/CallerPopupLogic.h"
-#include "calls/DialPanelLogic.h"
-#include "calls/ScreenNumberCapture.h"
-#include "calls/VolumeWindowLogic.h"
+#include "calls/LineWindowsQuery.h"
+#include "line/CallerPopupLogic.h"
+#include "line/DialPanelLogic.h"
+#include "line/ScreenNumberCapture.h"
+#include "line/VolumeWindowLogic.h"
 #include "platform/GlobalHotKey.h"
 
 #include <QObject>
@@ -14,8 +15,8 @@
 
 class CallerPopup;
 class ContactsPort;
+class DeviceEventDispatcher;
 class DialPanel;
-class DispatcherPort;
 class LocationLookup;
 class PhoneBox;
 class ScreenPickMenu;
@@ -25,10 +26,10 @@ class VolumeWindow;
 struct CallState;
 
 // The windows the line opens or drives: the incoming-call pop-up, the dial panel, the screen number
-// capture with its hot key and menu, and the volume window. Each window exists only while it is open
-// (loaded); its logic lives here for the whole run. The dispatcher's window port forwards the pop-up's
-// and the panel's operations here.
-class LineWindows : public QObject
+// capture with its hot key and menu, and the volume window. Each window exists only while it is open;
+// its logic lives here for the whole run. They follow the dispatcher's signals, and put the main window
+// aside and bring it back where the line's windows take its place.
+class LineWindows : public QObject, public LineWindowsQuery
 {
     Q_OBJECT
 
@@ -42,8 +43,8 @@ public:
         LocationLookup* location; // nullptr: locations stay empty
         SoundMixer& mixer;
         ContactsPort& contacts;
-        DispatcherPort& mainWindow;
-        QWidget* mainWidget;
+        QWidget& mainWindow;
+        std::function<int()> mainWindowPage;         // the page 高级选择夹1 shows
         std::function<QString()> callLogCurrentCell; // text of 高级表格1's current cell
         std::function<void()> pauseRecording;
         std::function<void()> resumeRecording;
@@ -52,29 +53,37 @@ public:
     explicit LineWindows(Deps deps, QObject* parent = nullptr);
     ~LineWindows() override;
 
+    // From now on the windows follow what the dispatcher signals.
+    void follow(const DeviceEventDispatcher& dispatcher);
+
+    bool isPopupOpen() const override;
+    bool isDialPanelOpen() const override;
+    QString dialPanelNumber() const override;
+
     // Incoming-call pop-up.
     CallerPopup* popup() const;
-    bool isPopupLoaded() const;
-    void loadPopup();
-    void showPopupLinkNumber(const QString& linkNumber);
-    void resetPopupForCall(const QString& callTime);
-    void startPopupTalkTimer();
+    void openPopup(); // non-modal; an open pop-up is not made again
+    void timeAnnouncedCall(const QString& callTime);
     void stopPopupTimer();
+    void showPopupLinkNumber(const QString& linkNumber); // 录音号编辑框4, with the input focus
 
     // Dial panel.
     DialPanel* dialPanel() const;
-    bool isDialPanelLoaded() const;
-    void loadDialPanel();
+    void loadDialPanel(); // non-modal; an open panel is not made again
     void activateDialPanel();
-    void destroyDialPanel();
-    QString dialPanelNumber() const;
-    void setDialPanelNumber(const QString& number);
-    void showDialPanelBalloon(const QString& text);
-    void hangUpFromPanel();
+    // In place of the main window, which is minimised.
+    void openDialPanelToDial();
+    void showDialToneNotice(const QString& notice); // the balloon of an open panel
+    void showDialledNumber(const QString& number);
+    // The panel hangs up; closing, it goes without a second hang-up.
+    void endCallAtPanel(bool panelCloses);
     // The front page's "拨号": the panel with the call log's current cell.
     void openDialPanelForGridNumber();
     // The contact form's "拔号": the panel, which takes the contact's mobile number when it opens.
     void openDialPanel();
+
+    // The main window, put aside by the line's windows, back in its normal state, shown and active.
+    void bringBackMainWindow();
 
     // Volume window, from a "音量" button of host: the press closes an open window, the click (a release
     // on the button) opens it.
@@ -95,7 +104,9 @@ private:
     void openPickMenu(const QString& text);
     void dialCaptured(const QString& text);
     void addCapturedAsContact(const QString& text);
+    void minimiseMainWindow();
     bool isMainWindowMinimised() const;
+    void showMainWindowNormal();
 
     Deps m_deps;
     CallerPopupLogic m_popupLogic;

@@ -1,9 +1,8 @@
-#include "calls/CallerPopupLogic.h"
+#include "line/CallerPopupLogic.h"
 
-#include "calls/ContactsPort.h"
-#include "calls/DispatcherPort.h"
 #include "contacts/LocationLookup.h"
 #include "core/CallState.h"
+#include "line/ContactsPort.h"
 #include "platform/Gbk.h"
 #include "platform/LineBreaks.h"
 #include "platform/Prompt.h"
@@ -38,9 +37,10 @@ CallerPopupLogic::Clock CallerPopupLogic::monotonicClock()
 }
 
 CallerPopupLogic::CallerPopupLogic(CallState& state, QSqlDatabase database, LocationLookup* location,
-                                   ContactsPort& contacts, DispatcherPort& mainWindow, Clock clock)
+                                   ContactsPort& contacts, std::function<void()> bringBackMainWindow,
+                                   Clock clock)
     : m_state(state), m_database(std::move(database)), m_lookup(location), m_contacts(contacts),
-      m_mainWindow(mainWindow), m_clock(std::move(clock))
+      m_bringBackMainWindow(std::move(bringBackMainWindow)), m_clock(std::move(clock))
 {
 }
 
@@ -154,7 +154,7 @@ void CallerPopupLogic::close()
 void CallerPopupLogic::showHistory(const QString& shownNumber)
 {
     m_contacts.setAutoLoadContact();
-    m_mainWindow.setMainWindowNormal();
+    m_bringBackMainWindow();
     m_contacts.showContactsPage();
     if (!shownNumber.isEmpty()) {
         m_contacts.searchContacts(shownNumber);

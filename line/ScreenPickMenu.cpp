@@ -1,6 +1,6 @@
-#include "calls/ScreenPickMenu.h"
+#include "line/ScreenPickMenu.h"
 
-#include "calls/ScreenNumberCapture.h"
+#include "line/ScreenNumberCapture.h"
 #include "ui_ScreenPickMenu.h"
 
 #include <QCursor>

@@ -1,4 +1,4 @@
-#include "calls/ScreenNumberCapture.h"
+#include "line/ScreenNumberCapture.h"
 
 #include "core/SettingsFile.h"
 #include "platform/Prompt.h"
