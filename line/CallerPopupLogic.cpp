@@ -77,7 +77,10 @@ CallerPopupLogic::Tick CallerPopupLogic::tick(const QString& linkBoxText)
     if (m_state.popupActiveFlag != kActive)
         return tick;
     tick.timed = true;
-    followNumber(m_state.remoteNumber);
+    // Storing a call empties the line's number for the next one; a pop-up still timed after its call
+    // was stored (a missed call has no on-hook) keeps showing its caller.
+    if (m_state.isCallOpen() || !m_state.remoteNumber.isEmpty())
+        followNumber(m_state.remoteNumber);
     tick.number = m_callerNumber;
 
     m_state.popupElapsedMs = m_clock() - m_state.popupTalkStart;

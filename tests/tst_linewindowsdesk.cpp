@@ -31,6 +31,7 @@ private slots:
     void popupOfAnAnsweredCallSavesTheCaller_data();
     void popupOfAnAnsweredCallSavesTheCaller();
     void callStoredLateIsTheOneItsContactNames();
+    void popupOfAMissedCallKeepsItsCaller();
     void liftWithoutRingOpensThePanel();
     void callHoldsTheFrontPage();
     void capturedNumberDialledFromThePanelIsAnOutgoingCall();
@@ -162,6 +163,25 @@ void TestLineWindowsDesk::callStoredLateIsTheOneItsContactNames()
     QVERIFY(call.next());
     QCOMPARE(call.value(0).toString(), QStringLiteral("13800138000"));
     QVERIFY(!call.next());
+}
+
+void TestLineWindowsDesk::popupOfAMissedCallKeepsItsCaller()
+{
+    StartedDesk started;
+    started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
+    CallerPopup* popup = started.desk.lineWindows().popup();
+    QVERIFY(popup);
+    QTRY_COMPARE(popup->ui().标签7->text(), QStringLiteral("13800138000"));
+
+    // Storing the call empties the line's number for the next call; the pop-up, still timed (no
+    // on-hook ends a missed call), goes on showing whom to call back.
+    started.play(QStringLiteral("miss"));
+    const QList<QStringList> calls = started.calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls[0][1], QStringLiteral("未接"));
+    QVERIFY(popup->talkTimer().isActive());
+    popup->tickTalkTimer();
+    QCOMPARE(popup->ui().标签7->text(), QStringLiteral("13800138000"));
 }
 
 void TestLineWindowsDesk::liftWithoutRingOpensThePanel()
