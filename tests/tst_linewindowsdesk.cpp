@@ -171,7 +171,7 @@ void TestLineWindowsDesk::popupOfAMissedCallKeepsItsCaller()
     started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
     CallerPopup* popup = started.desk.lineWindows().popup();
     QVERIFY(popup);
-    QTRY_COMPARE(popup->ui().标签7->text(), QStringLiteral("13800138000"));
+    QTRY_COMPARE(control<QLabel>(popup, "标签7")->text(), QStringLiteral("13800138000"));
 
     // Storing the call empties the line's number for the next call; the pop-up, still timed (no
     // on-hook ends a missed call), goes on showing whom to call back.
@@ -181,7 +181,7 @@ void TestLineWindowsDesk::popupOfAMissedCallKeepsItsCaller()
     QCOMPARE(calls[0][1], QStringLiteral("未接"));
     QVERIFY(popup->talkTimer().isActive());
     popup->tickTalkTimer();
-    QCOMPARE(popup->ui().标签7->text(), QStringLiteral("13800138000"));
+    QCOMPARE(control<QLabel>(popup, "标签7")->text(), QStringLiteral("13800138000"));
 }
 
 void TestLineWindowsDesk::liftWithoutRingOpensThePanel()
