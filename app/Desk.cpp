@@ -12,7 +12,7 @@
 #include "contacts/MobileLocationLookup.h"
 #include "database/CallStorageCheck.h"
 #include "database/DatabaseCreator.h"
-#include "frontpage/CallLogGridBinding.h"
+#include "frontpage/FrontPage.h"
 #include "line/DialPanel.h"
 #include "output/QueryReport.h"
 #include "output/WorkbookExport.h"
@@ -20,7 +20,7 @@
 #include "platform/Exit.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
-#include "ui_MainWindow.h"
+#include "query/RecordingQueryPage.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -36,23 +36,6 @@ const QString kDesignCaptionPrefix = QStringLiteral("翎川语音通讯 ");
 const QString kDesignVersion = QStringLiteral("V20151120");
 const QString kDefaultSectionAdded = QStringLiteral("\r\n设置文件 %1 中没有[%2]，已补上默认设置");
 const QString kNoDeviceMessage = QStringLiteral("未连接到语音设备！请插入硬件后再试吧！！");
-
-TileViewWidgets tileWidgetsOf(Ui::MainWindow& ui)
-{
-    TileViewWidgets tiles;
-    tiles.baseBoard = ui.房间块_底板2;
-    tiles.container = ui.房间块_容器2;
-    tiles.verticalBar = ui.房间块_纵向滚动条2;
-    tiles.horizontalBar = ui.房间块_横向滚动条2;
-    tiles.corner = ui.房间块_补角2;
-    tiles.templateTile = ui.房间块2;
-    tiles.widthBox = ui.编辑框_房间块宽度;
-    tiles.heightBox = ui.编辑框_房间块高度;
-    tiles.gapBox = ui.编辑框_房间块间隔;
-    tiles.perRowBox = ui.编辑框_每行房间数;
-    tiles.countBox = ui.编辑框_房间块总数;
-    return tiles;
-}
 
 // The recording drive is a mount path ending in "/". A value that names no directory here, such as the
 // default file's E:\ or a disk that is not mounted, would send the recordings to a path relative to
@@ -74,33 +57,30 @@ Desk::Desk()
       m_callLog(m_database.connection(), m_selection), m_linkNumbers(m_database.connection(), m_callState),
       m_recordWriter(m_database.connection(), m_callState, m_boxFacts)
 {
-    Ui::MainWindow& ui = m_mainWindow.ui();
+    FrontPage& front = m_mainWindow.frontPage();
     // VOICEDESK_BOX_UNPLUGGED, _CHANNELS, _SERIAL and _SAMPLE let a person start the desk with another box.
     for (const QString& problem : m_box->applyEnvironment())
         qWarning("%s", qPrintable(problem));
 
-    m_tileBoard = std::make_unique<TileBoard>(
-        tileWidgetsOf(ui), m_channelTable, [this] { return m_mainWindow.currentPage(); },
+    front.attach(
+        m_channelTable, m_callLog, [this] { return m_mainWindow.currentPage(); },
         [this] { refreshCallLogGrid(); });
-
-    m_callLog.setMeasuringView(ui.高级表格1);
-    new CallLogGridBinding(m_callLog, ui.高级表格1, ui.高表1删除, ui.删除);
 
     m_finisher = std::make_unique<CallFinisher>(m_callState, m_settings, m_mainWindow.log(), *m_box,
                                                 m_recordWriter, [this] { refreshCallLogGrid(); });
 
-    connect(ui.暂停录音超级按钮1, &QAbstractButton::clicked, this, [this] { m_finisher->pauseRecording(); });
-    connect(ui.录音超级按钮1, &QAbstractButton::clicked, this, [this] { m_finisher->resumeRecording(); });
-    connect(ui.按钮退出, &QAbstractButton::clicked, this, &Desk::exitProgram);
-    connect(ui.修改用户名和密码, &QAction::triggered, this, &Desk::reopenLogin);
+    connect(&front, &FrontPage::pauseRecordingRequested, this, [this] { m_finisher->pauseRecording(); });
+    connect(&front, &FrontPage::resumeRecordingRequested, this, [this] { m_finisher->resumeRecording(); });
+    connect(&m_mainWindow.contactsPage(), &ContactsPage::exitRequested, this, &Desk::exitProgram);
+    connect(&m_mainWindow, &MainWindow::accountChangeChosen, this, &Desk::reopenLogin);
 
     wirePagesAndSettings();
     connect(&m_mainWindow, &MainWindow::pageChanged, this, &Desk::onMainTabPageChanged);
     connect(&m_mainWindow, &MainWindow::closing, this, &Desk::shutdownCleanup);
     connect(&m_mainWindow, &MainWindow::quitFromTrayChosen, this, &Desk::quitFromTray);
 
-    wireUnitTree();
     wireContactsPage();
+    wireTemplatesAndImport();
     wireQueryPage();
     wireLineWindows();
     wireDispatcher();
@@ -138,7 +118,7 @@ void Desk::startApplication()
         return;
 
     // 8. Unit tree.
-    m_unitTree->fill();
+    contactsPage().fillUnitTree();
 
     // 9. Visual style.
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
@@ -164,16 +144,15 @@ void Desk::startApplication()
         return;
 
     // 15. Call-log grid.
-    m_mainWindow.ui().房间块_底板2->update();
+    m_mainWindow.frontPage().repaintTiles();
     refreshCallLogGrid();
 
     // 16. Query filters.
-    m_contactsPage->setAutoLoadContactFlag(QString());
-    m_mainWindow.ui().组合框3方向->setCurrentIndex(0);
-    m_mainWindow.ui().组合框4类型->setCurrentIndex(0);
+    contactsPage().setAutoLoadContactFlag(QString());
+    recordingQueryPage().resetCallFilters();
 
     // 17. Number filter list.
-    m_queryPage->fillNumberFilterList();
+    recordingQueryPage().fillNumberFilterList();
 }
 
 void Desk::prepareSettingsFile()
@@ -256,9 +235,9 @@ bool Desk::buildTiles()
     if (m_mainWindow.currentPage() != MainWindow::FrontPage)
         return true;
     m_channelTable.rebuild(lineTexts());
-    m_tileBoard->readGeometryAndWriteCount();
-    m_tileBoard->rebuildStatusTiles(lineTexts());
-    m_tileBoard->layoutTileScrollBars();
+    tileBoard().readGeometryAndWriteCount();
+    tileBoard().rebuildStatusTiles(lineTexts());
+    tileBoard().layoutTileScrollBars();
     if (m_channelTable.tileCount() == 0) {
         showNoDeviceMessage();
         return false;
@@ -290,10 +269,7 @@ void Desk::wireContactsPage()
         m_network, [this] { return m_settingsFile.read(MobileLocationLookup::hostKey()); });
     m_contactBook =
         std::make_unique<ContactBook>(m_database.connection(), m_selection, m_callState, *m_locationLookup);
-    m_contactsPage = std::make_unique<ContactsPage>(m_mainWindow.ui(), &m_mainWindow, *m_contactBook,
-                                                    m_selection, m_callState);
-    connect(m_contactsPage.get(), &ContactsPage::frontPageRequested, this,
-            [this] { m_mainWindow.showPage(MainWindow::FrontPage); });
+    contactsPage().attach(*m_contactBook, m_selection, m_callState);
 }
 
 LocationLookup& Desk::locationLookup()
@@ -301,36 +277,63 @@ LocationLookup& Desk::locationLookup()
     return *m_locationLookup;
 }
 
+TileBoard& Desk::tileBoard()
+{
+    return m_mainWindow.frontPage().tileBoard();
+}
+
+SettingsPage& Desk::settingsPage()
+{
+    return m_mainWindow.settingsPage();
+}
+
+ContactsPage& Desk::contactsPage()
+{
+    return m_mainWindow.contactsPage();
+}
+
+RecordingQueryPage& Desk::recordingQueryPage()
+{
+    return m_mainWindow.queryPage();
+}
+
+PlaybackBar& Desk::playbackBar()
+{
+    return recordingQueryPage().playbackBar();
+}
+
 void Desk::wireQueryPage()
 {
-    Ui::MainWindow& ui = m_mainWindow.ui();
     m_recordingQuery = std::make_unique<RecordingQuery>(m_database.connection(), m_queryState, m_selection);
     m_playback =
         std::make_unique<RecordingPlayback>(m_database.connection(), *m_box, m_settings, m_selection);
     m_recordingQuery->setStopPlayback([this] { m_playback->stop(); });
-    m_queryPage = std::make_unique<RecordingQueryPage>(
-        *m_recordingQuery, ui, [this] { return m_mainWindow.currentPage(); },
+    recordingQueryPage().attach(
+        *m_recordingQuery, *m_playback, [this] { return m_mainWindow.currentPage(); },
         [this](int page) { m_mainWindow.showPage(page); });
-    m_playbackBar = std::make_unique<PlaybackBar>(*m_playback, ui);
-    connect(m_queryPage.get(), &RecordingQueryPage::recordingSelected, m_playbackBar.get(),
-            &PlaybackBar::callSelected);
 }
 
 void Desk::wirePagesTogether()
 {
+    ContactsPage& contacts = contactsPage();
+    RecordingQueryPage& query = recordingQueryPage();
     // The contact form's two recording buttons list the contact's calls on the query page.
-    connect(m_contactsPage.get(), &ContactsPage::contactRecordingsRequested, this,
-            [this] { m_queryPage->queryContactRecordings(); });
+    query.setContactLinkText([&contacts] { return contacts.linkNumberText(); });
+    connect(&contacts, &ContactsPage::contactRecordingsRequested, this,
+            [&query] { query.queryContactRecordings(); });
     // A recording chosen on the query page lists the contacts made from its call.
-    connect(m_queryPage.get(), &RecordingQueryPage::recordingSelected, this,
-            [this](const QString& linkNumber) {
-                if (!linkNumber.isEmpty())
-                    m_contactsPage->showContactsByLinkNumber();
-            });
-    connect(m_queryPage.get(), &RecordingQueryPage::noteEditRequested, this,
+    connect(&query, &RecordingQueryPage::recordingSelected, this, [&contacts](const QString& linkNumber) {
+        if (!linkNumber.isEmpty())
+            contacts.showContactsByLinkNumber();
+    });
+    connect(&query, &RecordingQueryPage::noteEditRequested, this,
             [this] { m_templateWindows->pickCallNotes(m_selection.linkNumber); });
+    // The caller of a call of either grid recorded in the contacts book.
+    connect(&m_mainWindow.frontPage(), &FrontPage::contactRecordRequested, &contacts,
+            &ContactsPage::recordFromCallLog);
+    connect(&query, &RecordingQueryPage::contactRecordRequested, &contacts, &ContactsPage::recordFromQuery);
     // While the dial panel is open, an empty search is its operator's slip: tell them at the panel.
-    m_contactsPage->setEmptySearchGuard([this] {
+    contacts.setEmptySearchGuard([this] {
         DialPanel* panel = m_lineWindows->dialPanel();
         if (!panel)
             return false;
@@ -346,87 +349,53 @@ void Desk::onMainTabPageChanged(int page)
 
 void Desk::wirePagesAndSettings()
 {
-    Ui::MainWindow& ui = m_mainWindow.ui();
     updatePublicKey = UpdateCheck::shippedPublicKey();
-
-    SettingsPageWidgets widgets;
-    widgets.autoStart = ui.选择框1;
-    widgets.incomingPopup = ui.选择框2;
-    widgets.offHookDialPanel = ui.选择框3;
-    widgets.screenPickup = ui.选择框4;
-    widgets.storeAudio = ui.选择框6;
-    widgets.driveList = ui.硬盘标签43;
-    widgets.driveSpace = ui.硬盘空间标签43;
-    widgets.driveTemplate = ui.选择框7;
-    m_settingsPage = std::make_unique<SettingsPage>(widgets, m_settingsFile, m_settings, *m_box,
-                                                    QCoreApplication::applicationFilePath());
+    settingsPage().attach(m_settingsFile, m_settings, *m_box, QCoreApplication::applicationFilePath());
 
     PageChanges::Steps steps;
     steps.hasChannel = [this] { return m_channelTable.tileCount() != 0; };
     steps.showNoDeviceMessage = [this] { showNoDeviceMessage(); };
-    steps.layoutTileScrollBars = [this] { m_tileBoard->layoutTileScrollBars(); };
+    steps.layoutTileScrollBars = [this] { tileBoard().layoutTileScrollBars(); };
     steps.refreshCallLogGrid = [this] { refreshCallLogGrid(); };
-    steps.contactsPageShown = [this](bool hasChannel) { m_contactsPage->preparePageShown(hasChannel); };
-    steps.queryPageShown = [this](bool hasChannel) { m_queryPage->pageShown(hasChannel); };
-    steps.showSettingsPage = [this] { m_settingsPage->show(); };
-    steps.tickSavedDrive = [this] { m_settingsPage->tickSavedDrive(); };
+    steps.contactsPageShown = [this](bool hasChannel) { contactsPage().preparePageShown(hasChannel); };
+    steps.queryPageShown = [this](bool hasChannel) { recordingQueryPage().pageShown(hasChannel); };
+    steps.showSettingsPage = [this] { settingsPage().pageShown(); };
+    steps.tickSavedDrive = [this] { settingsPage().tickSavedDrive(); };
     m_pageChanges = std::make_unique<PageChanges>(std::move(steps));
 }
 
 bool Desk::checkForUpdate()
 {
-    Ui::MainWindow& ui = m_mainWindow.ui();
     UpdateCheck check(m_network, m_settingsFile, updatePublicKey,
                       QFileInfo(QCoreApplication::applicationFilePath()).fileName(), runModal);
-    if (check.run(m_settings.installedVersion, {ui.更新标签2, ui.更新标签4, ui.更新标签5}))
+    const auto showVersions = [this](const QString& installed, const QString& latest, const QString& date) {
+        settingsPage().showVersions(installed, latest, date);
+    };
+    if (check.run(m_settings.installedVersion, showVersions))
         return true;
     m_mainWindow.hide();
     Exit::now(0);
     return false;
 }
 
-void Desk::wireUnitTree()
+void Desk::wireTemplatesAndImport()
 {
-    Ui::MainWindow& ui = m_mainWindow.ui();
-    m_unitTreePort = std::make_unique<DeskUnitTreePort>(
-        m_mainWindow, [this]() -> ContactsPage& { return *m_contactsPage; },
-        [this] { m_queryPage->runQuery(); });
-
-    m_unitTree = std::make_unique<UnitTree>(m_database.connection(), ui.树型框1, ui.组合框单位部门);
-    connect(ui.按钮项目收缩, &QAbstractButton::clicked, this, [this] { m_unitTree->collapse(); });
-    connect(m_unitTree.get(), &UnitTree::unitSelected, this, [this](const QString& unitId) {
-        m_contactsPage->setSelectedUnitId(unitId);
-        m_contactsPage->listUnitContacts();
-    });
-
+    ContactsPage& contacts = contactsPage();
+    m_templatePickPort =
+        std::make_unique<DeskTemplatePickPort>(m_mainWindow, [this] { recordingQueryPage().runQuery(); });
     m_templateWindows = std::make_unique<TemplateWindowOpener>(
-        m_database.connection(), *m_unitTreePort, [this](QDialog& dialog) { return runModal(dialog); },
-        [this] { m_unitTree->fill(); }, &m_mainWindow);
-    connect(ui.按钮单位部门维护, &QAbstractButton::clicked, this,
+        m_database.connection(), *m_templatePickPort, [this](QDialog& dialog) { return runModal(dialog); },
+        [&contacts] { contacts.fillUnitTree(); }, &m_mainWindow);
+    connect(&contacts, &ContactsPage::templatesRequested, this,
             [this] { m_templateWindows->openForEditing(); });
-    connect(ui.单位部门管理, &QAction::triggered, this, [this] { m_templateWindows->openForEditing(); });
-    connect(ui.加入按钮2, &QAbstractButton::clicked, this, [this] { m_templateWindows->pickDoctor(); });
-    connect(ui.加入按钮1, &QAbstractButton::clicked, this, [this] { m_templateWindows->pickDisease(); });
-
-    ContactFromCallWidgets form;
-    form.window = &m_mainWindow;
-    form.searchBox = ui.编辑框查询;
-    form.mobileBox = ui.编辑框手机号码;
-    form.nameBox = ui.编辑框姓名;
-    form.addButton = ui.按钮添加;
-    m_contactFromCall = std::make_unique<ContactFromCall>(form, *m_unitTreePort, m_selection);
-    connect(ui.资料记录超级按钮2, &QAbstractButton::clicked, this, [this] {
-        QTableView* grid = m_mainWindow.ui().高级表格1;
-        m_contactFromCall->recordFromCallLog(grid->model(), grid->currentIndex().row());
-    });
-    connect(ui.位图按钮1记录, &QAbstractButton::clicked, this, [this] {
-        QTableView* grid = m_mainWindow.ui().高级表格2;
-        m_contactFromCall->recordFromQuery(grid->model(), grid->currentIndex().row());
-    });
+    connect(&contacts, &ContactsPage::doctorPickRequested, this, [this] { m_templateWindows->pickDoctor(); });
+    connect(&contacts, &ContactsPage::diseasePickRequested, this,
+            [this] { m_templateWindows->pickDisease(); });
 
     // The menu item is hidden and disabled by the form; nothing shows it.
     m_contactImport = std::make_unique<ContactImport>(m_database.connection(), &m_mainWindow);
-    connect(ui.批量导入联系人, &QAction::triggered, this, [this] { m_contactImport->importContacts(); });
+    connect(&m_mainWindow, &MainWindow::contactImportChosen, this,
+            [this] { m_contactImport->importContacts(); });
 }
 
 void Desk::shutdownCleanup()
@@ -455,8 +424,8 @@ void Desk::quitFromTray()
 
 void Desk::wireLineWindows()
 {
-    Ui::MainWindow& ui = m_mainWindow.ui();
-    m_contactsPort = std::make_unique<DeskContactsPort>(m_mainWindow, *m_unitTreePort);
+    FrontPage& front = m_mainWindow.frontPage();
+    m_contactsPort = std::make_unique<DeskContactsPort>(m_mainWindow, contactsPage());
     LineWindows::Deps deps{
         m_callState,
         m_settingsFile,
@@ -467,17 +436,17 @@ void Desk::wireLineWindows()
         *m_contactsPort,
         m_mainWindow,
         [this] { return m_mainWindow.currentPage(); },
-        [&ui] { return ui.高级表格1->currentIndex().data().toString(); },
+        [&front] { return front.currentCallLogText(); },
         [this] { m_finisher->pauseRecording(); },
         [this] { m_finisher->resumeRecording(); },
     };
     m_lineWindows = std::make_unique<LineWindows>(std::move(deps));
 
     LineWindows* windows = m_lineWindows.get();
-    connect(ui.拨号超级按钮1, &QAbstractButton::clicked, windows, &LineWindows::openDialPanelForGridNumber);
-    connect(ui.拔号按钮1, &QAbstractButton::clicked, windows, &LineWindows::openDialPanel);
-    connect(ui.音量超级按钮1, &QAbstractButton::pressed, windows, &LineWindows::closeVolumeWindowOnPress);
-    connect(ui.音量超级按钮1, &QAbstractButton::clicked, windows, &LineWindows::openVolumeWindow);
+    connect(&front, &FrontPage::dialRequested, windows, &LineWindows::openDialPanelForGridNumber);
+    connect(&contactsPage(), &ContactsPage::dialPanelRequested, windows, &LineWindows::openDialPanel);
+    connect(&front, &FrontPage::volumePressed, windows, &LineWindows::closeVolumeWindowOnPress);
+    connect(&front, &FrontPage::volumeRequested, windows, &LineWindows::openVolumeWindow);
     connect(&m_mainWindow, &MainWindow::closing, windows, &LineWindows::unregisterPickupHotKey);
 }
 
@@ -485,7 +454,7 @@ void Desk::wireDispatcher()
 {
     DeviceEventDispatcher::Callbacks frame;
     frame.rebuildChannelTable = [this] { m_channelTable.rebuild(lineTexts()); };
-    frame.rebuildStatusTiles = [this] { m_tileBoard->rebuildStatusTiles(lineTexts()); };
+    frame.rebuildStatusTiles = [this] { tileBoard().rebuildStatusTiles(lineTexts()); };
     m_dispatcher =
         std::make_unique<DeviceEventDispatcher>(m_callState, m_boxFacts, m_settings, m_mainWindow.log(),
                                                 *m_box, *m_lineWindows, m_linkNumbers, *m_finisher, frame);
@@ -493,27 +462,25 @@ void Desk::wireDispatcher()
 
     // What the main window shows of the line; the windows of the line follow the rest.
     DeviceEventDispatcher* dispatcher = m_dispatcher.get();
-    Ui::MainWindow& ui = m_mainWindow.ui();
-    connect(dispatcher, &DeviceEventDispatcher::eventArrived, this, [&ui] { ui.房间块2->setFocus(); });
-    connect(dispatcher, &DeviceEventDispatcher::handsetLifted, this, [&ui] {
-        ui.关联编号标签43->setText(QString());
-        ui.按钮添加->setEnabled(true);
+    FrontPage& front = m_mainWindow.frontPage();
+    ContactsPage& contacts = contactsPage();
+    connect(dispatcher, &DeviceEventDispatcher::eventArrived, &front, &FrontPage::focusTemplateTile);
+    connect(dispatcher, &DeviceEventDispatcher::handsetLifted, &contacts, [&contacts] {
+        contacts.setLinkNumberText(QString());
+        contacts.setAddButtonEnabled(true);
     });
-    connect(dispatcher, &DeviceEventDispatcher::linkNumberGiven, ui.关联编号标签43, &QLabel::setText);
-    connect(dispatcher, &DeviceEventDispatcher::frontPageHeld, this,
-            [this] { m_mainWindow.showPage(MainWindow::FrontPage); });
-    connect(dispatcher, &DeviceEventDispatcher::otherPagesRestricted, this, [this](bool restricted) {
-        for (int page = MainWindow::ContactsPage; page <= MainWindow::SettingsPage; ++page)
-            m_mainWindow.setPageRestricted(page, restricted);
-    });
+    connect(dispatcher, &DeviceEventDispatcher::linkNumberGiven, &contacts, &ContactsPage::setLinkNumberText);
+    connect(dispatcher, &DeviceEventDispatcher::frontPageHeld, &m_mainWindow, &MainWindow::showFrontPage);
+    connect(dispatcher, &DeviceEventDispatcher::otherPagesRestricted, &m_mainWindow,
+            &MainWindow::setOtherPagesRestricted);
     m_lineWindows->follow(*dispatcher);
 }
 
 void Desk::wireOutput()
 {
-    Ui::MainWindow& ui = m_mainWindow.ui();
-    connect(ui.位图按钮1清单, &QAbstractButton::clicked, this,
-            [this] { exportGridToWorkbook(&m_mainWindow, m_queryPage->grid()); });
-    connect(ui.位图按钮1打印, &QAbstractButton::clicked, this,
-            [this] { QueryReport::open(&m_mainWindow, m_queryPage->grid(), m_queryState); });
+    RecordingQueryPage& query = recordingQueryPage();
+    connect(&query, &RecordingQueryPage::exportRequested, this,
+            [this, &query] { exportGridToWorkbook(&m_mainWindow, query.grid()); });
+    connect(&query, &RecordingQueryPage::printRequested, this,
+            [this, &query] { QueryReport::open(&m_mainWindow, query.grid(), m_queryState); });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/DeskContactsPort.h"
-#include "app/DeskUnitTreePort.h"
+#include "app/DeskTemplatePickPort.h"
 #include "app/MainWindow.h"
 #include "app/PageChanges.h"
 #include "box/BoxFacts.h"
@@ -9,10 +9,8 @@
 #include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
 #include "calls/LinkNumbers.h"
-#include "contacts/ContactFromCall.h"
 #include "contacts/ContactImport.h"
 #include "contacts/TemplateWindowOpener.h"
-#include "contacts/UnitTree.h"
 #include "core/CallState.h"
 #include "core/QueryState.h"
 #include "core/Selection.h"
@@ -83,19 +81,19 @@ public:
     Database& database() { return m_database; }
     SimulatedPhoneBox& phoneBox() { return *m_box; }
     ChannelTable& channelTable() { return m_channelTable; }
-    TileBoard& tileBoard() { return *m_tileBoard; }
+    TileBoard& tileBoard();
     CallLogGrid& callLog() { return m_callLog; }
     CallFinisher& callFinisher() { return *m_finisher; }
     int pickupHotKeyId() const { return m_pickupHotKeyId; }
     // The pages' preparation; the contacts and query pages fill their hooks here.
     PageChanges& pageChanges() { return *m_pageChanges; }
-    SettingsPage& settingsPage() { return *m_settingsPage; }
-    ContactsPage& contactsPage() { return *m_contactsPage; }
+    SettingsPage& settingsPage();
+    ContactsPage& contactsPage();
     LocationLookup& locationLookup();
     QueryState& queryState() { return m_queryState; }
-    RecordingQueryPage& recordingQueryPage() { return *m_queryPage; }
+    RecordingQueryPage& recordingQueryPage();
     RecordingPlayback& recordingPlayback() { return *m_playback; }
-    PlaybackBar& playbackBar() { return *m_playbackBar; }
+    PlaybackBar& playbackBar();
     LineWindows& lineWindows() { return *m_lineWindows; }
 
 private:
@@ -113,15 +111,14 @@ private:
     void showNoDeviceMessage();
     void wirePagesAndSettings();
     bool checkForUpdate();
-    void wireUnitTree();
     void wireContactsPage();
+    void wireTemplatesAndImport();
     void wireQueryPage();
     void wirePagesTogether();
     void wireLineWindows();
     void wireDispatcher();
     void wireOutput();
 
-    MainWindow m_mainWindow;
     SettingsFile m_settingsFile;
     StartupSettings m_settings;
     BoxFacts m_boxFacts;
@@ -131,7 +128,6 @@ private:
     std::unique_ptr<SimulatedPhoneBox> m_box;
     std::unique_ptr<BoxControlServer> m_boxServer;
     ChannelTable m_channelTable;
-    std::unique_ptr<TileBoard> m_tileBoard;
     CallLogGrid m_callLog;
     LinkNumbers m_linkNumbers;
     CallRecordWriter m_recordWriter;
@@ -139,32 +135,28 @@ private:
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
 
-    // Page changes, settings page and version check
+    // Page changes and version check
     QNetworkAccessManager m_network;
-    std::unique_ptr<SettingsPage> m_settingsPage;
     std::unique_ptr<PageChanges> m_pageChanges;
 
-    // Contacts page: the unit tree, the item-template window, contacts from calls, the batch import.
-    std::unique_ptr<DeskUnitTreePort> m_unitTreePort;
-    std::unique_ptr<UnitTree> m_unitTree;
-    std::unique_ptr<TemplateWindowOpener> m_templateWindows;
-    std::unique_ptr<ContactFromCall> m_contactFromCall;
-    std::unique_ptr<ContactImport> m_contactImport;
-
-    // Page 信息记录: the contacts book, its page and the mobile-number location lookup.
+    // Page 信息记录: the contacts book and the mobile-number location lookup; the item-template window and
+    // the batch import.
     std::unique_ptr<MobileLocationLookup> m_locationLookup;
     std::unique_ptr<ContactBook> m_contactBook;
-    std::unique_ptr<ContactsPage> m_contactsPage;
-    // Page 录音查询: the query and the playback, then the bindings of their controls (gone first).
+    std::unique_ptr<DeskTemplatePickPort> m_templatePickPort;
+    std::unique_ptr<TemplateWindowOpener> m_templateWindows;
+    std::unique_ptr<ContactImport> m_contactImport;
+    // Page 录音查询: the query and the playback.
     QueryState m_queryState;
     std::unique_ptr<RecordingQuery> m_recordingQuery;
     std::unique_ptr<RecordingPlayback> m_playback;
-    std::unique_ptr<RecordingQueryPage> m_queryPage;
-    std::unique_ptr<PlaybackBar> m_playbackBar;
     // The windows of the line: incoming-call pop-up, dial panel, screen number capture, volume window.
     AlsaSoundMixer m_soundMixer;
     std::unique_ptr<DeskContactsPort> m_contactsPort;
     std::unique_ptr<LineWindows> m_lineWindows;
     // It asks the windows of the line, so it comes after them and goes before them.
     std::unique_ptr<DeviceEventDispatcher> m_dispatcher;
+
+    // Last, so that it goes first: its pages work on the objects above until they are gone.
+    MainWindow m_mainWindow;
 };

@@ -2,7 +2,7 @@
 
 #include "app/MainWindow.h"
 #include "contacts/ContactSearchPort.h"
-#include "ui_MainWindow.h"
+#include "contacts/ContactsPage.h"
 
 DeskContactsPort::DeskContactsPort(MainWindow& mainWindow, ContactSearchPort& search)
     : m_mainWindow(mainWindow), m_search(search)
@@ -21,33 +21,32 @@ void DeskContactsPort::setAutoLoadContact()
 
 void DeskContactsPort::searchContacts(const QString& text)
 {
-    m_mainWindow.ui().编辑框查询->setText(text);
+    m_mainWindow.contactsPage().setSearchText(text);
     m_search.searchContacts();
 }
 
 void DeskContactsPort::showContactsByLinkNumber()
 {
-    m_mainWindow.ui().编辑框查询->clear();
+    m_mainWindow.contactsPage().clearSearchText();
     m_search.showContactsByLinkNumber();
 }
 
 QString DeskContactsPort::mobileNumber() const
 {
-    return m_mainWindow.ui().编辑框手机号码->text();
+    return m_mainWindow.contactsPage().mobileNumber();
 }
 
 void DeskContactsPort::setMobileNumber(const QString& number)
 {
-    m_mainWindow.ui().编辑框手机号码->setText(number);
+    m_mainWindow.contactsPage().setMobileNumber(number);
 }
 
 void DeskContactsPort::startNewContactName()
 {
-    m_mainWindow.ui().编辑框姓名->setText(QStringLiteral("新客户"));
-    m_mainWindow.ui().编辑框姓名->setFocus();
+    m_mainWindow.contactsPage().startNewContactName();
 }
 
 void DeskContactsPort::setAddButtonEnabled(bool enabled)
 {
-    m_mainWindow.ui().按钮添加->setEnabled(enabled);
+    m_mainWindow.contactsPage().setAddButtonEnabled(enabled);
 }

@@ -6,7 +6,7 @@ class ContactSearchPort;
 class MainWindow;
 
 // The contacts page as the windows of the line reach it: its searches through the contact search port,
-// the form's boxes through the main window's controls.
+// the form's boxes through the page's own methods.
 class DeskContactsPort final : public ContactsPort
 {
 public:

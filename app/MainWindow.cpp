@@ -1,9 +1,12 @@
 #include "app/MainWindow.h"
 
 #include "app/Clock.h"
-#include "app/OperationsLogBox.h"
+#include "app/SettingsPage.h"
 #include "widgets/TabBarAccessible.h"
+#include "contacts/ContactsPage.h"
+#include "frontpage/FrontPage.h"
 #include "platform/Resources.h"
+#include "query/RecordingQueryPage.h"
 #include "ui_MainWindow.h"
 
 #include <QAccessible>
@@ -17,24 +20,26 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::make_un
     m_ui->setupUi(this);
     move(50, 50);
     setWindowIcon(QIcon(QStringLiteral(":/voicedesk/voicedesk.png")));
-    new OperationsLogBox(m_log, *m_ui->操作记录编辑框1);
+    frontPage().showOperationsLog(m_log);
     TabBarAccessible::install(tabBar());
 
-    // Only 系统维护 belongs to the menu bar; the other menus are popped up by code.
-    for (QMenu* popupOnly : {m_ui->菜单, m_ui->保存照片, m_ui->高表1删除, m_ui->关闭1})
-        popupOnly->menuAction()->setVisible(false);
+    // Only 系统维护 belongs to the menu bar; the tray menu is popped up by the tray icon.
+    m_ui->关闭1->menuAction()->setVisible(false);
 
     connect(m_ui->高级选择夹1, &QTabWidget::currentChanged, this, &MainWindow::pageChanged);
-    connect(m_ui->关闭, &QAction::triggered, this, [this] { showPage(FrontPage); });
-    connect(m_ui->位图按钮1退出, &QAbstractButton::clicked, this, [this] {
+    connect(&contactsPage(), &::ContactsPage::frontPageRequested, this, &MainWindow::showFrontPage);
+    connect(&contactsPage(), &::ContactsPage::pageRequested, this, [this] { showPage(ContactsPage); });
+    connect(&queryPage(), &RecordingQueryPage::frontPageRequested, this, [this] {
         showPage(FrontPage);
         m_log.append(QStringLiteral("\r\n返回主窗口"));
     });
-    connect(m_ui->查询超级按钮1, &QAbstractButton::clicked, this, [this] {
+    connect(&frontPage(), &::FrontPage::queryPageRequested, this, [this] {
         if (showPage(QueryPage))
             m_log.append(QStringLiteral("\r\n录音查询窗口"));
     });
     connect(m_ui->退出, &QAction::triggered, this, &MainWindow::quitFromTrayChosen);
+    connect(m_ui->修改用户名和密码, &QAction::triggered, this, &MainWindow::accountChangeChosen);
+    connect(m_ui->批量导入联系人, &QAction::triggered, this, &MainWindow::contactImportChosen);
 
     m_clock = new QTimer(this);
     m_clock->setObjectName(QStringLiteral("时钟1"));
@@ -45,6 +50,26 @@ MainWindow::MainWindow(QWidget* parent) : QMainWindow(parent), m_ui(std::make_un
 }
 
 MainWindow::~MainWindow() = default;
+
+::FrontPage& MainWindow::frontPage()
+{
+    return *m_ui->页面前台面板;
+}
+
+::ContactsPage& MainWindow::contactsPage()
+{
+    return *m_ui->页面信息记录;
+}
+
+RecordingQueryPage& MainWindow::queryPage()
+{
+    return *m_ui->页面录音查询;
+}
+
+::SettingsPage& MainWindow::settingsPage()
+{
+    return *m_ui->页面功能控制;
+}
 
 void MainWindow::putUpTrayIcon()
 {
@@ -90,14 +115,16 @@ QTabBar* MainWindow::tabBar() const
     return m_ui->高级选择夹1->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
+void MainWindow::setOtherPagesRestricted(bool restricted)
+{
+    for (int page = ContactsPage; page <= SettingsPage; ++page)
+        setPageRestricted(page, restricted);
+}
+
 void MainWindow::tickClock()
 {
     const QDateTime now = QDateTime::currentDateTime();
-    m_ui->日期标签32->setText(Clock::dateText(now));
-    m_ui->时间标签2->setText(Clock::timeText(now));
-    const QString weekday = Clock::weekdayText(now.date());
-    if (!weekday.isEmpty())
-        m_ui->星期标签1->setText(weekday);
+    frontPage().showClock(Clock::dateText(now), Clock::timeText(now), Clock::weekdayText(now.date()));
     m_clock->setInterval(1000);
 }
 

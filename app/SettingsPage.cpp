@@ -9,6 +9,7 @@
 #include "platform/Prompt.h"
 #include "platform/StartAtLogin.h"
 #include "platform/TextNumber.h"
+#include "ui_SettingsPage.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -40,18 +41,34 @@ bool canHoldRecordings(const QString& root)
 
 } // namespace
 
-SettingsPage::SettingsPage(const SettingsPageWidgets& widgets, SettingsFile& settings,
-                           const StartupSettings& startup, PhoneBox& box, QString runningExecutable,
-                           QObject* parent)
-    : QObject(parent), m_widgets(widgets), m_settings(settings), m_startup(startup), m_box(box),
-      m_runningExecutable(std::move(runningExecutable))
+SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent), m_ui(std::make_unique<Ui::SettingsPage>())
 {
-    m_widgets.driveSpace->setTextFormat(Qt::PlainText); // a line per drive, named by its mount path
-    onOperatorChange(m_widgets.autoStart, [this] { setAutoStartOption(); });
-    onOperatorChange(m_widgets.incomingPopup, [this] { setIncomingPopupOption(); });
-    onOperatorChange(m_widgets.offHookDialPanel, [this] { setOffHookDialPanelOption(); });
-    onOperatorChange(m_widgets.screenPickup, [this] { setScreenPickupOption(); });
-    onOperatorChange(m_widgets.storeAudio, [this] { setStoreAudioOption(); });
+    m_ui->setupUi(this);
+    m_ui->硬盘空间标签43->setTextFormat(Qt::PlainText); // a line per drive, named by its mount path
+}
+
+SettingsPage::~SettingsPage() = default;
+
+void SettingsPage::attach(SettingsFile& settings, const StartupSettings& startup, PhoneBox& box,
+                          QString runningExecutable)
+{
+    m_settings = &settings;
+    m_startup = &startup;
+    m_box = &box;
+    m_runningExecutable = std::move(runningExecutable);
+    onOperatorChange(m_ui->选择框1, [this] { setAutoStartOption(); });
+    onOperatorChange(m_ui->选择框2, [this] { setIncomingPopupOption(); });
+    onOperatorChange(m_ui->选择框3, [this] { setOffHookDialPanelOption(); });
+    onOperatorChange(m_ui->选择框4, [this] { setScreenPickupOption(); });
+    onOperatorChange(m_ui->选择框6, [this] { setStoreAudioOption(); });
+}
+
+void SettingsPage::showVersions(const QString& installed, const QString& latest, const QString& date)
+{
+    // The server's answer is shown as it came, on one line.
+    PlainText::setOneLine(m_ui->更新标签2, installed);
+    PlainText::setOneLine(m_ui->更新标签4, latest);
+    PlainText::setOneLine(m_ui->更新标签5, date);
 }
 
 void SettingsPage::onOperatorChange(QCheckBox* box, std::function<void()> act)
@@ -81,39 +98,39 @@ QString SettingsPage::gigabytesText(double megabytes)
     return text == QLatin1String("-0") ? QStringLiteral("0") : text;
 }
 
-void SettingsPage::show()
+void SettingsPage::pageShown()
 {
-    setBoxQuietly(m_widgets.autoStart, SettingsFile::isYes(m_startup.autoStart));
-    setBoxQuietly(m_widgets.incomingPopup, SettingsFile::isYes(m_startup.incomingPopup));
-    setBoxQuietly(m_widgets.offHookDialPanel, SettingsFile::isYes(m_startup.offHookDialPanel));
-    setBoxQuietly(m_widgets.screenPickup, SettingsFile::isYes(m_settings.read(QStringLiteral("pmqh"))));
+    setBoxQuietly(m_ui->选择框1, SettingsFile::isYes(m_startup->autoStart));
+    setBoxQuietly(m_ui->选择框2, SettingsFile::isYes(m_startup->incomingPopup));
+    setBoxQuietly(m_ui->选择框3, SettingsFile::isYes(m_startup->offHookDialPanel));
+    setBoxQuietly(m_ui->选择框4, SettingsFile::isYes(m_settings->read(QStringLiteral("pmqh"))));
     // The box says what its caption says: ticked, the audio goes into the database, which the call
     // writer does for any bcpmqh but "是" (with "是" it stores the file's path only).
-    setBoxQuietly(m_widgets.storeAudio, !SettingsFile::isYes(m_startup.storeAudio));
+    setBoxQuietly(m_ui->选择框6, !SettingsFile::isYes(m_startup->storeAudio));
 
-    const QString list = m_box.diskTool(BoxDisk::DriveList, 0, {}, {}, {}, BoxDisk::kDriveListSize).text();
-    PlainText::setOneLine(m_widgets.driveList, QStringLiteral("共有硬盘分区：  ") + list);
+    const QString list = m_box->diskTool(BoxDisk::DriveList, 0, {}, {}, {}, BoxDisk::kDriveListSize).text();
+    PlainText::setOneLine(m_ui->硬盘标签43, QStringLiteral("共有硬盘分区：  ") + list);
 
     qDeleteAll(m_driveBoxes);
     m_driveBoxes.clear();
-    m_widgets.driveSpace->clear();
+    m_ui->硬盘空间标签43->clear();
     const QStringList drives = list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
     QString lines;
     for (const QString& drive : drives) {
         const QString free =
-            gigabytesText(m_box.diskTool(BoxDisk::FreeMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
+            gigabytesText(m_box->diskTool(BoxDisk::FreeMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
         const QString total =
-            gigabytesText(m_box.diskTool(BoxDisk::TotalMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
+            gigabytesText(m_box->diskTool(BoxDisk::TotalMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
         lines += drive + QStringLiteral(" 盘：") + total + QStringLiteral("G    ") +
                  QStringLiteral(" 剩余空间：") + free + QStringLiteral("G   ") + QStringLiteral("\r\n");
     }
-    m_widgets.driveSpace->setText(lines);
+    m_ui->硬盘空间标签43->setText(lines);
     makeDriveBoxes(drives);
 }
 
 void SettingsPage::makeDriveBoxes(const QStringList& drives)
 {
-    const QCheckBox* pattern = m_widgets.driveTemplate;
+    const QCheckBox* pattern = m_ui->选择框7;
     for (int i = 1; i <= drives.size(); ++i) {
         auto* box = new QCheckBox(pattern->parentWidget());
         box->setObjectName(pattern->objectName() + QLatin1Char('_') + QString::number(i));
@@ -135,7 +152,7 @@ void SettingsPage::makeDriveBoxes(const QStringList& drives)
 
 void SettingsPage::tickSavedDrive()
 {
-    const QString saved = m_startup.recordingDriveIndex;
+    const QString saved = m_startup->recordingDriveIndex;
     if (saved.isEmpty() || saved == QStringLiteral("否"))
         return;
     const int index = TextNumber::toInt(saved);
@@ -150,7 +167,7 @@ void SettingsPage::selectRecordingDrive(int index)
     m_selectedDriveIndex = index;
     QCheckBox* box = m_driveBoxes.at(index - 1);
     if (!box->isChecked()) {
-        m_settings.write(QStringLiteral("yppmqh"), QStringLiteral("否"));
+        m_settings->write(QStringLiteral("yppmqh"), QStringLiteral("否"));
         return;
     }
     const QString root = box->property(kDriveRoot).toString();
@@ -161,11 +178,11 @@ void SettingsPage::selectRecordingDrive(int index)
     }
     // The path comes from the system and may hold what the settings file cannot: it is written first,
     // so a refused path leaves the previous choice whole.
-    if (!m_settings.writeReported(QStringLiteral("pfpmqh"), root)) {
+    if (!m_settings->writeReported(QStringLiteral("pfpmqh"), root)) {
         setBoxQuietly(box, false);
         return;
     }
-    m_settings.write(QStringLiteral("yppmqh"), QString::number(index));
+    m_settings->write(QStringLiteral("yppmqh"), QString::number(index));
     for (QCheckBox* other : m_driveBoxes)
         if (other != box)
             setBoxQuietly(other, false);
@@ -173,18 +190,18 @@ void SettingsPage::selectRecordingDrive(int index)
 
 void SettingsPage::writeYesNo(const QString& key, bool yes)
 {
-    m_settings.write(key, yes ? QStringLiteral("是") : QStringLiteral("否"));
+    m_settings->write(key, yes ? QStringLiteral("是") : QStringLiteral("否"));
 }
 
 void SettingsPage::setAutoStartOption()
 {
-    const bool on = m_widgets.autoStart->isChecked();
+    const bool on = m_ui->选择框1->isChecked();
     const bool done = on ? StartAtLogin::add(autoStartEntryName(), m_runningExecutable, ProgramDir::path(),
                                              ProgramDir::launchEnvironment(m_runningExecutable))
                          : StartAtLogin::remove(autoStartEntryName());
     if (!done) {
         // The key and the box keep saying what the login will really do.
-        setBoxQuietly(m_widgets.autoStart, !on);
+        setBoxQuietly(m_ui->选择框1, !on);
         Prompt::show(autoStartFailedMessage(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning);
         return;
     }
@@ -193,21 +210,21 @@ void SettingsPage::setAutoStartOption()
 
 void SettingsPage::setIncomingPopupOption()
 {
-    writeYesNo(QStringLiteral("ldpmqh"), m_widgets.incomingPopup->isChecked());
+    writeYesNo(QStringLiteral("ldpmqh"), m_ui->选择框2->isChecked());
 }
 
 void SettingsPage::setOffHookDialPanelOption()
 {
-    writeYesNo(QStringLiteral("sjpmqh"), m_widgets.offHookDialPanel->isChecked());
+    writeYesNo(QStringLiteral("sjpmqh"), m_ui->选择框3->isChecked());
 }
 
 void SettingsPage::setScreenPickupOption()
 {
-    writeYesNo(QStringLiteral("pmqh"), m_widgets.screenPickup->isChecked());
+    writeYesNo(QStringLiteral("pmqh"), m_ui->选择框4->isChecked());
 }
 
 void SettingsPage::setStoreAudioOption()
 {
     // Ticked: the audio into the database (bcpmqh "否"); unticked: only the path, the file stays on disk.
-    writeYesNo(QStringLiteral("bcpmqh"), !m_widgets.storeAudio->isChecked());
+    writeYesNo(QStringLiteral("bcpmqh"), !m_ui->选择框6->isChecked());
 }

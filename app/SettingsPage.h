@@ -1,39 +1,35 @@
 #pragma once
 
 #include <QList>
-#include <QObject>
 #include <QString>
+#include <QWidget>
+
+#include <memory>
 
 #include <functional>
 
 class PhoneBox;
 class QCheckBox;
-class QLabel;
 class SettingsFile;
 struct StartupSettings;
+namespace Ui {
+class SettingsPage;
+}
 
-struct SettingsPageWidgets
-{
-    QCheckBox* autoStart = nullptr;        // 选择框1, kjpmqh
-    QCheckBox* incomingPopup = nullptr;    // 选择框2, ldpmqh
-    QCheckBox* offHookDialPanel = nullptr; // 选择框3, sjpmqh
-    QCheckBox* screenPickup = nullptr;     // 选择框4, pmqh
-    QCheckBox* storeAudio = nullptr;       // 选择框6, bcpmqh
-    QLabel* driveList = nullptr;           // 硬盘标签43
-    QLabel* driveSpace = nullptr;          // 硬盘空间标签43
-    QCheckBox* driveTemplate = nullptr;    // 选择框7, hidden; the drive boxes are made from it
-};
-
-// The settings page 功能控制: the option boxes, each writing its key at once, and the recording drive
-// chosen from the drives the box's disk tool lists, one box per drive. A drive is named by its mount
-// path; the recordings go to its wave/ directory from the next start.
-class SettingsPage : public QObject
+// The settings page 功能控制: the option boxes, each writing its key at once, the recording drive
+// chosen from the drives the box's disk tool lists, one box per drive, and the versions found by the
+// version check. A drive is named by its mount path; the recordings go to its wave/ directory from the
+// next start. The boxes write the settings once attach() gave them.
+class SettingsPage : public QWidget
 {
     Q_OBJECT
 
 public:
-    SettingsPage(const SettingsPageWidgets& widgets, SettingsFile& settings, const StartupSettings& startup,
-                 PhoneBox& box, QString runningExecutable, QObject* parent = nullptr);
+    explicit SettingsPage(QWidget* parent = nullptr);
+    ~SettingsPage() override;
+
+    void attach(SettingsFile& settings, const StartupSettings& startup, PhoneBox& box,
+                QString runningExecutable);
 
     static QString autoStartEntryName() { return QStringLiteral("zovovuvi"); }
     static QString driveCaptionTail() { return QStringLiteral("：【请选择录音文件要保存的硬盘；请打勾】"); }
@@ -46,7 +42,9 @@ public:
     static QString gigabytesText(double megabytes);
 
     // The page is shown: the option boxes, the drive list and the drive boxes made afresh.
-    void show();
+    void pageShown();
+    // 更新标签2, 更新标签4 and 更新标签5.
+    void showVersions(const QString& installed, const QString& latest, const QString& date);
     // Ticks the drive box saved at start-up (yppmqh), when it is in the list.
     void tickSavedDrive();
 
@@ -69,10 +67,10 @@ private:
     void onOperatorChange(QCheckBox* box, std::function<void()> act);
     void setBoxQuietly(QCheckBox* box, bool checked);
 
-    SettingsPageWidgets m_widgets;
-    SettingsFile& m_settings;
-    const StartupSettings& m_startup;
-    PhoneBox& m_box;
+    std::unique_ptr<Ui::SettingsPage> m_ui;
+    SettingsFile* m_settings = nullptr;
+    const StartupSettings* m_startup = nullptr;
+    PhoneBox* m_box = nullptr;
     QString m_runningExecutable;
     QList<QCheckBox*> m_driveBoxes;
     int m_selectedDriveIndex = 0;

@@ -5,13 +5,12 @@
 #include "app/UpdateWindow.h"
 #include "core/SettingsFile.h"
 #include "platform/HttpFetch.h"
-#include "widgets/PlainText.h"
+#include "platform/LineBreaks.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/Resources.h"
 
 #include <QFile>
-#include <QLabel>
 
 UpdateCheck::UpdateCheck(QNetworkAccessManager& network, SettingsFile& settings, QByteArray publicKeyPem,
                          QString runningExeName, std::function<int(QDialog&)> runModal)
@@ -37,7 +36,7 @@ bool UpdateCheck::offersUpdate(const QString& installedVersion, const QString& l
     return !latestVersion.trimmed().isEmpty() && installedVersion.trimmed() != latestVersion.trimmed();
 }
 
-bool UpdateCheck::run(const QString& installedVersion, const Labels& labels)
+bool UpdateCheck::run(const QString& installedVersion, const ShowVersions& showVersions)
 {
     const QUrl url = versionFileUrl();
     m_published = {};
@@ -47,18 +46,18 @@ bool UpdateCheck::run(const QString& installedVersion, const Labels& labels)
         if (answer.ok)
             m_published = VersionFile::parse(answer.body);
     }
-    // The server's answer is shown as it came, on one line.
-    PlainText::setOneLine(labels.installed, installedVersion);
-    PlainText::setOneLine(labels.date, m_published.updateDate);
-    PlainText::setOneLine(labels.latest, m_published.latestVersion);
+    // The server's answer is shown as it came, on one line; the versions are compared as shown.
+    const QString installed = LineBreaks::toBlanks(installedVersion);
+    const QString latest = LineBreaks::toBlanks(m_published.latestVersion);
+    showVersions(installed, latest, LineBreaks::toBlanks(m_published.updateDate));
 
-    if (!offersUpdate(labels.installed->text(), labels.latest->text())) {
+    if (!offersUpdate(installed, latest)) {
         removePreviousExecutable();
         return true;
     }
     Prompt::show(QStringLiteral("版本已更新,自动跳转到最新版下载地址?"));
     UpdateInstaller installer(m_settings, m_publicKeyPem, m_runningExeName);
-    UpdateDownload download(m_network, url, installer, labels.latest->text().trimmed());
+    UpdateDownload download(m_network, url, installer, latest.trimmed());
     UpdateWindow window(download, installedVersion);
     m_runModal(window);
     return false;

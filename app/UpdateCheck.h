@@ -9,7 +9,6 @@
 #include <functional>
 
 class QDialog;
-class QLabel;
 class QNetworkAccessManager;
 class SettingsFile;
 
@@ -20,12 +19,9 @@ class SettingsFile;
 class UpdateCheck
 {
 public:
-    struct Labels
-    {
-        QLabel* installed = nullptr; // 更新标签2
-        QLabel* latest = nullptr;    // 更新标签4
-        QLabel* date = nullptr;      // 更新标签5
-    };
+    // Shows the installed version, the published one and its date (the settings page's labels).
+    using ShowVersions =
+        std::function<void(const QString& installed, const QString& latest, const QString& date)>;
 
     UpdateCheck(QNetworkAccessManager& network, SettingsFile& settings, QByteArray publicKeyPem,
                 QString runningExeName, std::function<int(QDialog&)> runModal);
@@ -40,8 +36,8 @@ public:
     // Any difference after trimming blanks counts, an older published version too.
     static bool offersUpdate(const QString& installedVersion, const QString& latestVersion);
 
-    // Fills the labels; returns false when an update was offered (the caller then ends the process).
-    bool run(const QString& installedVersion, const Labels& labels);
+    // Shows the versions; returns false when an update was offered (the caller then ends the process).
+    bool run(const QString& installedVersion, const ShowVersions& showVersions);
 
     const VersionFile& published() const { return m_published; }
 

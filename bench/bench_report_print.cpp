@@ -8,7 +8,6 @@
 #include "output/ReportPainter.h"
 #include "output/ReportSettingsWindow.h"
 #include "platform/Grid.h"
-#include "ui_ReportSettingsWindow.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -146,7 +145,7 @@ int main(int argc, char** argv)
                 printed = done;
                 ended = true;
             });
-            window->ui().立即打印按钮->click();
+            window->findChild<QPushButton*>(QStringLiteral("立即打印按钮"))->click();
         },
         [&] { return ended; });
     std::printf("立即打印: %s in %.0f ms, longest stretch away from the event loop %.1f ms "
@@ -164,7 +163,7 @@ int main(int argc, char** argv)
                 preview = opened;
                 sinceOpened.start();
             });
-            window->ui().打印预览->click();
+            window->findChild<QPushButton*>(QStringLiteral("打印预览"))->click();
         },
         [&] { return preview && sinceOpened.elapsed() > 500; });
     std::printf("打印预览: opened in %.0f ms, longest stretch away from the event loop %.1f ms\n",

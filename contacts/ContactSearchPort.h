@@ -3,7 +3,7 @@
 #include <QString>
 
 // What recording a contact from a call needs of the contacts book: its two lookups, the two values that
-// steer them, and the contacts page. The desk implements it.
+// steer them, and showing the page. The contacts page implements it.
 class ContactSearchPort
 {
 public:

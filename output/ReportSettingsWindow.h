@@ -39,8 +39,6 @@ public:
     ReportSettingsWindow(const Grid& grid, Report report, QWidget* parent = nullptr);
     ~ReportSettingsWindow() override;
 
-    Ui::ReportSettingsWindow& ui() { return *m_ui; }
-
     // The window's choices as the builder and the settings file take them.
     ReportSettings settings() const;
     void setSettings(const ReportSettings& settings);

@@ -1,7 +1,6 @@
 #include "query/PlaybackBar.h"
 
 #include "query/RecordingPlayback.h"
-#include "ui_MainWindow.h"
 
 #include <QCheckBox>
 #include <QFileDialog>
@@ -11,40 +10,40 @@
 #include <QPushButton>
 #include <QWheelEvent>
 
-PlaybackBar::PlaybackBar(RecordingPlayback& playback, Ui::MainWindow& ui) : m_playback(playback), m_ui(ui)
+PlaybackBar::PlaybackBar(RecordingPlayback& playback, const PlaybackBarWidgets& widgets)
+    : m_playback(playback), m_w(widgets)
 {
-    QWidget* window = ui.分组框7->window();
+    QWidget* window = m_w.play->window();
     chooseSaveFile = [window](const QString& filter) {
         return QFileDialog::getSaveFileName(window, QString(), QString(), filter);
     };
 
-    connect(ui.播放按钮1, &QAbstractButton::clicked, this, [this] {
-        m_playback.start(m_ui.编辑框3->text());
-        m_ui.打开喇叭选择框6->setChecked(m_playback.speakerOn());
+    connect(m_w.play, &QAbstractButton::clicked, this, [this] {
+        m_playback.start(m_w.volume->text());
+        m_w.speaker->setChecked(m_playback.speakerOn());
     });
-    connect(ui.暂停按钮1, &QAbstractButton::clicked, this, [this] { m_playback.pause(); });
-    connect(ui.恢复按钮1, &QAbstractButton::clicked, this, [this] { m_playback.resume(); });
-    connect(ui.停止按钮2, &QAbstractButton::clicked, this, [this] { m_playback.stop(); });
-    connect(ui.打开喇叭选择框6, &QAbstractButton::clicked, this,
-            [this](bool on) { m_playback.setSpeaker(on); });
-    connect(ui.循环播放选择框6, &QAbstractButton::clicked, this, [this](bool on) { m_playback.setLoop(on); });
-    connect(ui.位图按钮1输出, &QAbstractButton::clicked, this, [this] { saveRecording(); });
+    connect(m_w.pause, &QAbstractButton::clicked, this, [this] { m_playback.pause(); });
+    connect(m_w.resume, &QAbstractButton::clicked, this, [this] { m_playback.resume(); });
+    connect(m_w.stop, &QAbstractButton::clicked, this, [this] { m_playback.stop(); });
+    connect(m_w.speaker, &QAbstractButton::clicked, this, [this](bool on) { m_playback.setSpeaker(on); });
+    connect(m_w.loop, &QAbstractButton::clicked, this, [this](bool on) { m_playback.setLoop(on); });
+    connect(m_w.save, &QAbstractButton::clicked, this, [this] { saveRecording(); });
 
     // A typed value outside the limits is brought back within them.
-    connect(ui.编辑框3, &QLineEdit::editingFinished, this, [this] {
-        m_ui.编辑框3->setText(QString::number(RecordingPlayback::volumeValue(m_ui.编辑框3->text())));
+    connect(m_w.volume, &QLineEdit::editingFinished, this, [this] {
+        m_w.volume->setText(QString::number(RecordingPlayback::volumeValue(m_w.volume->text())));
     });
-    ui.编辑框3->installEventFilter(this);
+    m_w.volume->installEventFilter(this);
 }
 
 void PlaybackBar::callSelected(const QString& linkNumber, const QString& timeText)
 {
-    m_ui.时间标签42->setText(m_playback.load(linkNumber, timeText));
+    m_w.time->setText(m_playback.load(linkNumber, timeText));
 }
 
 void PlaybackBar::stepVolume(int direction)
 {
-    m_ui.编辑框3->setText(RecordingPlayback::steppedVolume(m_ui.编辑框3->text(), direction));
+    m_w.volume->setText(RecordingPlayback::steppedVolume(m_w.volume->text(), direction));
 }
 
 void PlaybackBar::saveRecording()
@@ -56,7 +55,7 @@ void PlaybackBar::saveRecording()
 
 bool PlaybackBar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_ui.编辑框3) {
+    if (watched == m_w.volume) {
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Up || key == Qt::Key_Down) {

@@ -2,22 +2,27 @@
 
 #include "query/RecordingQuery.h"
 
-#include <QObject>
+#include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class GridView;
+class PlaybackBar;
+class QAbstractItemModel;
 class QDateTimeEdit;
+class RecordingPlayback;
 namespace Ui {
-class MainWindow;
+class RecordingQueryPage;
 }
 
-// Wires the controls of page 录音查询 to the recording query: the grid 高级表格2 shows the query's grid,
-// 查询 runs it, the filter boxes set the filters when their selection changes, the check boxes enable
-// their edit boxes, the spin buttons move their date box a day, 删除 deletes the selected recording and
-// 记录修改 asks for the note editor. The page's tab is reached through the two functions, so that showing
-// it raises the main window's page change.
-class RecordingQueryPage : public QObject
+// Page 录音查询, wired to the recording query and the playback by attach(): the grid 高级表格2 shows the
+// query's grid, 查询 runs it, the filter boxes set the filters when their selection changes, 删除 deletes
+// the selected recording, 记录修改 asks for the note editor and the playback bar plays the selected call.
+// The check boxes enable their edit boxes and the spin buttons move their date box a day from the start.
+// The page's tab is reached through the two functions, so that showing it raises the main window's page
+// change.
+class RecordingQueryPage : public QWidget
 {
     Q_OBJECT
 
@@ -25,14 +30,18 @@ public:
     static constexpr int QueryPage = 2;
     static inline const QString DateBoxFormat = QStringLiteral("yyyy-MM-dd HH:mm dddd");
 
-    RecordingQueryPage(RecordingQuery& query, Ui::MainWindow& ui, std::function<int()> currentPage,
-                       std::function<void(int)> showPage);
+    explicit RecordingQueryPage(QWidget* parent = nullptr);
+    ~RecordingQueryPage() override;
+
+    void attach(RecordingQuery& query, RecordingPlayback& playback, std::function<int()> currentPage,
+                std::function<void(int)> showPage);
 
     // The grid of 高级表格2, for the export and the report.
-    Grid& grid() { return m_query.grid(); }
-    RecordingQuery& query() { return m_query; }
+    Grid& grid() { return m_query->grid(); }
+    RecordingQuery& query() { return *m_query; }
+    PlaybackBar& playbackBar() { return *m_playbackBar; }
 
-    // The contact form's link number for the contact query; by default the caption of 关联编号标签43.
+    // The contact form's link number for the contact query.
     void setContactLinkText(std::function<QString()> text) { m_contactLinkText = std::move(text); }
 
     // 查询, and every refresh of the page (after a note was changed, after 删除).
@@ -45,6 +54,8 @@ public:
     void setDateBoxFormat();
     // Start-up: fills 组合框2 with "ALL" and the stored numbers and selects "ALL".
     void fillNumberFilterList();
+    // Start-up: 方向 and 类型 back to "ALL".
+    void resetCallFilters();
 
     // What the page's controls hold for the query.
     RecordingQuery::Input input() const;
@@ -54,6 +65,11 @@ signals:
     void recordingSelected(const QString& linkNumber, const QString& timeText);
     // 记录修改 with a selected call on this page: the item-template window edits its note.
     void noteEditRequested();
+    void frontPageRequested(); // 位图按钮1退出
+    void exportRequested();    // 位图按钮1清单: the grid into a workbook
+    void printRequested();     // 位图按钮1打印
+    // 位图按钮1记录: the caller of the call in `row` of the grid into the contacts.
+    void contactRecordRequested(const QAbstractItemModel* grid, int row);
 
 private:
     // A refused query puts the cursor in the start date, the box to mend.
@@ -62,10 +78,10 @@ private:
     void deleteSelectedRecording();
     void editNote();
 
-    RecordingQuery& m_query;
-    Ui::MainWindow& m_ui;
+    std::unique_ptr<Ui::RecordingQueryPage> m_ui;
+    RecordingQuery* m_query = nullptr;
     std::function<int()> m_currentPage;
     std::function<void(int)> m_showPage;
     std::function<QString()> m_contactLinkText;
-    GridView* m_gridView;
+    std::unique_ptr<PlaybackBar> m_playbackBar;
 };

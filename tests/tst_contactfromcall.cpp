@@ -1,11 +1,13 @@
+#include "Controls.h"
 #include "DeskLogin.h"
 #include "DeskTablesDatabase.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
 #include "app/Desk.h"
+#include "contacts/ContactsPage.h"
 #include "database/DatabaseCreator.h"
-#include "ui_MainWindow.h"
+#include "frontpage/FrontPage.h"
 
 #include "contacts/ContactFromCall.h"
 #include "contacts/ContactSearchPort.h"
@@ -15,6 +17,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QStandardItemModel>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -211,13 +214,15 @@ void TestContactFromCall::callLogButtonOfTheDesk()
     Desk desk;
     logInAtOnce(desk);
     desk.startApplication();
-    Ui::MainWindow& ui = desk.mainWindow().ui();
-    ui.高级表格1->setCurrentIndex(ui.高级表格1->model()->index(1, 4));
-    ui.资料记录超级按钮2->click();
+    control<QTableView>(desk.mainWindow().frontPage(), "高级表格1")
+        ->setCurrentIndex(
+            control<QTableView>(desk.mainWindow().frontPage(), "高级表格1")->model()->index(1, 4));
+    control<QPushButton>(desk.mainWindow().frontPage(), "资料记录超级按钮2")->click();
     QCOMPARE(desk.mainWindow().currentPage(), int(MainWindow::ContactsPage));
-    QCOMPARE(ui.编辑框手机号码->text(), QStringLiteral("13700000003"));
-    QCOMPARE(ui.编辑框姓名->text(), QStringLiteral("新客户"));
-    QVERIFY(ui.按钮添加->isEnabled());
+    QCOMPARE(control<QLineEdit>(desk.contactsPage(), "编辑框手机号码")->text(),
+             QStringLiteral("13700000003"));
+    QCOMPARE(control<QLineEdit>(desk.contactsPage(), "编辑框姓名")->text(), QStringLiteral("新客户"));
+    QVERIFY(control<QPushButton>(desk.contactsPage(), "按钮添加")->isEnabled());
     QCOMPARE(prompts.texts(), QStringList{kHint});
 }
 

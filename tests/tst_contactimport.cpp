@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "DeskTablesDatabase.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -8,7 +9,6 @@
 #include "contacts/ContactImport.h"
 #include "contacts/WorkbookReader.h"
 #include "contacts/WorkbookTextCells.h"
-#include "ui_MainWindow.h"
 
 #include <QAction>
 #include <QTest>
@@ -316,7 +316,7 @@ QCOMPARE(importedContacts(db).size(), contacts);
 void TestContactImport::menuItemStaysHiddenAndDisabled()
 {
     MainWindow window;
-    QAction* item = window.ui().批量导入联系人;
+    QAction* item = control<QAction>(window, "批量导入联系人");
     QVERIFY(!item->isVisible());
     QVERIFY(!item->isEnabled());
 }

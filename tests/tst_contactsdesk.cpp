@@ -1,6 +1,7 @@
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
+#include "support/Controls.h"
 
 #include "app/Desk.h"
 #include "app/LoginWindow.h"
@@ -9,10 +10,13 @@
 #include "platform/Gbk.h"
 #include "support/DeskLogin.h"
 #include "support/LoopbackHttpServer.h"
-#include "ui_MainWindow.h"
 
 #include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlQuery>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -56,30 +60,32 @@ void TestContactsDesk::locationLabelFromTheConfiguredServer()
     QSqlQuery insert(desk.database().connection());
     QVERIFY(insert.exec(QStringLiteral("insert into 人员信息(姓名,手机号码) values('甲','13800138000')")));
     QVERIFY(insert.exec(QStringLiteral("insert into 人员信息(姓名,手机号码) values('乙','13900139000')")));
-    Ui::MainWindow& ui = desk.mainWindow().ui();
     desk.mainWindow().showPage(MainWindow::ContactsPage); // lists every contact
-    QCOMPARE(ui.超级列表框1->model()->rowCount(), 2);
+    QCOMPARE(control<QTreeView>(desk.contactsPage(), "超级列表框1")->model()->rowCount(), 2);
     auto choose = [&](int row) {
-        ui.超级列表框1->selectionModel()->select(ui.超级列表框1->model()->index(row, 0),
-                                                 QItemSelectionModel::ClearAndSelect |
-                                                     QItemSelectionModel::Rows);
+        control<QTreeView>(desk.contactsPage(), "超级列表框1")
+            ->selectionModel()
+            ->select(control<QTreeView>(desk.contactsPage(), "超级列表框1")->model()->index(row, 0),
+                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     };
 
     // No host set: nothing asked, the label empty.
     choose(0);
-    QCOMPARE(ui.编辑框姓名->text(), QStringLiteral("甲"));
-    QCOMPARE(ui.标签16手机号归属地->text(), QString());
+    QCOMPARE(control<QLineEdit>(desk.contactsPage(), "编辑框姓名")->text(), QStringLiteral("甲"));
+    QCOMPARE(control<QLabel>(desk.contactsPage(), "标签16手机号归属地")->text(), QString());
 
     LoopbackHttpServer server(LoopbackHttpServer::ok(placePage()));
     QVERIFY(desk.settingsFile().write(MobileLocationLookup::hostKey(), server.hostSetting()));
     choose(1);
     choose(0);
-    QTRY_COMPARE_WITH_TIMEOUT(ui.标签16手机号归属地->text(), QStringLiteral("广东 深圳市"), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(desk.contactsPage(), "标签16手机号归属地")->text(),
+                              QStringLiteral("广东 深圳市"), 5000);
     QTRY_COMPARE(server.requestLines.size(), 2);
     // Shown again: the answer is remembered.
     choose(1);
     choose(0);
-    QCOMPARE(ui.标签16手机号归属地->text(), QStringLiteral("广东 深圳市"));
+    QCOMPARE(control<QLabel>(desk.contactsPage(), "标签16手机号归属地")->text(),
+             QStringLiteral("广东 深圳市"));
     QCOMPARE(server.requestLines.size(), 2);
 
     // A server that never answers: the window goes on working and the label stays empty.
@@ -88,12 +94,12 @@ void TestContactsDesk::locationLabelFromTheConfiguredServer()
     QVERIFY(insert.exec(QStringLiteral("insert into 人员信息(姓名,手机号码) values('丙','13700137000')")));
     desk.contactsPage().showAllContacts();
     choose(2);
-    QCOMPARE(ui.编辑框姓名->text(), QStringLiteral("丙"));
+    QCOMPARE(control<QLineEdit>(desk.contactsPage(), "编辑框姓名")->text(), QStringLiteral("丙"));
     QTRY_COMPARE(silent.requestLines.size(), 1);
-    ui.编辑框查询->setText(QStringLiteral("甲"));
-    QTest::mouseClick(ui.按钮查询, Qt::LeftButton);
-    QCOMPARE(ui.超级列表框1->model()->rowCount(), 1);
-    QCOMPARE(ui.标签16手机号归属地->text(), QString());
+    control<QLineEdit>(desk.contactsPage(), "编辑框查询")->setText(QStringLiteral("甲"));
+    QTest::mouseClick(control<QPushButton>(desk.contactsPage(), "按钮查询"), Qt::LeftButton);
+    QCOMPARE(control<QTreeView>(desk.contactsPage(), "超级列表框1")->model()->rowCount(), 1);
+    QCOMPARE(control<QLabel>(desk.contactsPage(), "标签16手机号归属地")->text(), QString());
     QCOMPARE(prompts.texts(), QStringList());
 }
 

@@ -5,17 +5,25 @@
 #include "core/Selection.h"
 #include "platform/LineBreaks.h"
 #include "support/ContactsDatabase.h"
+#include "support/Controls.h"
 #include "support/FakeLocationLookup.h"
 #include "support/OutsideText.h"
 #include "support/PromptRecorder.h"
 #include "support/TempProgramDir.h"
 #include "support/TestFiles.h"
-#include "ui_MainWindow.h"
 
+#include <QAction>
 #include <QBuffer>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QTreeView>
 #include <QtTest>
 
 namespace {
@@ -34,10 +42,9 @@ QByteArray pictureBytes(const char* format, QColor colour)
 // The page on a main window, over a fresh database in a temporary program directory.
 struct PageFixture
 {
-    PageFixture()
-        : book(db.handle(), selection, callState, lookup),
-          page(window.ui(), &window, book, selection, callState)
+    PageFixture() : book(db.handle(), selection, callState, lookup), page(window.contactsPage())
     {
+        page.attach(book, selection, callState);
         page.chooseOpenFile = [this](QWidget*, const QString&) { return openAnswer; };
         page.chooseSaveFile = [this](QWidget*, const QString& proposed, const QString&) {
             proposedName = proposed;
@@ -45,18 +52,19 @@ struct PageFixture
         };
     }
 
-    Ui::MainWindow& ui() { return window.ui(); }
     // Selects a row as the operator does.
     void chooseRow(int row)
     {
-        ui().超级列表框1->selectionModel()->select(
-            book.list().index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        control<QTreeView>(page, "超级列表框1")
+            ->selectionModel()
+            ->select(book.list().index(row, 0),
+                     QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     void typeContact(const QString& name, const QString& mobile)
     {
-        ui().组合框单位部门->setEditText(QStringLiteral("内科"));
-        ui().编辑框姓名->setText(name);
-        ui().编辑框手机号码->setText(mobile);
+        control<QComboBox>(page, "组合框单位部门")->setEditText(QStringLiteral("内科"));
+        control<QLineEdit>(page, "编辑框姓名")->setText(name);
+        control<QLineEdit>(page, "编辑框手机号码")->setText(mobile);
     }
 
     TempProgramDir dir;
@@ -67,7 +75,7 @@ struct PageFixture
     PromptRecorder prompts;
     MainWindow window;
     ContactBook book;
-    ContactsPage page;
+    ContactsPage& page;
     QString openAnswer;
     QString saveAnswer;
     QString proposedName;
@@ -108,7 +116,7 @@ void TestContactsPage::listShowsTitlesAndWidths()
 {
     // The form's readers find a contact's id in column 12 and its link number in column 16.
     PageFixture f;
-    QTreeView* list = f.ui().超级列表框1;
+    QTreeView* list = control<QTreeView>(f.page, "超级列表框1");
     QStringList titles;
     QList<int> widths;
     for (int c = 0; c < list->model()->columnCount(); ++c) {
@@ -133,7 +141,6 @@ void TestContactsPage::listShowsTitlesAndWidths()
 void TestContactsPage::addChooseChangeDeleteThroughTheForm()
 {
     PageFixture f;
-    Ui::MainWindow& ui = f.ui();
     f.lookup.places.insert(QStringLiteral("13800138000"), QStringLiteral("广东 深圳市"));
     QVERIFY(f.db.exec(QStringLiteral("insert into 单位(目录,单位索引,dwid) values('内科',-1,'12')")));
     f.page.setSelectedUnitId(QStringLiteral("12"));
@@ -142,30 +149,30 @@ void TestContactsPage::addChooseChangeDeleteThroughTheForm()
     QVERIFY(writeFileBytes(photoPath, photo));
 
     f.typeContact(QStringLiteral("欧阳明"), QStringLiteral("13800138000"));
-    ui.组合框性别->setCurrentIndex(1);
-    ui.编辑框出生日期->setText(QStringLiteral("1980-01-01"));
-    ui.编辑框工作证号->setText(QStringLiteral("W1"));
-    ui.编辑框电话号码->setText(QStringLiteral("0755-88888888"));
-    ui.编辑框行政职务->setText(QStringLiteral("科长"));
-    ui.编辑框身份证号->setText(QStringLiteral("440300198001011234"));
-    ui.编辑框住址->setText(QStringLiteral("深圳市南山区"));
-    ui.编辑框QQ号码->setText(QStringLiteral("10001"));
-    ui.编辑框电子邮件->setText(QStringLiteral("ouyang@example.com"));
-    ui.日期框1预约日期->setDate(QDate(2024, 5, 20));
-    ui.编辑框1备注->setPlainText(QStringLiteral("第一行\n第二行"));
-    ui.组合框预约医生->setEditText(QStringLiteral("张医生"));
-    ui.编辑框挂号号->setText(QStringLiteral("GH-0042"));
-    ui.组合框病种->setEditText(QStringLiteral("高血压"));
-    ui.组合框就诊医生->setEditText(QStringLiteral("李主任"));
-    ui.关联编号标签43->setText(QStringLiteral("2405010001"));
+    control<QComboBox>(f.page, "组合框性别")->setCurrentIndex(1);
+    control<QLineEdit>(f.page, "编辑框出生日期")->setText(QStringLiteral("1980-01-01"));
+    control<QLineEdit>(f.page, "编辑框工作证号")->setText(QStringLiteral("W1"));
+    control<QLineEdit>(f.page, "编辑框电话号码")->setText(QStringLiteral("0755-88888888"));
+    control<QLineEdit>(f.page, "编辑框行政职务")->setText(QStringLiteral("科长"));
+    control<QLineEdit>(f.page, "编辑框身份证号")->setText(QStringLiteral("440300198001011234"));
+    control<QLineEdit>(f.page, "编辑框住址")->setText(QStringLiteral("深圳市南山区"));
+    control<QLineEdit>(f.page, "编辑框QQ号码")->setText(QStringLiteral("10001"));
+    control<QLineEdit>(f.page, "编辑框电子邮件")->setText(QStringLiteral("ouyang@example.com"));
+    control<QDateEdit>(f.page, "日期框1预约日期")->setDate(QDate(2024, 5, 20));
+    control<QPlainTextEdit>(f.page, "编辑框1备注")->setPlainText(QStringLiteral("第一行\n第二行"));
+    control<QComboBox>(f.page, "组合框预约医生")->setEditText(QStringLiteral("张医生"));
+    control<QLineEdit>(f.page, "编辑框挂号号")->setText(QStringLiteral("GH-0042"));
+    control<QComboBox>(f.page, "组合框病种")->setEditText(QStringLiteral("高血压"));
+    control<QComboBox>(f.page, "组合框就诊医生")->setEditText(QStringLiteral("李主任"));
+    control<QLabel>(f.page, "关联编号标签43")->setText(QStringLiteral("2405010001"));
     f.openAnswer = photoPath;
-    QTest::mouseDClick(ui.图片框照片, Qt::LeftButton);
-    QVERIFY(!ui.图片框照片->pixmap().isNull());
+    QTest::mouseDClick(control<QLabel>(f.page, "图片框照片"), Qt::LeftButton);
+    QVERIFY(!control<QLabel>(f.page, "图片框照片")->pixmap().isNull());
 
-    QTest::mouseClick(ui.按钮添加, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮添加"), Qt::LeftButton);
     QCOMPARE(f.prompts.texts(), QStringList());
-    QCOMPARE(ui.编辑框姓名->text(), QString()); // cleared, the unit listed
-    QVERIFY(ui.图片框照片->pixmap().isNull());
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QString()); // cleared, the unit listed
+    QVERIFY(control<QLabel>(f.page, "图片框照片")->pixmap().isNull());
     QCOMPARE(f.book.list().rows(), 1);
     const qint64 id = f.book.list().text(0, ContactListModel::IdColumn).toLongLong();
     QVariantMap row = f.db.contact(id);
@@ -194,47 +201,47 @@ void TestContactsPage::addChooseChangeDeleteThroughTheForm()
     QCOMPARE(row.value("照片").toByteArray(), photo);
 
     // Found again by a part of the name and by the mobile number; choosing it fills the form.
-    ui.编辑框查询->setText(QStringLiteral("欧阳"));
-    QTest::mouseClick(ui.按钮查询, Qt::LeftButton);
+    control<QLineEdit>(f.page, "编辑框查询")->setText(QStringLiteral("欧阳"));
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮查询"), Qt::LeftButton);
     QCOMPARE(f.book.list().rows(), 1);
-    ui.编辑框查询->setText(QStringLiteral("13800138000"));
-    QTest::mouseClick(ui.按钮查询, Qt::LeftButton);
+    control<QLineEdit>(f.page, "编辑框查询")->setText(QStringLiteral("13800138000"));
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮查询"), Qt::LeftButton);
     QCOMPARE(f.book.list().rows(), 1);
-    ui.按钮添加->setEnabled(true);
+    control<QPushButton>(f.page, "按钮添加")->setEnabled(true);
     f.chooseRow(0);
-    QCOMPARE(ui.组合框单位部门->currentText(), QStringLiteral("内科"));
-    QCOMPARE(ui.编辑框姓名->text(), QStringLiteral("欧阳明"));
-    QCOMPARE(ui.组合框性别->currentText(), QStringLiteral("女"));
-    QCOMPARE(ui.日期框1预约日期->date(), QDate(2024, 5, 20));
-    QCOMPARE(ui.编辑框1备注->toPlainText(), QStringLiteral("第一行\n第二行"));
-    QCOMPARE(ui.组合框就诊医生->currentText(), QStringLiteral("李主任"));
-    QCOMPARE(ui.标签16手机号归属地->text(), QStringLiteral("广东 深圳市"));
-    QCOMPARE(ui.关联编号标签43->text(), QStringLiteral("2405010001"));
-    QCOMPARE(ui.透明标签1->text(), QString::number(id));
+    QCOMPARE(control<QComboBox>(f.page, "组合框单位部门")->currentText(), QStringLiteral("内科"));
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("欧阳明"));
+    QCOMPARE(control<QComboBox>(f.page, "组合框性别")->currentText(), QStringLiteral("女"));
+    QCOMPARE(control<QDateEdit>(f.page, "日期框1预约日期")->date(), QDate(2024, 5, 20));
+    QCOMPARE(control<QPlainTextEdit>(f.page, "编辑框1备注")->toPlainText(), QStringLiteral("第一行\n第二行"));
+    QCOMPARE(control<QComboBox>(f.page, "组合框就诊医生")->currentText(), QStringLiteral("李主任"));
+    QCOMPARE(control<QLabel>(f.page, "标签16手机号归属地")->text(), QStringLiteral("广东 深圳市"));
+    QCOMPARE(control<QLabel>(f.page, "关联编号标签43")->text(), QStringLiteral("2405010001"));
+    QCOMPARE(control<QLabel>(f.page, "透明标签1")->text(), QString::number(id));
     QCOMPARE(f.page.photoBytes(), photo);
-    QVERIFY(!ui.图片框照片->pixmap().isNull());
-    QVERIFY(!ui.按钮添加->isEnabled());
+    QVERIFY(!control<QLabel>(f.page, "图片框照片")->pixmap().isNull());
+    QVERIFY(!control<QPushButton>(f.page, "按钮添加")->isEnabled());
 
     // Changed: stored under the unit chosen last in the tree, the link number kept.
-    ui.编辑框姓名->setText(QStringLiteral("欧阳明月"));
-    ui.关联编号标签43->setText(QStringLiteral("2405019999"));
+    control<QLineEdit>(f.page, "编辑框姓名")->setText(QStringLiteral("欧阳明月"));
+    control<QLabel>(f.page, "关联编号标签43")->setText(QStringLiteral("2405019999"));
     f.page.setSelectedUnitId(QStringLiteral("0"));
-    QTest::mouseClick(ui.按钮修改, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮修改"), Qt::LeftButton);
     QCOMPARE(f.prompts.texts(), QStringList());
     row = f.db.contact(id);
     QCOMPARE(row.value("姓名").toString(), QStringLiteral("欧阳明月"));
     QCOMPARE(row.value("单位").toString(), QStringLiteral("0"));
     QCOMPARE(row.value("编号").toString(), QStringLiteral("2405010001"));
     QCOMPARE(row.value("照片").toByteArray(), photo);
-    QCOMPARE(ui.编辑框姓名->text(), QString());
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QString());
     QCOMPARE(f.book.list().rows(), 1); // the unit "0" listed
 
     f.chooseRow(0);
-    QTest::mouseClick(ui.按钮删除, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮删除"), Qt::LeftButton);
     QCOMPARE(f.prompts.texts(), QStringList());
     QCOMPARE(f.db.contactCount(), 0);
     QCOMPARE(f.book.list().rows(), 0);
-    QCOMPARE(ui.透明标签1->text(), QString());
+    QCOMPARE(control<QLabel>(f.page, "透明标签1")->text(), QString());
 }
 
 void TestContactsPage::refusals_data()
@@ -276,21 +283,21 @@ void TestContactsPage::refusals()
     f.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.window));
     f.window.activateWindow();
-    f.ui().组合框单位部门->setEditText(unit);
-    f.ui().编辑框姓名->setText(name);
+    control<QComboBox>(f.page, "组合框单位部门")->setEditText(unit);
+    control<QLineEdit>(f.page, "编辑框姓名")->setText(name);
     if (button == QStringLiteral("按钮删除"))
-        f.ui().透明标签1->setText(
-            QString::number(id)); // the form still names a contact, but no row is chosen
+        control<QLabel>(f.page, "透明标签1")
+            ->setText(QString::number(id)); // the form still names a contact, but no row is chosen
 
     QTest::mouseClick(f.window.findChild<QAbstractButton*>(button), Qt::LeftButton);
     QCOMPARE(f.prompts.texts(), QStringList{message});
     QCOMPARE(f.prompts.requests.first().title, QString());
     QCOMPARE(f.db.contactCount(), 1);
     QCOMPARE(f.db.contact(id).value("姓名").toString(), QStringLiteral("乙"));
-    QCOMPARE(f.ui().编辑框姓名->text(), name);
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), name);
     QCOMPARE(f.book.list().rows(), 1);
     if (message == QStringLiteral("请输入姓名！"))
-        QTRY_VERIFY(f.ui().编辑框姓名->hasFocus());
+        QTRY_VERIFY(control<QLineEdit>(f.page, "编辑框姓名")->hasFocus());
 }
 
 void TestContactsPage::failedStoreKeepsTheForm_data()
@@ -316,15 +323,16 @@ void TestContactsPage::failedStoreKeepsTheForm()
     f.page.showAllContacts();
     f.chooseRow(0);
     f.typeContact(QStringLiteral("甲"), QStringLiteral("13900139000"));
-    f.ui().按钮添加->setEnabled(true); // as for a new contact made from the one shown
+    control<QPushButton>(f.page, "按钮添加")
+        ->setEnabled(true); // as for a new contact made from the one shown
     QVERIFY(f.db.exec(QStringLiteral("drop table 人员信息")));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("failed: .*")));
     QTest::mouseClick(f.window.findChild<QAbstractButton*>(button), Qt::LeftButton);
     QCOMPARE(f.prompts.texts(), QStringList{message});
-    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("甲"));
-    QCOMPARE(f.ui().编辑框手机号码->text(), QStringLiteral("13900139000"));
-    QVERIFY(!f.ui().透明标签1->text().isEmpty());
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("甲"));
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框手机号码")->text(), QStringLiteral("13900139000"));
+    QVERIFY(!control<QLabel>(f.page, "透明标签1")->text().isEmpty());
 }
 
 void TestContactsPage::sexShown_data()
@@ -350,8 +358,9 @@ void TestContactsPage::sexShown()
     f.db.addContact({{"姓名", "甲"}, {"性别", stored}});
     f.page.showAllContacts();
     f.chooseRow(0);
-    QCOMPARE(f.ui().组合框性别->currentText(), shown);
-    QCOMPARE(f.ui().组合框单位部门->currentText(), QStringLiteral("临时联系人数据")); // empty 单位
+    QCOMPARE(control<QComboBox>(f.page, "组合框性别")->currentText(), shown);
+    QCOMPARE(control<QComboBox>(f.page, "组合框单位部门")->currentText(),
+             QStringLiteral("临时联系人数据")); // empty 单位
 }
 
 void TestContactsPage::locationLabelFilledWhenTheAnswerArrives()
@@ -366,24 +375,25 @@ void TestContactsPage::locationLabelFilledWhenTheAnswerArrives()
     f.page.showAllContacts();
 
     f.chooseRow(1);
-    QCOMPARE(f.ui().标签16手机号归属地->text(), QStringLiteral("已存"));
+    QCOMPARE(control<QLabel>(f.page, "标签16手机号归属地")->text(), QStringLiteral("已存"));
     QVERIFY(f.lookup.asked.isEmpty());
 
     f.chooseRow(0);
-    QCOMPARE(f.ui().标签16手机号归属地->text(), QString()); // nothing waits for the server
+    QCOMPARE(control<QLabel>(f.page, "标签16手机号归属地")->text(),
+             QString()); // nothing waits for the server
     f.lookup.answerAll();
-    QCOMPARE(f.ui().标签16手机号归属地->text(), QStringLiteral("广东 深圳市"));
+    QCOMPARE(control<QLabel>(f.page, "标签16手机号归属地")->text(), QStringLiteral("广东 深圳市"));
     QCOMPARE(f.db.contact(unknown).value("手机归属").toString(), QString()); // shown, not stored
 
     // An answer that comes after another contact was chosen is not shown for it.
     f.chooseRow(0);
     f.chooseRow(1);
     f.lookup.answerAll();
-    QCOMPARE(f.ui().标签16手机号归属地->text(), QStringLiteral("已存"));
+    QCOMPARE(control<QLabel>(f.page, "标签16手机号归属地")->text(), QStringLiteral("已存"));
     f.chooseRow(2);
     f.page.clearContactForm();
     f.lookup.answerAll();
-    QCOMPARE(f.ui().标签16手机号归属地->text(), QString());
+    QCOMPARE(control<QLabel>(f.page, "标签16手机号归属地")->text(), QString());
 }
 
 void TestContactsPage::storedAndAnsweredTextIsShownAsText_data()
@@ -402,14 +412,14 @@ void TestContactsPage::storedAndAnsweredTextIsShownAsText()
     f.page.showAllContacts();
 
     f.chooseRow(0);
-    OutsideText::verifyShownAsText(f.ui().标签16手机号归属地, shown);
-    OutsideText::verifyShownAsText(f.ui().关联编号标签43, shown);
-    const QModelIndex notes = f.ui().超级列表框1->model()->index(0, 13);
+    OutsideText::verifyShownAsText(control<QLabel>(f.page, "标签16手机号归属地"), shown);
+    OutsideText::verifyShownAsText(control<QLabel>(f.page, "关联编号标签43"), shown);
+    const QModelIndex notes = control<QTreeView>(f.page, "超级列表框1")->model()->index(0, 13);
     QCOMPARE(OutsideText::tipAsShown(notes.data(Qt::ToolTipRole).toString()),
              Qt::mightBeRichText(text) ? LineBreaks::toLf(text) : text);
 
     f.chooseRow(1); // its place comes from the server
-    OutsideText::verifyShownAsText(f.ui().标签16手机号归属地, shown);
+    OutsideText::verifyShownAsText(control<QLabel>(f.page, "标签16手机号归属地"), shown);
 }
 
 void TestContactsPage::unreadableDateIsKept()
@@ -421,8 +431,8 @@ void TestContactsPage::unreadableDateIsKept()
     for (const qint64 id : {words, none}) {
         const QString before = f.db.contact(id).value("预约日期").toString();
         f.chooseRow(id == words ? 0 : 1);
-        QCOMPARE(f.ui().日期框1预约日期->text().trimmed(), QString());
-        f.ui().编辑框住址->setText(QStringLiteral("新地址"));
+        QCOMPARE(control<QDateEdit>(f.page, "日期框1预约日期")->text().trimmed(), QString());
+        control<QLineEdit>(f.page, "编辑框住址")->setText(QStringLiteral("新地址"));
         f.page.modifyContact();
         QCOMPARE(f.db.contact(id).value("预约日期").toString(), before);
         QCOMPARE(f.db.contact(id).value("住址").toString(), QStringLiteral("新地址"));
@@ -461,7 +471,7 @@ void TestContactsPage::photoFilesRefused()
     if (size > content.size())
         QVERIFY(QFile::resize(path, size));
     f.openAnswer = path;
-    QTest::mouseDClick(f.ui().图片框照片, Qt::LeftButton);
+    QTest::mouseDClick(control<QLabel>(f.page, "图片框照片"), Qt::LeftButton);
     QCOMPARE(f.prompts.texts(), QStringList{message});
     QCOMPARE(f.page.photoBytes(), kept);
 
@@ -487,7 +497,7 @@ void TestContactsPage::photoSavedUnderItsProposedName()
 
     QVERIFY(writeFileBytes(target, "older file"));
     f.saveAnswer = target;
-    f.ui().照片另存为->trigger();
+    control<QAction>(f.page, "照片另存为")->trigger();
     QCOMPARE(readFileBytes(target), photo); // replaced, unchanged bytes
     QCOMPARE(f.prompts.texts(), QStringList());
 }
@@ -498,9 +508,9 @@ void TestContactsPage::autoLoadTakesTheFirstFound()
     f.db.addContact({{"姓名", "甲一"}, {"手机号码", "13800138000"}});
     f.db.addContact({{"姓名", "甲二"}, {"手机号码", "13800138001"}});
     f.page.setAutoLoadContactFlag(QStringLiteral("1"));
-    f.ui().编辑框查询->setText(QStringLiteral("甲"));
+    control<QLineEdit>(f.page, "编辑框查询")->setText(QStringLiteral("甲"));
     f.page.searchContacts();
-    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("甲一"));
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("甲一"));
     QCOMPARE(f.page.selectedRow(), 0);
     QCOMPARE(f.page.autoLoadContactFlag(), QString());
 
@@ -508,17 +518,17 @@ void TestContactsPage::autoLoadTakesTheFirstFound()
     bool asked = false;
     f.page.setEmptySearchGuard([&] { return asked = true; });
     f.page.setAutoLoadContactFlag(QStringLiteral("1"));
-    f.ui().编辑框查询->clear();
+    control<QLineEdit>(f.page, "编辑框查询")->clear();
     f.page.searchContacts();
     QVERIFY(asked);
     QCOMPARE(f.page.autoLoadContactFlag(), QString());
     QCOMPARE(f.book.list().rows(), 2);
-    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("甲一"));
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("甲一"));
 
     // A flag left at "1" makes any choice load row 0.
     f.page.setAutoLoadContactFlag(QStringLiteral("1"));
     f.chooseRow(1);
-    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("甲一"));
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("甲一"));
     QCOMPARE(f.page.selectedRow(), 0);
 }
 
@@ -529,24 +539,25 @@ void TestContactsPage::linkNumberListingReadiesTheForm()
     f.callState.currentLinkNumber = QStringLiteral("2405019999");
 
     f.selection.linkNumber = QStringLiteral("2405010001");
-    f.ui().按钮添加->setEnabled(true);
+    control<QPushButton>(f.page, "按钮添加")->setEnabled(true);
     f.page.showContactsByLinkNumber();
-    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("甲"));
-    QCOMPARE(f.ui().关联编号标签43->text(), QStringLiteral("2405010001")); // the loaded contact's
-    QVERIFY(!f.ui().按钮添加->isEnabled());
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("甲"));
+    QCOMPARE(control<QLabel>(f.page, "关联编号标签43")->text(),
+             QStringLiteral("2405010001")); // the loaded contact's
+    QVERIFY(!control<QPushButton>(f.page, "按钮添加")->isEnabled());
 
     f.selection.linkNumber = QStringLiteral("2405010002");
     f.page.setCallLinkForContact(QStringLiteral("2405010002"));
     f.page.showContactsByLinkNumber();
-    QCOMPARE(f.ui().编辑框姓名->text(), QString());
-    QCOMPARE(f.ui().关联编号标签43->text(), QStringLiteral("2405010002"));
-    QVERIFY(f.ui().按钮添加->isEnabled());
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QString());
+    QCOMPARE(control<QLabel>(f.page, "关联编号标签43")->text(), QStringLiteral("2405010002"));
+    QVERIFY(control<QPushButton>(f.page, "按钮添加")->isEnabled());
 
     // A contact begun from the call cannot be changed before it is added; what was typed stays.
     f.typeContact(QStringLiteral("新客户"), QStringLiteral("13800138000"));
     f.page.modifyContact();
     QCOMPARE(f.prompts.texts(), QStringList{"修改失败！该联系人还未添加。"});
-    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("新客户"));
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("新客户"));
     QCOMPARE(f.db.contactCount(), 1);
 }
 
@@ -557,44 +568,46 @@ void TestContactsPage::upAndDown()
         f.db.addContact({{"姓名", QString::fromUtf8(name)}});
     f.page.showAllContacts();
 
-    QTest::mouseClick(f.ui().按钮_上一条, Qt::LeftButton); // nothing chosen: nothing loaded
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮_上一条"),
+                      Qt::LeftButton); // nothing chosen: nothing loaded
     QCOMPARE(f.page.selectedRow(), -1);
-    QTest::mouseClick(f.ui().按钮_下一条, Qt::LeftButton);
-    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("甲"));
-    QTest::mouseClick(f.ui().按钮_上一条, Qt::LeftButton); // on row 0
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮_下一条"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("甲"));
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮_上一条"), Qt::LeftButton); // on row 0
     QCOMPARE(f.page.selectedRow(), 0);
-    QTest::mouseClick(f.ui().按钮_下一条, Qt::LeftButton);
-    QTest::mouseClick(f.ui().按钮_下一条, Qt::LeftButton);
-    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("丙"));
-    QTest::mouseClick(f.ui().按钮_下一条, Qt::LeftButton); // on the last row
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮_下一条"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮_下一条"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("丙"));
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮_下一条"), Qt::LeftButton); // on the last row
     QCOMPARE(f.page.selectedRow(), 2);
-    QTest::mouseClick(f.ui().按钮_上一条, Qt::LeftButton);
-    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("乙"));
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮_上一条"), Qt::LeftButton);
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("乙"));
 }
 
 void TestContactsPage::dateStampInNotes()
 {
     PageFixture f;
     const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
-    QTest::mouseClick(f.ui().插入当前日期按钮1, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f.page, "插入当前日期按钮1"), Qt::LeftButton);
     const QString first = f.callState.eventTimeText;
     QVERIFY2(stamp.match(first).hasMatch(), qPrintable(first));
-    QCOMPARE(f.ui().编辑框1备注->toPlainText(), first + QLatin1Char('\n'));
+    QCOMPARE(control<QPlainTextEdit>(f.page, "编辑框1备注")->toPlainText(), first + QLatin1Char('\n'));
 
-    f.ui().编辑框1备注->setPlainText(QStringLiteral("已联系"));
-    QTest::mouseClick(f.ui().插入当前日期按钮1, Qt::LeftButton);
+    control<QPlainTextEdit>(f.page, "编辑框1备注")->setPlainText(QStringLiteral("已联系"));
+    QTest::mouseClick(control<QPushButton>(f.page, "插入当前日期按钮1"), Qt::LeftButton);
     const QString second = f.callState.eventTimeText;
-    QCOMPARE(f.ui().编辑框1备注->toPlainText(), QStringLiteral("已联系\n") + second + QLatin1Char('\n'));
-    QVERIFY(f.ui().编辑框1备注->textCursor().atEnd());
+    QCOMPARE(control<QPlainTextEdit>(f.page, "编辑框1备注")->toPlainText(),
+             QStringLiteral("已联系\n") + second + QLatin1Char('\n'));
+    QVERIFY(control<QPlainTextEdit>(f.page, "编辑框1备注")->textCursor().atEnd());
 }
 
 void TestContactsPage::recordingsButtonsAskForTheLinkNumber()
 {
     PageFixture f;
     QSignalSpy asked(&f.page, &ContactsPage::contactRecordingsRequested);
-    f.ui().关联编号标签43->setText(QStringLiteral("2405010001"));
-    QTest::mouseClick(f.ui().调取电话录音按钮1, Qt::LeftButton);
-    QTest::mouseClick(f.ui().语音按钮1, Qt::LeftButton);
+    control<QLabel>(f.page, "关联编号标签43")->setText(QStringLiteral("2405010001"));
+    QTest::mouseClick(control<QPushButton>(f.page, "调取电话录音按钮1"), Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(f.page, "语音按钮1"), Qt::LeftButton);
     QCOMPARE(asked.size(), 2);
     QCOMPARE(asked.at(1).first().toString(), QStringLiteral("2405010001"));
 }
@@ -610,21 +623,21 @@ void TestContactsPage::pageShownReadiesANewContact()
     f.page.setAutoLoadContactFlag(QStringLiteral("1"));
 
     f.page.preparePageShown(false); // no channel: only the form is readied
-    QCOMPARE(f.ui().编辑框姓名->text(), QString());
-    QVERIFY(f.ui().按钮添加->isEnabled());
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QString());
+    QVERIFY(control<QPushButton>(f.page, "按钮添加")->isEnabled());
     QCOMPARE(f.page.autoLoadContactFlag(), QStringLiteral("1"));
 
     f.db.addContact({{"姓名", "丙"}});
     f.page.preparePageShown(true);
     QCOMPARE(f.book.list().rows(), 3);
-    QCOMPARE(f.ui().关联编号标签43->text(), QStringLiteral("2405010007"));
+    QCOMPARE(control<QLabel>(f.page, "关联编号标签43")->text(), QStringLiteral("2405010007"));
     QCOMPARE(f.page.autoLoadContactFlag(), QString());
 
     // With a call chosen in a grid the label and the flag are left to the record buttons.
     f.selection.linkNumber = QStringLiteral("2405010001");
     f.page.setAutoLoadContactFlag(QStringLiteral("1"));
     f.page.preparePageShown(true);
-    QCOMPARE(f.ui().关联编号标签43->text(), QString());
+    QCOMPARE(control<QLabel>(f.page, "关联编号标签43")->text(), QString());
     QCOMPARE(f.page.autoLoadContactFlag(), QStringLiteral("1"));
 }
 
@@ -634,12 +647,12 @@ void TestContactsPage::changeWithoutTheDatabaseSaysSo()
     const qint64 id = f.db.addContact({{"姓名", "甲"}});
     f.page.showAllContacts();
     f.chooseRow(0);
-    f.ui().编辑框姓名->setText(QStringLiteral("乙"));
+    control<QLineEdit>(f.page, "编辑框姓名")->setText(QStringLiteral("乙"));
     f.db.handle().close();
     f.page.modifyContact();
     QCOMPARE(f.prompts.texts(), QStringList{"连接数据库失败！"});
-    QCOMPARE(f.ui().编辑框姓名->text(), QStringLiteral("乙"));
-    QCOMPARE(f.ui().透明标签1->text(), QString::number(id));
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("乙"));
+    QCOMPARE(control<QLabel>(f.page, "透明标签1")->text(), QString::number(id));
 }
 
 QTEST_MAIN(TestContactsPage)

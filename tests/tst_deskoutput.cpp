@@ -1,13 +1,14 @@
 #include "app/Desk.h"
 #include "output/ReportSettingsWindow.h"
 #include "platform/Grid.h"
-#include "ui_MainWindow.h"
-#include "ui_ReportSettingsWindow.h"
+#include "support/Controls.h"
 
 #include "support/PromptRecorder.h"
 #include "support/TempProgramDir.h"
 
 #include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -41,7 +42,6 @@ private slots:
         TempProgramDir home;
         PromptRecorder prompts;
         Desk desk;
-        Ui::MainWindow& ui = desk.mainWindow().ui();
 
         Grid& grid = desk.recordingQueryPage().grid();
         grid.setSize(3, 2);
@@ -49,13 +49,13 @@ private slots:
         grid.setText(0, 1, u"对方号码"_qs);
         desk.queryState().queryStartTime = u"2026-12-01 00:00:00"_qs;
         desk.queryState().queryEndTime = u"2026-12-26  23:59:59"_qs;
-        ui.位图按钮1打印->click();
+        control<QPushButton>(desk.recordingQueryPage(), "位图按钮1打印")->click();
         ReportSettingsWindow* window = openReportWindow();
         QVERIFY(window);
         QCOMPARE(window->windowTitle(), u"录音记录表"_qs);
-        QCOMPARE(window->ui().副标题编辑框->text(),
+        QCOMPARE(control<QLineEdit>(*window, "副标题编辑框")->text(),
                  u"日期时间:2026-12-01 00:00:00至2026-12-26  23:59:59  制表人:会计"_qs);
-        QCOMPARE(window->ui().选择列表框->item(1)->text(), u"对方号码"_qs);
+        QCOMPARE(control<QListWidget>(*window, "选择列表框")->item(1)->text(), u"对方号码"_qs);
         window->close();
         QVERIFY(prompts.requests.isEmpty());
     }

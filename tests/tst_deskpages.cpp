@@ -1,15 +1,22 @@
+#include "Controls.h"
 #include "DeskLogin.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
 #include "app/Desk.h"
 #include "box/SimulatedPhoneBox.h"
+#include "contacts/ContactsPage.h"
 #include "contacts/ItemTemplateWindow.h"
-#include "ui_MainWindow.h"
 
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTableView>
+#include <QTreeView>
 #include <QtTest>
 
 // How the pages of the running desk reach each other: the contact form lists a contact's calls on the
@@ -106,7 +113,7 @@ QStringList TestDeskPages::queryLinks() const
 
 QStringList TestDeskPages::listedContactNames() const
 {
-    const QAbstractItemModel* list = m_desk->mainWindow().ui().超级列表框1->model();
+    const QAbstractItemModel* list = control<QTreeView>(m_desk->contactsPage(), "超级列表框1")->model();
     QStringList names;
     for (int r = 0; r < list->rowCount(); ++r)
         names.append(list->index(r, 0).data().toString());
@@ -133,9 +140,8 @@ void TestDeskPages::contactButtonsListTheContactsCallsOnTheQueryPage_data()
 void TestDeskPages::contactButtonsListTheContactsCallsOnTheQueryPage()
 {
     QFETCH(QString, button);
-    Ui::MainWindow& ui = m_desk->mainWindow().ui();
     m_desk->mainWindow().showPage(MainWindow::ContactsPage);
-    ui.关联编号标签43->setText(m_links.first());
+    control<QLabel>(m_desk->contactsPage(), "关联编号标签43")->setText(m_links.first());
 
     auto* clicked = m_desk->mainWindow().findChild<QAbstractButton*>(button);
     QVERIFY(clicked);
@@ -151,7 +157,7 @@ void TestDeskPages::choosingACallListsItsContacts()
     m_desk->mainWindow().showPage(MainWindow::QueryPage);
     QCOMPARE(queryLinks().size(), 2);
 
-    QTableView* grid = m_desk->mainWindow().ui().高级表格2;
+    QTableView* grid = control<QTableView>(m_desk->recordingQueryPage(), "高级表格2");
     const int row = queryLinks().indexOf(m_links.last()) + 1;
     grid->selectionModel()->select(grid->model()->index(row, 1), QItemSelectionModel::ClearAndSelect);
     QCOMPARE(listedContactNames(), QStringList{QStringLiteral("乙")});
@@ -164,11 +170,11 @@ void TestDeskPages::choosingACallListsItsContacts()
 void TestDeskPages::noteEditOpensTheTemplatesOnTheChosenCall()
 {
     m_desk->mainWindow().showPage(MainWindow::QueryPage);
-    QTableView* grid = m_desk->mainWindow().ui().高级表格2;
+    QTableView* grid = control<QTableView>(m_desk->recordingQueryPage(), "高级表格2");
     grid->selectionModel()->select(grid->model()->index(1, 1), QItemSelectionModel::ClearAndSelect);
     QVERIFY(m_modals.isEmpty());
 
-    m_desk->mainWindow().ui().位图按钮1记录修改->click();
+    control<QPushButton>(m_desk->recordingQueryPage(), "位图按钮1记录修改")->click();
     QCOMPARE(m_modals.size(), 1);
     QCOMPARE(m_modals.first(), QString::fromLatin1(ItemTemplateWindow::staticMetaObject.className()));
 }
@@ -176,33 +182,32 @@ void TestDeskPages::noteEditOpensTheTemplatesOnTheChosenCall()
 void TestDeskPages::pagesFillThemselvesWhenShown()
 {
     storeContact(QStringLiteral("丙"), m_links.first());
-    Ui::MainWindow& ui = m_desk->mainWindow().ui();
-    ui.编辑框姓名->setText(QStringLiteral("未存"));
+    control<QLineEdit>(m_desk->contactsPage(), "编辑框姓名")->setText(QStringLiteral("未存"));
 
     m_desk->mainWindow().showPage(MainWindow::ContactsPage);
     QCOMPARE(listedContactNames(), QStringList{QStringLiteral("丙")});
-    QVERIFY(ui.按钮添加->isEnabled());
+    QVERIFY(control<QPushButton>(m_desk->contactsPage(), "按钮添加")->isEnabled());
 
     m_desk->mainWindow().showPage(MainWindow::QueryPage);
     QCOMPARE(queryLinks().size(), 2);
-    QCOMPARE(ui.日期框1->locale().language(), QLocale::Chinese);
+    QCOMPARE(control<QDateTimeEdit>(m_desk->recordingQueryPage(), "日期框1")->locale().language(),
+             QLocale::Chinese);
 }
 
 void TestDeskPages::emptySearchWhileTheDialPanelIsOpenSearchesNothing()
 {
     storeContact(QStringLiteral("丁"), m_links.first());
     storeContact(QStringLiteral("戊"), m_links.last());
-    Ui::MainWindow& ui = m_desk->mainWindow().ui();
     m_desk->mainWindow().showPage(MainWindow::ContactsPage);
-    ui.编辑框查询->setText(QStringLiteral("丁"));
-    ui.按钮查询->click();
+    control<QLineEdit>(m_desk->contactsPage(), "编辑框查询")->setText(QStringLiteral("丁"));
+    control<QPushButton>(m_desk->contactsPage(), "按钮查询")->click();
     QCOMPARE(listedContactNames(), QStringList{QStringLiteral("丁")});
 
     // An empty search would list everyone; with the panel open it is the operator's slip.
     m_desk->lineWindows().openDialPanel();
     QVERIFY(m_desk->lineWindows().dialPanel());
-    ui.编辑框查询->clear();
-    ui.按钮查询->click();
+    control<QLineEdit>(m_desk->contactsPage(), "编辑框查询")->clear();
+    control<QPushButton>(m_desk->contactsPage(), "按钮查询")->click();
     QCOMPARE(listedContactNames(), QStringList{QStringLiteral("丁")});
 }
 

@@ -33,7 +33,8 @@ private slots:
 
 namespace {
 
-constexpr int OutsideTheTab = -1;
+// The front page's hidden tile geometry, kept out of sight below the window.
+constexpr int BelowTheFrontPage = -1;
 
 QTabWidget* tabsOf(MainWindow& window)
 {
@@ -237,15 +238,15 @@ void TestMainWindowForm::controls_data()
     row("选择框7", "QCheckBox", 3, byCode, false);
     row("标签25", "QLabel", 3, byCode, false);
 
-    // Tile geometry, kept out of sight below the window.
-    row("编辑框_房间块总数", "QLineEdit", OutsideTheTab, text("0"), false);
-    row("编辑框_房间块间隔", "QLineEdit", OutsideTheTab, text("12"), false);
-    row("编辑框_房间块宽度", "QLineEdit", OutsideTheTab, text("120"), false);
-    row("编辑框_房间块高度", "QLineEdit", OutsideTheTab, text("110"), false);
-    row("标签块总数", "QLabel", OutsideTheTab, text("块总数："), false);
-    row("标签块间隔", "QLabel", OutsideTheTab, text("块间隔："), false);
-    row("标签块宽度", "QLabel", OutsideTheTab, text("块宽度："), false);
-    row("标签块高度", "QLabel", OutsideTheTab, text("块高度："), false);
+    // Tile geometry.
+    row("编辑框_房间块总数", "QLineEdit", BelowTheFrontPage, text("0"), false);
+    row("编辑框_房间块间隔", "QLineEdit", BelowTheFrontPage, text("12"), false);
+    row("编辑框_房间块宽度", "QLineEdit", BelowTheFrontPage, text("120"), false);
+    row("编辑框_房间块高度", "QLineEdit", BelowTheFrontPage, text("110"), false);
+    row("标签块总数", "QLabel", BelowTheFrontPage, text("块总数："), false);
+    row("标签块间隔", "QLabel", BelowTheFrontPage, text("块间隔："), false);
+    row("标签块宽度", "QLabel", BelowTheFrontPage, text("块宽度："), false);
+    row("标签块高度", "QLabel", BelowTheFrontPage, text("块高度："), false);
 }
 
 void TestMainWindowForm::controls()
@@ -263,12 +264,10 @@ void TestMainWindowForm::controls()
     QVERIFY2(widget, qPrintable(name));
     QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), className);
 
-    QWidget* home = page == OutsideTheTab ? window.centralWidget() : tabs->widget(page);
+    QWidget* home = tabs->widget(page == BelowTheFrontPage ? 0 : page);
     QVERIFY(home->isAncestorOf(widget));
-    if (page == OutsideTheTab) {
-        QVERIFY(!tabs->isAncestorOf(widget));
+    if (page == BelowTheFrontPage)
         QVERIFY(widget->mapTo(&window, QPoint(0, 0)).y() >= window.height());
-    }
     QCOMPARE(widget->isVisibleTo(home), shown);
     if (caption.isValid())
         QCOMPARE(captionOf(widget), caption.toString());

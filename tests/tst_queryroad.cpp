@@ -1,13 +1,19 @@
+#include "Controls.h"
 #include "DeskLogin.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
 #include "app/Desk.h"
 #include "box/SimulatedPhoneBox.h"
-#include "ui_MainWindow.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTableView>
 #include <QtTest>
 
 // The query page in the running desk: calls played on the simulated box are listed for their day,
@@ -78,7 +84,6 @@ void TestQueryRoad::storedCallsAreListedAndPlayBack()
     desk.startApplication();
     SimulatedPhoneBox& box = desk.phoneBox();
     box.setAudioOutputEnabled(false);
-    Ui::MainWindow& ui = desk.mainWindow().ui();
 
     for (const char* number : {"13800000001", "13800000002", "13800000003"})
         answeredCall(box, QString::fromLatin1(number));
@@ -88,30 +93,33 @@ void TestQueryRoad::storedCallsAreListedAndPlayBack()
     QCOMPARE(listed(desk).size(), 3);
     QCOMPARE(desk.queryState().queryStartTime, QDate::currentDate().toString("yyyy-MM-dd") + " 00:00:00");
     const QDateTime yesterday = QDateTime::currentDateTime().addDays(-1);
-    ui.日期框1->setDateTime(yesterday);
-    ui.日期框2->setDateTime(yesterday);
-    QTest::mouseClick(ui.位图按钮1查询, Qt::LeftButton);
+    control<QDateTimeEdit>(desk.recordingQueryPage(), "日期框1")->setDateTime(yesterday);
+    control<QDateTimeEdit>(desk.recordingQueryPage(), "日期框2")->setDateTime(yesterday);
+    QTest::mouseClick(control<QPushButton>(desk.recordingQueryPage(), "位图按钮1查询"), Qt::LeftButton);
     QCOMPARE(listed(desk), QStringList{});
-    ui.日期框2->setDateTime(QDateTime::currentDateTime());
-    QTest::mouseClick(ui.位图按钮1查询, Qt::LeftButton);
+    control<QDateTimeEdit>(desk.recordingQueryPage(), "日期框2")->setDateTime(QDateTime::currentDateTime());
+    QTest::mouseClick(control<QPushButton>(desk.recordingQueryPage(), "位图按钮1查询"), Qt::LeftButton);
     const QStringList links = listed(desk);
     QCOMPARE(links.size(), 3);
 
     // A call comes in and is answered; meanwhile the operator plays a stored call back.
     run(box, {QStringLiteral("ring"), QStringLiteral("13900000009")});
     run(box, {QStringLiteral("answer")});
-    ui.高级表格2->setCurrentIndex(desk.recordingQueryPage().grid().index(3, 1));
+    control<QTableView>(desk.recordingQueryPage(), "高级表格2")
+        ->setCurrentIndex(desk.recordingQueryPage().grid().index(3, 1));
     QCOMPARE(desk.selection().linkNumber, links[2]);
-    QVERIFY(ui.时间标签42->text().endsWith(QStringLiteral("  【数据】")));
-    QTest::mouseClick(ui.播放按钮1, Qt::LeftButton);
+    QVERIFY(control<QLabel>(desk.recordingQueryPage(), "时间标签42")
+                ->text()
+                .endsWith(QStringLiteral("  【数据】")));
+    QTest::mouseClick(control<QPushButton>(desk.recordingQueryPage(), "播放按钮1"), Qt::LeftButton);
     QVERIFY2(box.statusText().contains(QStringLiteral("playing")), qPrintable(box.statusText()));
-    QVERIFY(ui.打开喇叭选择框6->isChecked());
+    QVERIFY(control<QCheckBox>(desk.recordingQueryPage(), "打开喇叭选择框6")->isChecked());
     QCOMPARE(desk.callState().callKind, CallState::Incoming);
     run(box, {QStringLiteral("hangup")});
     QCOMPARE(storedCalls(desk), 4);
 
     // 删除 stops the playback and leaves the call grey.
-    QTest::mouseClick(ui.位图按钮1删除, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(desk.recordingQueryPage(), "位图按钮1删除"), Qt::LeftButton);
     QVERIFY2(!box.statusText().contains(QStringLiteral("playing")), qPrintable(box.statusText()));
     QCOMPARE(prompts.texts().last(), QStringLiteral("删除成功！"));
     const int row = int(listed(desk).indexOf(links[2])) + 1;
@@ -129,12 +137,13 @@ void TestQueryRoad::numberFilterListIsFilledAtStartUp()
         desk.startApplication();
         desk.phoneBox().setAudioOutputEnabled(false);
         answeredCall(desk.phoneBox(), QStringLiteral("13800000001"));
-        QCOMPARE(desk.mainWindow().ui().组合框2->count(), 1); // built at start-up only
+        QCOMPARE(control<QComboBox>(desk.recordingQueryPage(), "组合框2")->count(),
+                 1); // built at start-up only
     }
     Desk desk;
     logInAtOnce(desk);
     desk.startApplication();
-    QComboBox* numbers = desk.mainWindow().ui().组合框2;
+    QComboBox* numbers = control<QComboBox>(desk.recordingQueryPage(), "组合框2");
     QCOMPARE(numbers->count(), 2);
     QCOMPARE(numbers->itemText(1), QStringLiteral("13800000001"));
     QCOMPARE(numbers->currentIndex(), 0);

@@ -1,4 +1,5 @@
 #include "CallTablesDatabase.h"
+#include "Controls.h"
 #include "FakePhoneBox.h"
 #include "PromptRecorder.h"
 #include "StoredCalls.h"
@@ -13,10 +14,18 @@
 #include "query/RecordingPlayback.h"
 #include "query/RecordingQuery.h"
 #include "query/RecordingQueryPage.h"
-#include "ui_MainWindow.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTimeEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
+#include <QTabWidget>
+#include <QTableView>
 #include <QtTest>
 
 // The query page's controls wired to the query and the playback: filters, spin buttons, check boxes,
@@ -44,12 +53,12 @@ struct Page
 {
     Page()
         : db(home.file(QStringLiteral("pkdrm.sj"))), query(db.handle(), state, selection),
-          page(
-              query, window.ui(), [this] { return tabs()->currentIndex(); },
-              [this](int index) { tabs()->setCurrentIndex(index); }),
-          playback(db.handle(), box, settings, selection, home.file(QStringLiteral("cache"))),
-          bar(playback, window.ui())
+          page(window.queryPage()),
+          playback(db.handle(), box, settings, selection, home.file(QStringLiteral("cache")))
     {
+        page.attach(
+            query, playback, [this] { return tabs()->currentIndex(); },
+            [this](int index) { tabs()->setCurrentIndex(index); });
         box.answer(BoxPlayback::Start, "1");
         settings.storeAudio = QStringLiteral("否");
         storeCall(db, {"2405010001", "2024-05-01 09:00:00", "", "13800000001", "呼入", "12", ""});
@@ -57,12 +66,11 @@ struct Page
         storeRecording(db, QStringLiteral("2405010001"), silentWav(2));
         setRange(QDate(2024, 5, 1), QDate(2024, 5, 1));
     }
-    Ui::MainWindow& ui() { return window.ui(); }
-    QTabWidget* tabs() { return window.ui().高级选择夹1; }
+    QTabWidget* tabs() { return control<QTabWidget>(window, "高级选择夹1"); }
     void setRange(const QDate& start, const QDate& end)
     {
-        ui().日期框1->setDateTime(QDateTime(start, QTime(10, 0)));
-        ui().日期框2->setDateTime(QDateTime(end, QTime(10, 0)));
+        control<QDateTimeEdit>(page, "日期框1")->setDateTime(QDateTime(start, QTime(10, 0)));
+        control<QDateTimeEdit>(page, "日期框2")->setDateTime(QDateTime(end, QTime(10, 0)));
     }
     QStringList listed() const
     {
@@ -71,7 +79,10 @@ struct Page
             links.append(query.grid().text(r, RecordingQuery::LinkNumberColumn));
         return links;
     }
-    void selectRow(int row) { ui().高级表格2->setCurrentIndex(page.grid().index(row, 1)); }
+    void selectRow(int row)
+    {
+        control<QTableView>(page, "高级表格2")->setCurrentIndex(page.grid().index(row, 1));
+    }
 
     PromptRecorder prompts;
     TempProgramDir home;
@@ -80,11 +91,10 @@ struct Page
     QueryState state;
     Selection selection;
     RecordingQuery query;
-    RecordingQueryPage page;
+    RecordingQueryPage& page;
     FakePhoneBox box;
     StartupSettings settings;
     RecordingPlayback playback;
-    PlaybackBar bar;
 };
 
 } // namespace
@@ -93,31 +103,32 @@ void TestRecordingQueryPage::filterBoxesSetTheFiltersOnlyWhenTheirSelectionChang
 {
     Page p;
     p.page.fillNumberFilterList();
-    QComboBox* numbers = p.ui().组合框2;
+    QComboBox* numbers = control<QComboBox>(p.page, "组合框2");
     QCOMPARE(numbers->count(), 3);
     QCOMPARE(numbers->currentIndex(), 0);
     QCOMPARE(p.state.phoneFilter, QStringLiteral("%"));
 
     numbers->setCurrentIndex(numbers->findText(QStringLiteral("888")));
     QCOMPARE(p.state.phoneFilter, QStringLiteral("888"));
-    p.ui().组合框3方向->setCurrentIndex(1);
-    p.ui().组合框4类型->setCurrentIndex(2);
+    control<QComboBox>(p.page, "组合框3方向")->setCurrentIndex(1);
+    control<QComboBox>(p.page, "组合框4类型")->setCurrentIndex(2);
     QCOMPARE(p.state.direction, QueryState::Direction::Dialled);
     QCOMPARE(p.state.callType, QueryState::CallType::Outgoing);
 
     // The query reads the filters, not the boxes: a box changed without its signal changes nothing.
     {
-        const QSignalBlocker blocker(p.ui().组合框3方向);
-        p.ui().组合框3方向->setCurrentIndex(2);
+        const QSignalBlocker blocker(control<QComboBox>(p.page, "组合框3方向"));
+        control<QComboBox>(p.page, "组合框3方向")->setCurrentIndex(2);
     }
-    p.ui().组合框3方向->setCurrentIndex(2); // the same item again: no change of selection
+    control<QComboBox>(p.page, "组合框3方向")
+        ->setCurrentIndex(2); // the same item again: no change of selection
     QCOMPARE(p.state.direction, QueryState::Direction::Dialled);
-    QTest::mouseClick(p.ui().位图按钮1查询, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1查询"), Qt::LeftButton);
     QCOMPARE(p.listed(), QStringList{"2405010002"});
 
     numbers->setCurrentIndex(0);
-    p.ui().组合框3方向->setCurrentIndex(0);
-    p.ui().组合框4类型->setCurrentIndex(0);
+    control<QComboBox>(p.page, "组合框3方向")->setCurrentIndex(0);
+    control<QComboBox>(p.page, "组合框4类型")->setCurrentIndex(0);
     QCOMPARE(p.state.phoneFilter, QStringLiteral("%"));
     QCOMPARE(p.state.direction, QueryState::Direction::All);
     QCOMPARE(p.state.callType, QueryState::CallType::All);
@@ -149,9 +160,11 @@ void TestRecordingQueryPage::spinButtonsMoveADay()
     QFETCH(int, direction);
     QFETCH(QDateTime, to);
     Page p;
-    QDateTimeEdit* date = box == 1 ? p.ui().日期框1 : p.ui().日期框2;
-    QDateTimeEdit* other = box == 1 ? p.ui().日期框2 : p.ui().日期框1;
-    QSpinBox* spin = box == 1 ? p.ui().调节器1 : p.ui().调节器2;
+    QDateTimeEdit* date =
+        box == 1 ? control<QDateTimeEdit>(p.page, "日期框1") : control<QDateTimeEdit>(p.page, "日期框2");
+    QDateTimeEdit* other =
+        box == 1 ? control<QDateTimeEdit>(p.page, "日期框2") : control<QDateTimeEdit>(p.page, "日期框1");
+    QSpinBox* spin = box == 1 ? control<QSpinBox>(p.page, "调节器1") : control<QSpinBox>(p.page, "调节器2");
     const QDateTime untouched = other->dateTime();
     date->setDateTime(from);
     direction > 0 ? spin->stepUp() : spin->stepDown();
@@ -166,22 +179,24 @@ void TestRecordingQueryPage::spinButtonsMoveADay()
 void TestRecordingQueryPage::checkBoxesEnableTheirEditBoxes()
 {
     Page p;
-    QVERIFY(!p.ui().编辑框2->isEnabled());
-    QTest::mouseClick(p.ui().选择框5, Qt::LeftButton);
-    QVERIFY(p.ui().编辑框2->isEnabled());
-    p.ui().编辑框2->setText(QStringLiteral("复诊"));
-    QTest::mouseClick(p.ui().选择框5, Qt::LeftButton);
-    QVERIFY(!p.ui().编辑框2->isEnabled());
-    QCOMPARE(p.ui().编辑框2->text(), QString());
+    QVERIFY(!control<QLineEdit>(p.page, "编辑框2")->isEnabled());
+    QTest::mouseClick(control<QCheckBox>(p.page, "选择框5"), Qt::LeftButton);
+    QVERIFY(control<QLineEdit>(p.page, "编辑框2")->isEnabled());
+    control<QLineEdit>(p.page, "编辑框2")->setText(QStringLiteral("复诊"));
+    QTest::mouseClick(control<QCheckBox>(p.page, "选择框5"), Qt::LeftButton);
+    QVERIFY(!control<QLineEdit>(p.page, "编辑框2")->isEnabled());
+    QCOMPARE(control<QLineEdit>(p.page, "编辑框2")->text(), QString());
 
-    QTest::mouseClick(p.ui().选择框6通话时长, Qt::LeftButton);
-    QVERIFY(p.ui().编辑框3从->isEnabled() && p.ui().编辑框4秒至->isEnabled());
-    p.ui().编辑框3从->setText(QStringLiteral("10"));
-    p.ui().编辑框4秒至->setText(QStringLiteral("20"));
+    QTest::mouseClick(control<QCheckBox>(p.page, "选择框6通话时长"), Qt::LeftButton);
+    QVERIFY(control<QLineEdit>(p.page, "编辑框3从")->isEnabled() &&
+            control<QLineEdit>(p.page, "编辑框4秒至")->isEnabled());
+    control<QLineEdit>(p.page, "编辑框3从")->setText(QStringLiteral("10"));
+    control<QLineEdit>(p.page, "编辑框4秒至")->setText(QStringLiteral("20"));
     QCOMPARE(p.page.input().lowerBound, QStringLiteral("10"));
-    QTest::mouseClick(p.ui().选择框6通话时长, Qt::LeftButton);
-    QVERIFY(!p.ui().编辑框3从->isEnabled() && !p.ui().编辑框4秒至->isEnabled());
-    QCOMPARE(p.ui().编辑框4秒至->text(), QStringLiteral("20"));
+    QTest::mouseClick(control<QCheckBox>(p.page, "选择框6通话时长"), Qt::LeftButton);
+    QVERIFY(!control<QLineEdit>(p.page, "编辑框3从")->isEnabled() &&
+            !control<QLineEdit>(p.page, "编辑框4秒至")->isEnabled());
+    QCOMPARE(control<QLineEdit>(p.page, "编辑框4秒至")->text(), QStringLiteral("20"));
     QVERIFY(!p.page.input().durationFilter);
 }
 
@@ -191,11 +206,15 @@ void TestRecordingQueryPage::dateBoxesShowChineseWeekdays()
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     {
         Page p;
-        p.ui().日期框1->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
-        QCOMPARE(p.ui().日期框1->text(), QStringLiteral("2024-05-01 10:00 Wednesday"));
+        control<QDateTimeEdit>(p.page, "日期框1")
+            ->setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(control<QDateTimeEdit>(p.page, "日期框1")->text(),
+                 QStringLiteral("2024-05-01 10:00 Wednesday"));
         p.page.pageShown(false);
-        QCOMPARE(p.ui().日期框1->text(), QStringLiteral("2024-05-01 10:00 星期三"));
-        QCOMPARE(p.ui().日期框2->text(), QStringLiteral("2024-05-01 10:00 星期三"));
+        QCOMPARE(control<QDateTimeEdit>(p.page, "日期框1")->text(),
+                 QStringLiteral("2024-05-01 10:00 星期三"));
+        QCOMPARE(control<QDateTimeEdit>(p.page, "日期框2")->text(),
+                 QStringLiteral("2024-05-01 10:00 星期三"));
         // Without a box that reported channels the page lists nothing.
         QCOMPARE(p.query.grid().rows(), 0);
         p.page.pageShown(true);
@@ -210,17 +229,17 @@ void TestRecordingQueryPage::queryButtonAndRefusal()
     p.window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&p.window));
     p.tabs()->setCurrentIndex(RecordingQueryPage::QueryPage);
-    QTest::mouseClick(p.ui().位图按钮1查询, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1查询"), Qt::LeftButton);
     QCOMPARE(p.listed(), (QStringList{"2405010002", "2405010001"}));
-    QCOMPARE(p.ui().高级表格2->model(), &p.page.grid());
-    QCOMPARE(p.ui().高级表格2->model()->rowCount(), 4);
+    QCOMPARE(control<QTableView>(p.page, "高级表格2")->model(), &p.page.grid());
+    QCOMPARE(control<QTableView>(p.page, "高级表格2")->model()->rowCount(), 4);
 
     p.setRange(QDate(2024, 5, 2), QDate(2024, 5, 1));
-    p.ui().位图按钮1查询->setFocus();
-    QTest::mouseClick(p.ui().位图按钮1查询, Qt::LeftButton);
+    control<QPushButton>(p.page, "位图按钮1查询")->setFocus();
+    QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1查询"), Qt::LeftButton);
     QCOMPARE(p.prompts.texts(), QStringList{"起始日期应小于截止日期。"});
     QCOMPARE(p.listed(), (QStringList{"2405010002", "2405010001"}));
-    QTRY_COMPARE(QApplication::focusWidget(), p.ui().日期框1);
+    QTRY_COMPARE(QApplication::focusWidget(), control<QDateTimeEdit>(p.page, "日期框1"));
 }
 
 void TestRecordingQueryPage::contactQueryShowsThePageAndListsTheContactsCalls()
@@ -235,14 +254,15 @@ void TestRecordingQueryPage::contactQueryShowsThePageAndListsTheContactsCalls()
         }
     });
     p.tabs()->setCurrentIndex(1);
-    p.ui().关联编号标签43->setText(QStringLiteral("2405010001"));
+    // The contact form hands its link number.
+    p.page.setContactLinkText([] { return QStringLiteral("2405010001"); });
     p.page.queryContactRecordings();
     QCOMPARE(p.tabs()->currentIndex(), RecordingQueryPage::QueryPage);
     QCOMPARE(pageQueries, 1);
     QCOMPARE(p.listed(), QStringList{"2405010001"});
     QCOMPARE(p.state.contactRecordingsQueryFlag, QString());
 
-    // Another page may hand the link number instead.
+    // Another contact's.
     p.page.setContactLinkText([] { return QStringLiteral("2405010002"); });
     p.page.queryContactRecordings();
     QCOMPARE(p.listed(), QStringList{"2405010002"});
@@ -255,29 +275,28 @@ void TestRecordingQueryPage::selectingDeletingAndEditingTheSelectedCall()
     Page p;
     QSignalSpy selected(&p.page, &RecordingQueryPage::recordingSelected);
     QSignalSpy edit(&p.page, &RecordingQueryPage::noteEditRequested);
-    connect(&p.page, &RecordingQueryPage::recordingSelected, &p.bar, &PlaybackBar::callSelected);
     p.query.setStopPlayback([&] { p.playback.stop(); });
     p.page.runQuery();
 
     // 记录修改 without a selected call does nothing.
     p.tabs()->setCurrentIndex(RecordingQueryPage::QueryPage);
-    QTest::mouseClick(p.ui().位图按钮1记录修改, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1记录修改"), Qt::LeftButton);
     QCOMPARE(edit.size(), 0);
 
     p.selectRow(2);
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected[0], (QVariantList{"2405010001", "2024-05-01 09:00:00"}));
     QCOMPARE(p.selection.linkNumber, QStringLiteral("2405010001"));
-    QCOMPARE(p.ui().时间标签42->text(), QStringLiteral("2024-05-01 09:00:00  【数据】"));
+    QCOMPARE(control<QLabel>(p.page, "时间标签42")->text(), QStringLiteral("2024-05-01 09:00:00  【数据】"));
 
-    QTest::mouseClick(p.ui().位图按钮1记录修改, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1记录修改"), Qt::LeftButton);
     QCOMPARE(edit.size(), 1);
     p.tabs()->setCurrentIndex(1);
-    QTest::mouseClick(p.ui().位图按钮1记录修改, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1记录修改"), Qt::LeftButton);
     QCOMPARE(edit.size(), 1);
 
     p.box.calls.clear();
-    QTest::mouseClick(p.ui().位图按钮1删除, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1删除"), Qt::LeftButton);
     QCOMPARE(p.box.calls.value(0), QStringLiteral("6(0,24,0,0,)")); // the playback stops first
     QCOMPARE(p.prompts.texts(), QStringList{"删除成功！"});
     QCOMPARE(p.query.grid().text(2, RecordingQuery::RecordingColumn), QString());
@@ -287,51 +306,51 @@ void TestRecordingQueryPage::selectingDeletingAndEditingTheSelectedCall()
     p.selectRow(0);
     QCOMPARE(selected.last(), (QVariantList{QString(), QString()}));
     QCOMPARE(p.selection.linkNumber, QString());
-    QCOMPARE(p.ui().时间标签42->text(), QString());
+    QCOMPARE(control<QLabel>(p.page, "时间标签42")->text(), QString());
 }
 
 void TestRecordingQueryPage::playbackBar()
 {
     Page p;
-    connect(&p.page, &RecordingQueryPage::recordingSelected, &p.bar, &PlaybackBar::callSelected);
     p.page.runQuery();
     p.selectRow(2);
 
-    QVERIFY(!p.ui().打开喇叭选择框6->isChecked());
-    QTest::keyClick(p.ui().编辑框3, Qt::Key_Up);
-    QTest::keyClick(p.ui().编辑框3, Qt::Key_Up);
-    QCOMPARE(p.ui().编辑框3->text(), QStringLiteral("1002"));
-    QTest::keyClick(p.ui().编辑框3, Qt::Key_Down);
-    QTest::mouseClick(p.ui().播放按钮1, Qt::LeftButton);
-    QVERIFY(p.ui().打开喇叭选择框6->isChecked());
+    QVERIFY(!control<QCheckBox>(p.page, "打开喇叭选择框6")->isChecked());
+    QTest::keyClick(control<QLineEdit>(p.page, "编辑框3"), Qt::Key_Up);
+    QTest::keyClick(control<QLineEdit>(p.page, "编辑框3"), Qt::Key_Up);
+    QCOMPARE(control<QLineEdit>(p.page, "编辑框3")->text(), QStringLiteral("1002"));
+    QTest::keyClick(control<QLineEdit>(p.page, "编辑框3"), Qt::Key_Down);
+    QTest::mouseClick(control<QPushButton>(p.page, "播放按钮1"), Qt::LeftButton);
+    QVERIFY(control<QCheckBox>(p.page, "打开喇叭选择框6")->isChecked());
     QVERIFY(p.box.calls.contains(QStringLiteral("2(0,4,1)")));
     QCOMPARE(p.box.calls.last(), QStringLiteral("6(0,3,1,1001,)"));
 
-    QTest::mouseClick(p.ui().打开喇叭选择框6, Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(p.page, "打开喇叭选择框6"), Qt::LeftButton);
     QCOMPARE(p.box.calls.last(), QStringLiteral("2(0,4,0)"));
-    QTest::mouseClick(p.ui().循环播放选择框6, Qt::LeftButton);
+    QTest::mouseClick(control<QCheckBox>(p.page, "循环播放选择框6"), Qt::LeftButton);
     QCOMPARE(p.box.calls.last(), QStringLiteral("6(0,8,1,1,)"));
-    for (auto [button, operation] :
-         {std::pair{p.ui().暂停按钮1, 5}, std::pair{p.ui().恢复按钮1, 6}, std::pair{p.ui().停止按钮2, 24}}) {
+    for (auto [button, operation] : {std::pair{control<QPushButton>(p.page, "暂停按钮1"), 5},
+                                     std::pair{control<QPushButton>(p.page, "恢复按钮1"), 6},
+                                     std::pair{control<QPushButton>(p.page, "停止按钮2"), 24}}) {
         QTest::mouseClick(button, Qt::LeftButton);
         QCOMPARE(p.box.calls.last(), QStringLiteral("6(0,%1,1,0,)").arg(operation));
     }
 
     // A typed value beyond the limit comes back within it.
-    p.ui().编辑框3->setText(QStringLiteral("99999"));
-    emit p.ui().编辑框3->editingFinished();
-    QCOMPARE(p.ui().编辑框3->text(), QStringLiteral("10000"));
+    control<QLineEdit>(p.page, "编辑框3")->setText(QStringLiteral("99999"));
+    emit control<QLineEdit>(p.page, "编辑框3")->editingFinished();
+    QCOMPARE(control<QLineEdit>(p.page, "编辑框3")->text(), QStringLiteral("10000"));
 
     QStringList filters;
     QString answer;
-    p.bar.chooseSaveFile = [&](const QString& filter) {
+    p.page.playbackBar().chooseSaveFile = [&](const QString& filter) {
         filters.append(filter);
         return answer;
     };
-    QTest::mouseClick(p.ui().位图按钮1输出, Qt::LeftButton); // cancelled
+    QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1输出"), Qt::LeftButton); // cancelled
     QVERIFY(p.prompts.requests.isEmpty());
     answer = p.home.file(QStringLiteral("saved"));
-    QTest::mouseClick(p.ui().位图按钮1输出, Qt::LeftButton);
+    QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1输出"), Qt::LeftButton);
     QCOMPARE(filters, (QStringList{"录音文件(*.wav)", "录音文件(*.wav)"}));
     QCOMPARE(p.prompts.texts(), QStringList{"保存成功！"});
     QCOMPARE(readFileBytes(p.home.file(QStringLiteral("saved.wav"))), silentWav(2));

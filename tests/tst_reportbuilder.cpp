@@ -2,8 +2,8 @@
 #include "output/ReportPainter.h"
 #include "output/ReportSettingsWindow.h"
 #include "platform/Grid.h"
-#include "ui_ReportSettingsWindow.h"
 
+#include "support/Controls.h"
 #include "support/PromptRecorder.h"
 #include "support/TempProgramDir.h"
 #include "support/TestData.h"
@@ -11,6 +11,10 @@
 
 #include "platform/IniFile.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
@@ -388,10 +392,10 @@ private slots:
         fillQueryGrid(grid, 1);
         QPointer<ReportSettingsWindow> window =
             PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"录音记录表"_qs, {}, {}, 2, 1);
-        window->ui().保存配置->setChecked(true);
-        window->ui().全部选择框->click(); // ticked: all stay ticked
-        window->ui().全部选择框->click(); // unticked: none left
-        window->ui().打印预览->click();
+        control<QCheckBox>(*window, "保存配置")->setChecked(true);
+        control<QCheckBox>(*window, "全部选择框")->click(); // ticked: all stay ticked
+        control<QCheckBox>(*window, "全部选择框")->click(); // unticked: none left
+        control<QPushButton>(*window, "打印预览")->click();
         QCOMPARE(prompts.texts(), QStringList({u"当前没有可打印的内容，请选择要打印的列。"_qs}));
         QVERIFY(window && window->isVisible());
         QCOMPARE(IniFile(home.file(u"wfre.dmo"_qs)).read(u"高级表格打印"_qs, u"打印字段"_qs),
@@ -410,10 +414,9 @@ private slots:
         QPointer<ReportSettingsWindow> window =
             PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"录音记录表"_qs, {},
                             u"日期时间:2026-12-01 00:00:00至2026-12-26  23:59:59  制表人:会计"_qs, 2, 1);
-        Ui::ReportSettingsWindow& ui = window->ui();
-        ui.标题编辑框->setText(u"通话清单"_qs);
-        ui.选择列表框->item(6)->setCheckState(Qt::Unchecked); // 挂断
-        ui.立即打印按钮->click();
+        control<QLineEdit>(*window, "标题编辑框")->setText(u"通话清单"_qs);
+        control<QListWidget>(*window, "选择列表框")->item(6)->setCheckState(Qt::Unchecked); // 挂断
+        control<QPushButton>(*window, "立即打印按钮")->click();
         qunsetenv("VOICEDESK_PRINT_PDF");
         QTRY_VERIFY(window.isNull()); // closed once printed
 
@@ -455,12 +458,13 @@ private slots:
         QFETCH(int, pageNumbers);
         QFETCH(QString, fixture);
         ReportToPdf report(300, u"日期时间:2026-12-01 00:00:00至2026-12-26  23:59:59"_qs);
-        Ui::ReportSettingsWindow& ui = report.window->ui();
-        ui.制表日期->setChecked(false); // the date of the day would differ from the fixture's
-        ui.行数编辑框->setText(rowsPerPage);
-        ui.双面打印组合框->setCurrentIndex(duplex);
-        ui.页号位置组合框->setCurrentIndex(pageNumbers);
-        ui.立即打印按钮->click();
+        ReportSettingsWindow& window = *report.window;
+        // The date of the day would differ from the fixture's.
+        control<QCheckBox>(window, "制表日期")->setChecked(false);
+        control<QLineEdit>(window, "行数编辑框")->setText(rowsPerPage);
+        control<QComboBox>(window, "双面打印组合框")->setCurrentIndex(duplex);
+        control<QComboBox>(window, "页号位置组合框")->setCurrentIndex(pageNumbers);
+        control<QPushButton>(window, "立即打印按钮")->click();
         QTRY_VERIFY_WITH_TIMEOUT(report.window.isNull(), 30000);
         QVERIFY(report.printed.value_or(false));
 
@@ -499,7 +503,7 @@ private slots:
         if (preview) {
             QVERIFY(report.window->previewNow());
         } else {
-            report.window->ui().立即打印按钮->click();
+            control<QPushButton>(*report.window, "立即打印按钮")->click();
             QTRY_VERIFY_WITH_TIMEOUT(report.printed.has_value(), 60000);
             QVERIFY(*report.printed);
         }
@@ -545,7 +549,7 @@ private slots:
         if (preview) {
             QVERIFY(!report.window->previewNow());
         } else {
-            report.window->ui().立即打印按钮->click();
+            control<QPushButton>(*report.window, "立即打印按钮")->click();
             QTRY_VERIFY_WITH_TIMEOUT(report.printed.has_value(), 60000);
             QVERIFY(!*report.printed);
         }

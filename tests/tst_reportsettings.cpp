@@ -5,12 +5,18 @@
 #include "platform/Gbk.h"
 #include "platform/Grid.h"
 #include "platform/IniFile.h"
-#include "ui_ReportSettingsWindow.h"
 
+#include "support/Controls.h"
 #include "support/PromptRecorder.h"
 #include "support/TempProgramDir.h"
 #include "support/TestFiles.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QtTest>
 
 namespace {
@@ -23,11 +29,12 @@ void fillGrid(Grid& grid, int columns)
         grid.setText(0, c, QStringLiteral("列%1").arg(c));
 }
 
-QList<bool> ticks(Ui::ReportSettingsWindow& ui)
+QList<bool> ticks(const ReportSettingsWindow& window)
 {
+    const QListWidget* columns = control<QListWidget>(window, "选择列表框");
     QList<bool> list;
-    for (int i = 0; i < ui.选择列表框->count(); ++i)
-        list.append(ui.选择列表框->item(i)->checkState() == Qt::Checked);
+    for (int i = 0; i < columns->count(); ++i)
+        list.append(columns->item(i)->checkState() == Qt::Checked);
     return list;
 }
 
@@ -57,28 +64,32 @@ private slots:
         query.queryEndTime = u"2026-12-26  23:59:59"_qs;
         QPointer<ReportSettingsWindow> window = QueryReport::open(nullptr, grid, query);
         QVERIFY(window && window->isVisible());
-        Ui::ReportSettingsWindow& ui = window->ui();
         QCOMPARE(window->windowTitle(), u"录音记录表"_qs);
-        QCOMPARE(ui.标题编辑框->text(), u"素鸢高级表格报表"_qs);
-        QCOMPARE(ui.副标题编辑框->text(),
+        QCOMPARE(control<QLineEdit>(*window, "标题编辑框")->text(), u"素鸢高级表格报表"_qs);
+        QCOMPARE(control<QLineEdit>(*window, "副标题编辑框")->text(),
                  u"日期时间:2026-12-01 00:00:00至2026-12-26  23:59:59  制表人:会计"_qs);
-        QCOMPARE(ui.字体编辑框->text(), u"黑体,14"_qs);
-        QCOMPARE(ui.副标题字体->text(), u"宋体,9"_qs);
-        QCOMPARE(ui.标题对齐方式组合框->currentText(), u"居中"_qs);
-        QCOMPARE(ui.副标题对齐方式组合框->currentText(), u"左对齐"_qs);
-        QCOMPARE(ui.纸型组合框->currentText(), u"#A4纸"_qs);
-        QCOMPARE(ui.打印方向组合框->currentText(), u"#纵向"_qs);
-        QCOMPARE(ui.双面打印组合框->currentText(), u"否"_qs);
-        QCOMPARE(ui.页号位置组合框->currentText(), u"下中页号"_qs);
-        for (QLineEdit* margin : {ui.上边距编辑框, ui.下边距编辑框, ui.左边距编辑框, ui.右边距编辑框})
+        QCOMPARE(control<QLineEdit>(*window, "字体编辑框")->text(), u"黑体,14"_qs);
+        QCOMPARE(control<QLineEdit>(*window, "副标题字体")->text(), u"宋体,9"_qs);
+        QCOMPARE(control<QComboBox>(*window, "标题对齐方式组合框")->currentText(), u"居中"_qs);
+        QCOMPARE(control<QComboBox>(*window, "副标题对齐方式组合框")->currentText(), u"左对齐"_qs);
+        QCOMPARE(control<QComboBox>(*window, "纸型组合框")->currentText(), u"#A4纸"_qs);
+        QCOMPARE(control<QComboBox>(*window, "打印方向组合框")->currentText(), u"#纵向"_qs);
+        QCOMPARE(control<QComboBox>(*window, "双面打印组合框")->currentText(), u"否"_qs);
+        QCOMPARE(control<QComboBox>(*window, "页号位置组合框")->currentText(), u"下中页号"_qs);
+        for (QLineEdit* margin :
+             {control<QLineEdit>(*window, "上边距编辑框"), control<QLineEdit>(*window, "下边距编辑框"),
+              control<QLineEdit>(*window, "左边距编辑框"), control<QLineEdit>(*window, "右边距编辑框")})
             QCOMPARE(margin->text(), u"10"_qs);
-        QCOMPARE(ui.行高编辑框->text(), u"6"_qs);
-        QVERIFY(ui.行数编辑框->text().isEmpty() && ui.字体大小->text().isEmpty());
-        QVERIFY(ui.线型1->isChecked());
-        QVERIFY(ui.序号->isChecked() && ui.制表日期->isChecked());
-        QVERIFY(!ui.保存配置->isChecked() && !ui.全部选择框->isChecked());
-        QCOMPARE(ticks(ui), QList<bool>({true, true, true}));
-        QCOMPARE(ui.选择列表框->item(2)->text(), u"列2"_qs);
+        QCOMPARE(control<QLineEdit>(*window, "行高编辑框")->text(), u"6"_qs);
+        QVERIFY(control<QLineEdit>(*window, "行数编辑框")->text().isEmpty() &&
+                control<QLineEdit>(*window, "字体大小")->text().isEmpty());
+        QVERIFY(control<QRadioButton>(*window, "线型1")->isChecked());
+        QVERIFY(control<QCheckBox>(*window, "序号")->isChecked() &&
+                control<QCheckBox>(*window, "制表日期")->isChecked());
+        QVERIFY(!control<QCheckBox>(*window, "保存配置")->isChecked() &&
+                !control<QCheckBox>(*window, "全部选择框")->isChecked());
+        QCOMPARE(ticks(*window), QList<bool>({true, true, true}));
+        QCOMPARE(control<QListWidget>(*window, "选择列表框")->item(2)->text(), u"列2"_qs);
         window->close();
     }
 
@@ -205,11 +216,13 @@ private slots:
         fillGrid(grid, columns);
         ReportSettingsWindow* window = PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"r"_qs, {}, {}, 3, 1);
         QVERIFY(!window->isVisible());
-        QCOMPARE(ticks(window->ui()), ticked);
-        QVERIFY(window->ui().全部选择框->isChecked());
-        QCOMPARE(window->ui().纸型组合框->currentIndex(), 1);
-        const QList<QRadioButton*> lines{window->ui().线型1, window->ui().线型2, window->ui().线型3,
-                                         window->ui().线型4, window->ui().线型5};
+        QCOMPARE(ticks(*window), ticked);
+        QVERIFY(control<QCheckBox>(*window, "全部选择框")->isChecked());
+        QCOMPARE(control<QComboBox>(*window, "纸型组合框")->currentIndex(), 1);
+        const QList<QRadioButton*> lines{
+            control<QRadioButton>(*window, "线型1"), control<QRadioButton>(*window, "线型2"),
+            control<QRadioButton>(*window, "线型3"), control<QRadioButton>(*window, "线型4"),
+            control<QRadioButton>(*window, "线型5")};
         QVERIFY(lines[checkedLine - 1]->isChecked());
         window->close();
     }
@@ -224,19 +237,18 @@ private slots:
         grid.setText(1, 1, u"号码"_qs); // empty above it
         ReportSettingsWindow* window =
             PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"r"_qs, u"我的标题"_qs, {}, 3, 1);
-        Ui::ReportSettingsWindow& ui = window->ui();
-        QCOMPARE(ui.选择列表框->count(), 3);
-        QCOMPARE(ui.选择列表框->item(0)->text(), u"时间"_qs);
-        QCOMPARE(ui.选择列表框->item(1)->text(), u"号码"_qs);
-        QCOMPARE(ui.选择列表框->item(2)->text(), QString());
-        QCOMPARE(ui.标题编辑框->text(), u"我的标题"_qs);
-        QCOMPARE(ui.副标题编辑框->text(), u"制表人：霍霁舟"_qs);
+        QCOMPARE(control<QListWidget>(*window, "选择列表框")->count(), 3);
+        QCOMPARE(control<QListWidget>(*window, "选择列表框")->item(0)->text(), u"时间"_qs);
+        QCOMPARE(control<QListWidget>(*window, "选择列表框")->item(1)->text(), u"号码"_qs);
+        QCOMPARE(control<QListWidget>(*window, "选择列表框")->item(2)->text(), QString());
+        QCOMPARE(control<QLineEdit>(*window, "标题编辑框")->text(), u"我的标题"_qs);
+        QCOMPARE(control<QLineEdit>(*window, "副标题编辑框")->text(), u"制表人：霍霁舟"_qs);
 
         // 全选 ticks and unticks every column.
-        ui.全部选择框->click();
-        QCOMPARE(ticks(ui), QList<bool>({true, true, true}));
-        ui.全部选择框->click();
-        QCOMPARE(ticks(ui), QList<bool>({false, false, false}));
+        control<QCheckBox>(*window, "全部选择框")->click();
+        QCOMPARE(ticks(*window), QList<bool>({true, true, true}));
+        control<QCheckBox>(*window, "全部选择框")->click();
+        QCOMPARE(ticks(*window), QList<bool>({false, false, false}));
         window->close();
     }
 
@@ -246,29 +258,29 @@ private slots:
         Grid grid;
         fillGrid(grid, 1);
         ReportSettingsWindow* window = PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"r"_qs, {}, {}, 3, 1);
-        Ui::ReportSettingsWindow& ui = window->ui();
         QFont offered;
         std::optional<QFont> answer;
         window->chooseFont = [&](const QFont& initial, QWidget*) {
             offered = initial;
             return answer;
         };
-        ui.副标题字体->setText(u"仿宋,10.7"_qs);
-        ui.副标题字体按钮->click(); // cancelled
+        control<QLineEdit>(*window, "副标题字体")->setText(u"仿宋,10.7"_qs);
+        control<QPushButton>(*window, "副标题字体按钮")->click(); // cancelled
         QCOMPARE(offered.family(), u"仿宋"_qs);
         QCOMPARE(offered.pointSize(), 10);
-        QCOMPARE(ui.副标题字体->text(), u"仿宋,10.7"_qs);
+        QCOMPARE(control<QLineEdit>(*window, "副标题字体")->text(), u"仿宋,10.7"_qs);
 
         QFont picked(u"黑体"_qs);
         picked.setPointSize(16);
         answer = picked;
-        ui.标题字体按钮->click();
+        control<QPushButton>(*window, "标题字体按钮")->click();
         QCOMPARE(offered.family(), u"黑体"_qs);
         QCOMPARE(offered.pointSize(), 14);
-        QCOMPARE(ui.字体编辑框->text(), u"黑体,16"_qs);
+        QCOMPARE(control<QLineEdit>(*window, "字体编辑框")->text(), u"黑体,16"_qs);
 
-        ui.字体编辑框->setText(u"隶书"_qs); // no size: the dialog starts from the default size
-        ui.标题字体按钮->click();
+        control<QLineEdit>(*window, "字体编辑框")
+            ->setText(u"隶书"_qs); // no size: the dialog starts from the default size
+        control<QPushButton>(*window, "标题字体按钮")->click();
         QCOMPARE(offered.family(), u"隶书"_qs);
         QCOMPARE(offered.pointSize(), 9);
         window->close();
@@ -281,8 +293,8 @@ private slots:
         fillGrid(grid, 2);
         QPointer<ReportSettingsWindow> first =
             PrintGridReport(nullptr, grid, u"wfre.dmo"_qs, u"r"_qs, {}, {}, 2, 1);
-        first->ui().保存配置->setChecked(true);
-        first->ui().取消打印->click();
+        control<QCheckBox>(*first, "保存配置")->setChecked(true);
+        control<QPushButton>(*first, "取消打印")->click();
         QTRY_VERIFY(first.isNull());
         QVERIFY(!QFile::exists(home.file(u"wfre.dmo"_qs)));
 

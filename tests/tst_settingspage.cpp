@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "DeskLogin.h"
 #include "FakePhoneBox.h"
 #include "OutsideText.h"
@@ -12,7 +13,6 @@
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
 #include "platform/StartAtLogin.h"
-#include "ui_MainWindow.h"
 
 #include <QAccessible>
 #include <QCheckBox>
@@ -21,8 +21,7 @@
 
 namespace {
 
-// The settings page of a main window that is never shown, over a scripted box whose drives are
-// folders of a temporary directory.
+// The settings page, never shown, over a scripted box whose drives are folders of a temporary directory.
 struct PageFixture
 {
     explicit PageFixture(int driveCount, const QString& lastDriveName = QString())
@@ -39,21 +38,29 @@ struct PageFixture
         box.answer(BoxDisk::TotalMegabytes, "10240");
         box.answer(BoxDisk::FreeMegabytes, "1536");
         settings.writeDefaultContent();
-        Ui::MainWindow& ui = window.ui();
-        widgets = {ui.选择框1, ui.选择框2,    ui.选择框3,        ui.选择框4,
-                   ui.选择框6, ui.硬盘标签43, ui.硬盘空间标签43, ui.选择框7};
-        page = std::make_unique<SettingsPage>(widgets, settings, startup, box, home.file("voicedesk"));
+        page = std::make_unique<SettingsPage>();
+        page->attach(settings, startup, box, home.file("voicedesk"));
     }
 
     QCheckBox* driveBox(int index) const { return page->driveBoxes().at(index - 1); }
-    QStringList spaceLines() const { return widgets.driveSpace->text().split("\r\n", Qt::SkipEmptyParts); }
+    QLabel* driveList() const { return control<QLabel>(*page, "硬盘标签43"); }
+    QCheckBox* driveTemplate() const { return control<QCheckBox>(*page, "选择框7"); }
+    QList<QCheckBox*> optionBoxes() const
+    {
+        QList<QCheckBox*> boxes;
+        for (const char* name : {"选择框1", "选择框2", "选择框3", "选择框4", "选择框6"})
+            boxes.append(control<QCheckBox>(*page, name));
+        return boxes;
+    }
+    QStringList spaceLines() const
+    {
+        return control<QLabel>(*page, "硬盘空间标签43")->text().split("\r\n", Qt::SkipEmptyParts);
+    }
 
     TempProgramDir home;
     FakePhoneBox box;
     SettingsFile settings;
     StartupSettings startup;
-    MainWindow window;
-    SettingsPageWidgets widgets;
     QStringList drives;
     std::unique_ptr<SettingsPage> page;
 };
@@ -101,12 +108,12 @@ void TestSettingsPage::driveBoxesAreMadeAfreshAtEachShowing()
 {
     PageFixture f(3);
     for (int showing = 1; showing <= 2; ++showing) {
-        f.page->show();
-        QCOMPARE(f.widgets.driveList->text(), "共有硬盘分区：  " + f.drives.join(','));
+        f.page->pageShown();
+        QCOMPARE(f.driveList()->text(), "共有硬盘分区：  " + f.drives.join(','));
         QCOMPARE(f.spaceLines().size(), 3);
         QCOMPARE(f.spaceLines().at(1), f.drives.at(1) + " 盘：10G     剩余空间：1.5G   ");
         QCOMPARE(f.page->driveBoxCountText(), QStringLiteral("3"));
-        const QList<QCheckBox*> made = f.widgets.driveTemplate->parentWidget()->findChildren<QCheckBox*>(
+        const QList<QCheckBox*> made = f.driveTemplate()->parentWidget()->findChildren<QCheckBox*>(
             QRegularExpression("^选择框7_"), Qt::FindDirectChildrenOnly);
         QCOMPARE(made.size(), 3);
         for (int i = 1; i <= 3; ++i) {
@@ -122,15 +129,15 @@ void TestSettingsPage::driveBoxesAreMadeAfreshAtEachShowing()
     // Sizes are asked for each drive by its root.
     QVERIFY(f.box.calls.contains("13(4,0," + f.drives.at(2) + "/,,0,0)"));
     QVERIFY(f.box.calls.contains("13(5,0," + f.drives.at(0) + "/,,0,0)"));
-    QVERIFY(f.widgets.driveTemplate->isHidden());
+    QVERIFY(f.driveTemplate()->isHidden());
 }
 
 void TestSettingsPage::driveNamedLikeMarkupIsShownAsText()
 {
     PageFixture f(2, QStringLiteral("<b>录音盘<img src=x.png width=1200 height=800>"));
-    f.page->show();
-    OutsideText::verifyShownAsText(f.widgets.driveList, "共有硬盘分区：  " + f.drives.join(','));
-    QCOMPARE(f.widgets.driveSpace->textFormat(), Qt::PlainText);
+    f.page->pageShown();
+    OutsideText::verifyShownAsText(f.driveList(), "共有硬盘分区：  " + f.drives.join(','));
+    QCOMPARE(control<QLabel>(*f.page, "硬盘空间标签43")->textFormat(), Qt::PlainText);
     QCOMPARE(f.spaceLines().at(1), f.drives.at(1) + " 盘：10G     剩余空间：1.5G   ");
     QCOMPARE(OutsideText::tipAsShown(f.driveBox(2)->toolTip()), f.driveBox(2)->text());
 }
@@ -159,7 +166,7 @@ void TestSettingsPage::savedDrive()
     QFETCH(int, ticked);
     PageFixture f(drives);
     f.startup.recordingDriveIndex = saved;
-    f.page->show();
+    f.page->pageShown();
     f.page->tickSavedDrive();
     for (int i = 1; i <= drives; ++i)
         QCOMPARE(f.driveBox(i)->isChecked(), i == ticked);
@@ -169,7 +176,7 @@ void TestSettingsPage::tickingADriveChoosesItAndUntickingForgetsTheIndex()
 {
     PageFixture f(3);
     f.startup.recordingDriveIndex = "1";
-    f.page->show();
+    f.page->pageShown();
     f.page->tickSavedDrive();
 
     f.driveBox(2)->click();
@@ -191,7 +198,7 @@ void TestSettingsPage::aDriveThatCannotHoldRecordingsIsRefused()
     PageFixture f(2);
     // A file where the wave directory would go: no recording could ever be written there.
     QVERIFY(writeFileBytes(f.drives.at(1) + "/wave", "x"));
-    f.page->show();
+    f.page->pageShown();
     f.driveBox(1)->click();
     PromptRecorder prompts;
 
@@ -207,7 +214,7 @@ void TestSettingsPage::aDriveWhosePathTheSettingsCannotHoldIsRefused()
 {
     // GBK has no emoji: the path could only be stored without it, naming another directory.
     PageFixture f(2, QStringLiteral("disk\U0001F600x"));
-    f.page->show();
+    f.page->pageShown();
     f.driveBox(1)->click();
     PromptRecorder prompts;
 
@@ -270,8 +277,8 @@ void TestSettingsPage::optionBoxesWriteTheirKeys()
     QFETCH(QString, box);
     QFETCH(QString, key);
     PageFixture f(0);
-    auto* check = f.window.findChild<QCheckBox*>(box);
-    f.page->show();
+    auto* check = f.page->findChild<QCheckBox*>(box);
+    f.page->pageShown();
     check->setChecked(false);
     check->click();
     QTEST(f.settings.read(key), "whenTicked");
@@ -287,27 +294,26 @@ void TestSettingsPage::optionBoxesShowStartupValues()
     f.startup.offHookDialPanel = "是";
     f.startup.storeAudio = "是"; // only the path stored: not into the database
     f.settings.write("pmqh", "否");
-    f.page->show();
-    const Ui::MainWindow& ui = f.window.ui();
-    QCOMPARE(ui.选择框1->isChecked(), true);
-    QCOMPARE(ui.选择框2->isChecked(), false);
-    QCOMPARE(ui.选择框3->isChecked(), true);
-    QCOMPARE(ui.选择框4->isChecked(), false);
-    QCOMPARE(ui.选择框6->isChecked(), false);
+    f.page->pageShown();
+    QCOMPARE(control<QCheckBox>(*f.page, "选择框1")->isChecked(), true);
+    QCOMPARE(control<QCheckBox>(*f.page, "选择框2")->isChecked(), false);
+    QCOMPARE(control<QCheckBox>(*f.page, "选择框3")->isChecked(), true);
+    QCOMPARE(control<QCheckBox>(*f.page, "选择框4")->isChecked(), false);
+    QCOMPARE(control<QCheckBox>(*f.page, "选择框6")->isChecked(), false);
 
     // A change reaches the start-up copies only at the next start; 选择框4 shows the file's value.
-    ui.选择框2->click();
-    ui.选择框4->click();
-    f.page->show();
+    control<QCheckBox>(*f.page, "选择框2")->click();
+    control<QCheckBox>(*f.page, "选择框4")->click();
+    f.page->pageShown();
     QCOMPARE(f.settings.read("ldpmqh"), QStringLiteral("是"));
-    QCOMPARE(ui.选择框2->isChecked(), false);
-    QCOMPARE(ui.选择框4->isChecked(), true);
+    QCOMPARE(control<QCheckBox>(*f.page, "选择框2")->isChecked(), false);
+    QCOMPARE(control<QCheckBox>(*f.page, "选择框4")->isChecked(), true);
 
     // With the default 否 (and with no value) the writer stores the audio, so the box shows ticked.
     for (const QString& stored : {QStringLiteral("否"), QString()}) {
         f.startup.storeAudio = stored;
-        f.page->show();
-        QVERIFY(ui.选择框6->isChecked());
+        f.page->pageShown();
+        QVERIFY(control<QCheckBox>(*f.page, "选择框6")->isChecked());
     }
 }
 
@@ -349,8 +355,8 @@ void TestSettingsPage::everyWayOfChangingABoxWritesItsKey()
     PageFixture f(1);
     f.settings.write(key, "unset");
     f.startup.storeAudio = "是"; // unticked, like every other box here
-    f.page->show();
-    auto* check = f.window.findChild<QCheckBox*>(box);
+    f.page->pageShown();
+    auto* check = f.page->findChild<QCheckBox*>(box);
     QVERIFY(check);
     QVERIFY(!check->isChecked());
     const auto change = [&] {
@@ -388,17 +394,17 @@ void TestSettingsPage::fillingThePageWritesNothing()
     PromptRecorder prompts;
 
     for (int showing = 1; showing <= 2; ++showing) {
-        f.page->show();
+        f.page->pageShown();
         f.page->tickSavedDrive();
-        const Ui::MainWindow& ui = f.window.ui();
-        for (QCheckBox* box : {ui.选择框1, ui.选择框2, ui.选择框3, ui.选择框4, ui.选择框6, f.driveBox(2)})
+        const QList<QCheckBox*> options = f.optionBoxes();
+        for (QCheckBox* box : options + QList<QCheckBox*>{f.driveBox(2)})
             QVERIFY2(box->isChecked(), qPrintable(box->objectName()));
         QCOMPARE(readFileBytes(f.settings.path()), before);
         QVERIFY(prompts.texts().isEmpty());
         QVERIFY(!QFile::exists(xdg.dir.path() + "/autostart/zovovuvi.desktop"));
         QCOMPARE(f.page->selectedDriveIndex(), 0);
         // Unticked behind the page's back, so that the next showing ticks them again.
-        for (QCheckBox* box : {ui.选择框1, ui.选择框2, ui.选择框3, ui.选择框4, ui.选择框6}) {
+        for (QCheckBox* box : options) {
             const QSignalBlocker asIfNeverTicked(box);
             box->setChecked(false);
         }
@@ -409,9 +415,9 @@ void TestSettingsPage::startWithTheComputer()
 {
     TempXdgConfig xdg;
     PageFixture f(0);
-    QCheckBox* box = f.window.ui().选择框1;
+    QCheckBox* box = control<QCheckBox>(*f.page, "选择框1");
     const QString entry = xdg.dir.path() + "/autostart/zovovuvi.desktop";
-    f.page->show();
+    f.page->pageShown();
 
     box->click();
     QCOMPARE(f.settings.read("kjpmqh"), QStringLiteral("是"));
@@ -431,8 +437,8 @@ void TestSettingsPage::startWithTheComputerThatCannotBeRegistered()
     QVERIFY(writeFileBytes(xdg.dir.path() + "/autostart", "x"));
     PageFixture f(0);
     f.settings.write("kjpmqh", "否");
-    QCheckBox* box = f.window.ui().选择框1;
-    f.page->show();
+    QCheckBox* box = control<QCheckBox>(*f.page, "选择框1");
+    f.page->pageShown();
     PromptRecorder prompts;
 
     box->click();
@@ -451,16 +457,17 @@ void TestSettingsPage::deskListsThisMachinesDrives()
     Desk desk;
     logInAtOnce(desk);
     desk.startApplication();
-    QCOMPARE(desk.mainWindow().ui().更新标签2->text(), QStringLiteral("1.2"));
-    QCOMPARE(desk.mainWindow().ui().更新标签4->text(), QString());
+    QCOMPARE(control<QLabel>(desk.settingsPage(), "更新标签2")->text(), QStringLiteral("1.2"));
+    QCOMPARE(control<QLabel>(desk.settingsPage(), "更新标签4")->text(), QString());
 
     desk.mainWindow().showPage(MainWindow::SettingsPage);
     const QStringList drives =
         desk.phoneBox().diskTool(6, 0, {}, {}, 0, 128).text().split(',', Qt::SkipEmptyParts);
     QVERIFY(!drives.isEmpty()); // the root file system at least
-    QCOMPARE(desk.mainWindow().ui().硬盘标签43->text(), "共有硬盘分区：  " + drives.join(','));
+    QCOMPARE(control<QLabel>(desk.settingsPage(), "硬盘标签43")->text(),
+             "共有硬盘分区：  " + drives.join(','));
     QCOMPARE(desk.settingsPage().driveBoxes().size(), drives.size());
-    QVERIFY(!desk.mainWindow().ui().硬盘空间标签43->text().contains(" 盘：0G "));
+    QVERIFY(!control<QLabel>(desk.settingsPage(), "硬盘空间标签43")->text().contains(" 盘：0G "));
 }
 
 QTEST_MAIN(TestSettingsPage)

@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "DatabaseDamage.h"
 #include "DeskLogin.h"
 #include "ExitRecorder.h"
@@ -14,14 +15,15 @@
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/SettingsFile.h"
 #include "database/CallStorageCheck.h"
+#include "frontpage/FrontPage.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
 #include "support/DeskLogin.h"
-#include "ui_MainWindow.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
@@ -46,6 +48,7 @@ private slots:
     void defaultContentIsTheBuiltInBytes();
     void firstStartWritesDefaultsAndVersion();
     void firstStartMakesDatabaseAndTiles();
+    void closedDeskLeavesItsConnectionUnused();
     void noDeviceStopsAfterTheTiles();
     void caption_data();
     void caption();
@@ -113,11 +116,25 @@ void TestStartup::firstStartMakesDatabaseAndTiles()
     QCOMPARE(tables.value(0).toInt(), 5);
     QVERIFY(desk.mainWindow().isVisible());
     QCOMPARE(desk.channelTable().tileCount(), 1);
-    QCOMPARE(desk.mainWindow().ui().编辑框_房间块总数->text(), QStringLiteral("1"));
+    QCOMPARE(control<QLineEdit>(desk.mainWindow().frontPage(), "编辑框_房间块总数")->text(),
+             QStringLiteral("1"));
     QCOMPARE(desk.boxFacts().deviceSerial.isEmpty(), false);
     // The empty call log: header and totals.
     QCOMPARE(desk.callLog().grid().rows(), 2);
     QCOMPARE(desk.callLog().grid().text(1, 0), QStringLiteral("合  计"));
+}
+
+void TestStartup::closedDeskLeavesItsConnectionUnused()
+{
+    // The pages' parts keep copies of the connection (the unit tree does): they must be gone before the
+    // desk closes it, or Qt drops a connection still in use.
+    TempProgramDir home;
+    PromptRecorder prompts;
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("still in use")));
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QVERIFY(desk.database().isOpen());
 }
 
 void TestStartup::noDeviceStopsAfterTheTiles()

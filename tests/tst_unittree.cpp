@@ -1,14 +1,16 @@
+#include "Controls.h"
 #include "DeskTablesDatabase.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
 #include "app/Desk.h"
 #include "app/LoginWindow.h"
+#include "contacts/ContactsPage.h"
 #include "contacts/ItemTemplateWindow.h"
 #include "contacts/UnitTree.h"
 #include "database/DatabaseCreator.h"
-#include "ui_MainWindow.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -167,12 +169,11 @@ void TestUnitTree::desk()
     };
     desk.startApplication();
 
-    Ui::MainWindow& ui = desk.mainWindow().ui();
-    QCOMPARE(shape(ui.树型框1), QStringLiteral("A(A1),B"));
-    QVERIFY(!anyExpanded(ui.树型框1));
-    ui.树型框1->expandAll();
-    ui.按钮项目收缩->click();
-    QVERIFY(!anyExpanded(ui.树型框1));
+    QCOMPARE(shape(control<QTreeWidget>(desk.contactsPage(), "树型框1")), QStringLiteral("A(A1),B"));
+    QVERIFY(!anyExpanded(control<QTreeWidget>(desk.contactsPage(), "树型框1")));
+    control<QTreeWidget>(desk.contactsPage(), "树型框1")->expandAll();
+    control<QPushButton>(desk.contactsPage(), "按钮项目收缩")->click();
+    QVERIFY(!anyExpanded(control<QTreeWidget>(desk.contactsPage(), "树型框1")));
 
     // 项目模板维护: a department added and saved shows in the contacts page's tree.
     inTemplateWindow = [](ItemTemplateWindow& window) {
@@ -182,10 +183,11 @@ void TestUnitTree::desk()
         window.findChild<QPushButton*>("按钮添加部门")->click();
         window.findChild<QPushButton*>("按钮保存")->click();
     };
-    ui.按钮单位部门维护->click();
-    QCOMPARE(shape(ui.树型框1), QStringLiteral("A(A1),B(B1)"));
-    ui.树型框1->setCurrentItem(ui.树型框1->topLevelItem(1)->child(0));
-    QCOMPARE(ui.组合框单位部门->currentText(), QStringLiteral("B1"));
+    control<QPushButton>(desk.contactsPage(), "按钮单位部门维护")->click();
+    QCOMPARE(shape(control<QTreeWidget>(desk.contactsPage(), "树型框1")), QStringLiteral("A(A1),B(B1)"));
+    control<QTreeWidget>(desk.contactsPage(), "树型框1")
+        ->setCurrentItem(control<QTreeWidget>(desk.contactsPage(), "树型框1")->topLevelItem(1)->child(0));
+    QCOMPARE(control<QComboBox>(desk.contactsPage(), "组合框单位部门")->currentText(), QStringLiteral("B1"));
 
     // The pick buttons of the form write the picked item's text into their boxes.
     inTemplateWindow = [](ItemTemplateWindow& window) {
@@ -193,12 +195,12 @@ void TestUnitTree::desk()
         tree->setCurrentItem(tree->topLevelItem(0)->child(0));
         window.findChild<QPushButton*>("按钮选择并退出")->click();
     };
-    ui.加入按钮2->click();
-    QCOMPARE(ui.组合框预约医生->currentText(), QStringLiteral("A1"));
-    ui.单位部门管理->trigger(); // the doctor box stays the pick target
-    QCOMPARE(ui.组合框病种->currentText(), QString());
-    ui.加入按钮1->click();
-    QCOMPARE(ui.组合框病种->currentText(), QStringLiteral("A1"));
+    control<QPushButton>(desk.contactsPage(), "加入按钮2")->click();
+    QCOMPARE(control<QComboBox>(desk.contactsPage(), "组合框预约医生")->currentText(), QStringLiteral("A1"));
+    control<QAction>(desk.contactsPage(), "单位部门管理")->trigger(); // the doctor box stays the pick target
+    QCOMPARE(control<QComboBox>(desk.contactsPage(), "组合框病种")->currentText(), QString());
+    control<QPushButton>(desk.contactsPage(), "加入按钮1")->click();
+    QCOMPARE(control<QComboBox>(desk.contactsPage(), "组合框病种")->currentText(), QStringLiteral("A1"));
     QCOMPARE(prompts.texts(), QStringList());
 }
 

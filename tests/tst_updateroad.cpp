@@ -1,3 +1,4 @@
+#include "Controls.h"
 #include "ExitRecorder.h"
 #include "LoopbackHttpServer.h"
 #include "OutsideText.h"
@@ -8,6 +9,7 @@
 
 #include "app/Desk.h"
 #include "app/LoginWindow.h"
+#include "app/SettingsPage.h"
 #include "app/UpdateCheck.h"
 #include "app/UpdateDownload.h"
 #include "app/UpdateInstaller.h"
@@ -15,7 +17,6 @@
 #include "core/SettingsFile.h"
 #include "platform/Gbk.h"
 
-#include "ui_MainWindow.h"
 #include <QDialog>
 #include <QLabel>
 #include <QNetworkAccessManager>
@@ -88,7 +89,10 @@ struct Road
             }
             return window.exec();
         });
-        return check.run(settings.read("ver"), {&installed, &latest, &date});
+        return check.run(settings.read("ver"),
+                         [this](const QString& installed, const QString& latest, const QString& date) {
+                             page.showVersions(installed, latest, date);
+                         });
     }
 
     QTemporaryDir root;
@@ -97,7 +101,11 @@ struct Road
     LoopbackHttpServer server;
     TestSigningKey key;
     QNetworkAccessManager network;
-    QLabel installed, latest, date;
+    // The page whose labels show the versions, as on the desk.
+    SettingsPage page;
+    QLabel* installed() const { return control<QLabel>(page, "更新标签2"); }
+    QLabel* latest() const { return control<QLabel>(page, "更新标签4"); }
+    QLabel* date() const { return control<QLabel>(page, "更新标签5"); }
     PromptRecorder prompts;
     ProgramStartRecorder starts;
 };
@@ -167,9 +175,9 @@ void TestUpdateRoad::sameVersionOffersNothing()
     QCOMPARE(road.prompts.texts(), QStringList());
     QTEST(!QFile::exists(victimPath), "deleted");
     QVERIFY(QFile::exists(road.file(kRunning)));
-    QCOMPARE(road.installed.text(), QStringLiteral("V20151120"));
-    QCOMPARE(road.latest.text(), QStringLiteral("V20151120"));
-    QCOMPARE(road.date.text(), QStringLiteral("20160101"));
+    QCOMPARE(road.installed()->text(), QStringLiteral("V20151120"));
+    QCOMPARE(road.latest()->text(), QStringLiteral("V20151120"));
+    QCOMPARE(road.date()->text(), QStringLiteral("20160101"));
     QCOMPARE(road.server.requested(), QStringList{"/qndw.txt"});
 }
 
@@ -188,9 +196,9 @@ void TestUpdateRoad::publishedTextIsShownAsText()
     road.publish(version, road.server.url("/files/desk"), text);
     QVERIFY(road.check());
     QCOMPARE(road.prompts.texts(), QStringList()); // the same version: nothing offered
-    OutsideText::verifyShownAsText(&road.installed, version);
-    OutsideText::verifyShownAsText(&road.latest, version);
-    OutsideText::verifyShownAsText(&road.date, shown);
+    OutsideText::verifyShownAsText(road.installed(), version);
+    OutsideText::verifyShownAsText(road.latest(), version);
+    OutsideText::verifyShownAsText(road.date(), shown);
 }
 
 void TestUpdateRoad::noServerSetMakesNoRequest()
@@ -199,9 +207,9 @@ void TestUpdateRoad::noServerSetMakesNoRequest()
     road.settings.write(UpdateCheck::hostKey(), "");
     QVERIFY(road.check());
     QCOMPARE(road.server.requested(), QStringList());
-    QCOMPARE(road.installed.text(), QStringLiteral("V20151120"));
-    QCOMPARE(road.latest.text(), QString());
-    QCOMPARE(road.date.text(), QString());
+    QCOMPARE(road.installed()->text(), QStringLiteral("V20151120"));
+    QCOMPARE(road.latest()->text(), QString());
+    QCOMPARE(road.date()->text(), QString());
 }
 
 void TestUpdateRoad::deadServerLetsStartUpGoOn()
@@ -210,7 +218,7 @@ void TestUpdateRoad::deadServerLetsStartUpGoOn()
     road.server.hold("/qndw.txt");
     QVERIFY(road.check()); // returns after the version file's time-out
     QCOMPARE(road.server.requested(), QStringList{"/qndw.txt"});
-    QCOMPARE(road.latest.text(), QString());
+    QCOMPARE(road.latest()->text(), QString());
     QCOMPARE(road.prompts.texts(), QStringList());
 }
 
@@ -412,7 +420,7 @@ void TestUpdateRoad::deskEndsBeforeTheLoginAfterARefusedUpdate()
     QVERIFY(!QFile::exists(road.file(kOther)));
     QVERIFY(!QFile::exists(road.file(UpdateInstaller::downloadName())));
     QCOMPARE(road.settings.read("ver"), QStringLiteral("V20151120"));
-    QCOMPARE(desk.mainWindow().ui().更新标签4->text(), QStringLiteral("V20160101"));
+    QCOMPARE(control<QLabel>(desk.settingsPage(), "更新标签4")->text(), QStringLiteral("V20160101"));
 }
 
 QTEST_MAIN(TestUpdateRoad)

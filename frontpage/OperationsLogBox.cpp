@@ -1,4 +1,4 @@
-#include "app/OperationsLogBox.h"
+#include "frontpage/OperationsLogBox.h"
 
 #include "core/OperationsLog.h"
 
@@ -17,8 +17,7 @@ QString forDisplay(QString text)
 
 } // namespace
 
-OperationsLogBox::OperationsLogBox(OperationsLog& log, QPlainTextEdit& box)
-    : QObject(&box), m_box(box)
+OperationsLogBox::OperationsLogBox(OperationsLog& log, QPlainTextEdit& box) : QObject(&box), m_box(box)
 {
     m_box.setPlainText(forDisplay(log.text()));
     connect(&log, &OperationsLog::appended, this, &OperationsLogBox::append);
