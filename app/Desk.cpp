@@ -6,7 +6,6 @@
 #include "box/BoxControlServer.h"
 #include "box/PhoneBoxOpener.h"
 #include "box/SimulatedPhoneBox.h"
-#include "calls/OrphanRecordingRecovery.h"
 #include "contacts/ContactBook.h"
 #include "contacts/ContactsPage.h"
 #include "contacts/MobileLocationLookup.h"
@@ -16,11 +15,11 @@
 #include "line/DialPanel.h"
 #include "output/QueryReport.h"
 #include "output/WorkbookExport.h"
-#include "widgets/Balloon.h"
 #include "platform/Exit.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "query/RecordingQueryPage.h"
+#include "widgets/Balloon.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -54,8 +53,7 @@ QString usableRecordingBaseDir(QString setting)
 Desk::Desk()
     : runModal([](QDialog& dialog) { return dialog.exec(); }), m_box(std::make_unique<SimulatedPhoneBox>()),
       m_channelTable([this] { return m_mainWindow.currentPage(); }),
-      m_callLog(m_database.connection(), m_selection), m_linkNumbers(m_database.connection(), m_callState),
-      m_recordWriter(m_database.connection(), m_callState, m_boxFacts)
+      m_callLog(m_database.connection(), m_selection)
 {
     FrontPage& front = m_mainWindow.frontPage();
     // VOICEDESK_BOX_UNPLUGGED, _CHANNELS, _SERIAL and _SAMPLE let a person start the desk with another box.
@@ -66,11 +64,10 @@ Desk::Desk()
         m_channelTable, m_callLog, [this] { return m_mainWindow.currentPage(); },
         [this] { refreshCallLogGrid(); });
 
-    m_finisher = std::make_unique<CallFinisher>(m_callState, m_settings, m_mainWindow.log(), *m_box,
-                                                m_recordWriter, [this] { refreshCallLogGrid(); });
-
-    connect(&front, &FrontPage::pauseRecordingRequested, this, [this] { m_finisher->pauseRecording(); });
-    connect(&front, &FrontPage::resumeRecordingRequested, this, [this] { m_finisher->resumeRecording(); });
+    connect(&front, &FrontPage::pauseRecordingRequested, this,
+            [this] { m_road->finisher().pauseRecording(); });
+    connect(&front, &FrontPage::resumeRecordingRequested, this,
+            [this] { m_road->finisher().resumeRecording(); });
     connect(&m_mainWindow.contactsPage(), &ContactsPage::exitRequested, this, &Desk::exitProgram);
     connect(&m_mainWindow, &MainWindow::accountChangeChosen, this, &Desk::reopenLogin);
 
@@ -216,7 +213,7 @@ bool Desk::checkCallStorage()
 
 void Desk::recoverUnstoredRecordings()
 {
-    OrphanRecordingRecovery(m_database.connection(), m_recordWriter, m_settings, m_mainWindow.log()).run();
+    m_road->recoverUnstoredRecordings();
 }
 
 void Desk::openPhoneBox()
@@ -437,8 +434,8 @@ void Desk::wireLineWindows()
         m_mainWindow,
         [this] { return m_mainWindow.currentPage(); },
         [&front] { return front.currentCallLogText(); },
-        [this] { m_finisher->pauseRecording(); },
-        [this] { m_finisher->resumeRecording(); },
+        [this] { m_road->finisher().pauseRecording(); },
+        [this] { m_road->finisher().resumeRecording(); },
     };
     m_lineWindows = std::make_unique<LineWindows>(std::move(deps));
 
@@ -455,13 +452,12 @@ void Desk::wireDispatcher()
     DeviceEventDispatcher::Callbacks frame;
     frame.rebuildChannelTable = [this] { m_channelTable.rebuild(lineTexts()); };
     frame.rebuildStatusTiles = [this] { tileBoard().rebuildStatusTiles(lineTexts()); };
-    m_dispatcher =
-        std::make_unique<DeviceEventDispatcher>(m_callState, m_boxFacts, m_settings, m_mainWindow.log(),
-                                                *m_box, *m_lineWindows, m_linkNumbers, *m_finisher, frame);
-    connect(m_box.get(), &PhoneBox::deviceEvent, m_dispatcher.get(), &DeviceEventDispatcher::dispatch);
+    m_road = std::make_unique<CallRoad>(CallRoad::Deps{m_database.connection(), m_callState, m_boxFacts,
+                                                       m_settings, m_mainWindow.log(), *m_box, *m_lineWindows,
+                                                       [this] { refreshCallLogGrid(); }, frame});
 
     // What the main window shows of the line; the windows of the line follow the rest.
-    DeviceEventDispatcher* dispatcher = m_dispatcher.get();
+    DeviceEventDispatcher* dispatcher = &m_road->dispatcher();
     FrontPage& front = m_mainWindow.frontPage();
     ContactsPage& contacts = contactsPage();
     connect(dispatcher, &DeviceEventDispatcher::eventArrived, &front, &FrontPage::focusTemplateTile);

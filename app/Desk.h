@@ -5,10 +5,7 @@
 #include "app/MainWindow.h"
 #include "app/PageChanges.h"
 #include "box/BoxFacts.h"
-#include "calls/CallFinisher.h"
-#include "calls/CallRecordWriter.h"
-#include "calls/DeviceEventDispatcher.h"
-#include "calls/LinkNumbers.h"
+#include "calls/CallRoad.h"
 #include "contacts/ContactImport.h"
 #include "contacts/TemplateWindowOpener.h"
 #include "core/CallState.h"
@@ -83,7 +80,7 @@ public:
     ChannelTable& channelTable() { return m_channelTable; }
     TileBoard& tileBoard();
     CallLogGrid& callLog() { return m_callLog; }
-    CallFinisher& callFinisher() { return *m_finisher; }
+    CallFinisher& callFinisher() { return m_road->finisher(); }
     int pickupHotKeyId() const { return m_pickupHotKeyId; }
     // The pages' preparation; the contacts and query pages fill their hooks here.
     PageChanges& pageChanges() { return *m_pageChanges; }
@@ -129,9 +126,6 @@ private:
     std::unique_ptr<BoxControlServer> m_boxServer;
     ChannelTable m_channelTable;
     CallLogGrid m_callLog;
-    LinkNumbers m_linkNumbers;
-    CallRecordWriter m_recordWriter;
-    std::unique_ptr<CallFinisher> m_finisher;
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
 
@@ -155,7 +149,7 @@ private:
     std::unique_ptr<DeskContactsPort> m_contactsPort;
     std::unique_ptr<LineWindows> m_lineWindows;
     // It asks the windows of the line, so it comes after them and goes before them.
-    std::unique_ptr<DeviceEventDispatcher> m_dispatcher;
+    std::unique_ptr<CallRoad> m_road;
 
     // Last, so that it goes first: its pages work on the objects above until they are gone.
     MainWindow m_mainWindow;

@@ -5,11 +5,8 @@
 
 #include "box/BoxFacts.h"
 #include "box/SimulatedPhoneBox.h"
-#include "calls/CallFinisher.h"
-#include "calls/CallRecordWriter.h"
-#include "calls/DeviceEventDispatcher.h"
+#include "calls/CallRoad.h"
 #include "calls/LineWindowsQuery.h"
-#include "calls/LinkNumbers.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
@@ -92,10 +89,7 @@ struct Road
     StartupSettings settings;
     OperationsLog log;
     PopupOnly windows;
-    std::unique_ptr<LinkNumbers> linkNumbers;
-    std::unique_ptr<CallRecordWriter> writer;
-    std::unique_ptr<CallFinisher> finisher;
-    std::unique_ptr<DeviceEventDispatcher> dispatcher;
+    std::unique_ptr<CallRoad> road;
     int refreshes = 0;
 
     explicit Road(const QString& storeAudio = QStringLiteral("否"))
@@ -110,9 +104,6 @@ struct Road
         settings.storeAudio = storeAudio;
         settings.recordingBaseDir = home.path() + QLatin1Char('/');
         start();
-        QObject::connect(
-            &box, &PhoneBox::deviceEvent, &box,
-            [this](int type, int result, const QString& text) { dispatcher->dispatch(type, result, text); });
     }
 
     // The desk's side of the road as a new start makes it: it knows nothing of the run before.
@@ -121,20 +112,16 @@ struct Road
         state = CallState();
         state.lineStatus = CallState::Idle;
         const auto deskClock = [this] { return deskClockHeld ? kStart : kStart.addMSecs(nowMs); };
-        linkNumbers = std::make_unique<LinkNumbers>(db.handle(), state, [] { return kStart.date(); });
-        writer = std::make_unique<CallRecordWriter>(db.handle(), state, facts);
-        finisher = std::make_unique<CallFinisher>(
-            state, settings, log, box, *writer, [this] { ++refreshes; }, deskClock);
-        dispatcher =
-            std::make_unique<DeviceEventDispatcher>(state, facts, settings, log, box, windows, *linkNumbers,
-                                                    *finisher, DeviceEventDispatcher::Callbacks{}, deskClock);
-        windows.follow(*dispatcher);
+        road.reset(); // the box feeds one road at a time
+        road = std::make_unique<CallRoad>(CallRoad::Deps{
+            db.handle(), state, facts, settings, log, box, windows, [this] { ++refreshes; }, {}, deskClock});
+        windows.follow(road->dispatcher());
     }
     // A new start, with the recovery of the recordings left unstored that it runs first.
     int restart()
     {
         start();
-        return OrphanRecordingRecovery(db.handle(), *writer, settings, log).run();
+        return road->recoverUnstoredRecordings();
     }
     bool setReadOnly(bool on) const
     {
@@ -241,14 +228,9 @@ void TestCallRoad::answeredCallIsRecordedAndStored()
     settings.recordingBaseDir = home.path() + QLatin1Char('/');
     OperationsLog log;
     NoLineWindows windows;
-    LinkNumbers linkNumbers(db.handle(), state);
-    CallRecordWriter writer(db.handle(), state, facts);
     int refreshes = 0;
-    CallFinisher finisher(state, settings, log, box, writer, [&refreshes] { ++refreshes; });
-    DeviceEventDispatcher dispatcher(state, facts, settings, log, box, windows, linkNumbers, finisher, {});
-    connect(&box, &PhoneBox::deviceEvent, this, [&dispatcher](int type, int result, const QString& text) {
-        dispatcher.dispatch(type, result, text);
-    });
+    CallRoad road(
+        {db.handle(), state, facts, settings, log, box, windows, [&refreshes] { ++refreshes; }, {}});
 
     QVERIFY(!SimulatedPhoneBox::isRefusal(
         box.runCommand({QStringLiteral("ring"), QStringLiteral("13800138000")})));

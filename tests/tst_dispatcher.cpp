@@ -6,11 +6,8 @@
 
 #include "box/BoxCodes.h"
 #include "box/BoxFacts.h"
-#include "calls/CallFinisher.h"
-#include "calls/CallRecordWriter.h"
-#include "calls/DeviceEventDispatcher.h"
+#include "calls/CallRoad.h"
 #include "calls/LineWindowsQuery.h"
-#include "calls/LinkNumbers.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
 #include "core/StartupSettings.h"
@@ -114,10 +111,8 @@ struct Desk
     FakePhoneBox box;
     FakeWindows windows;
     QStringList frame; // what the rebuild callbacks saw
-    std::unique_ptr<LinkNumbers> linkNumbers;
-    std::unique_ptr<CallRecordWriter> writer;
-    std::unique_ptr<CallFinisher> finisher;
-    std::unique_ptr<DeviceEventDispatcher> dispatcher;
+    std::unique_ptr<CallRoad> road;
+    DeviceEventDispatcher* dispatcher = nullptr;
     int refreshes = 0;
 
     Desk()
@@ -129,10 +124,6 @@ struct Desk
         settings.storeAudio = QStringLiteral("是");
         settings.recordingBaseDir = home.path() + QLatin1Char('/');
         state.lineStatus = CallState::Idle;
-        linkNumbers = std::make_unique<LinkNumbers>(db.handle(), state, [] { return kNow.date(); });
-        writer = std::make_unique<CallRecordWriter>(db.handle(), state, facts);
-        finisher =
-            std::make_unique<CallFinisher>(state, settings, log, box, *writer, [this] { ++refreshes; });
         DeviceEventDispatcher::Callbacks callbacks;
         callbacks.rebuildChannelTable = [this] {
             frame.append(QStringLiteral("table:") + state.lineStatus + u'|' + state.tileNumberText);
@@ -140,9 +131,10 @@ struct Desk
         callbacks.rebuildStatusTiles = [this] {
             frame.append(QStringLiteral("tiles:") + state.lineStatus + u'|' + state.tileNumberText);
         };
-        dispatcher =
-            std::make_unique<DeviceEventDispatcher>(state, facts, settings, log, box, windows, *linkNumbers,
-                                                    *finisher, callbacks, [] { return kNow; });
+        road = std::make_unique<CallRoad>(CallRoad::Deps{db.handle(), state, facts, settings, log, box,
+                                                         windows, [this] { ++refreshes; }, callbacks,
+                                                         [] { return kNow; }});
+        dispatcher = &road->dispatcher();
         windows.follow(*dispatcher);
     }
 

@@ -1,0 +1,24 @@
+#include "calls/CallRoad.h"
+
+#include "box/PhoneBox.h"
+#include "calls/OrphanRecordingRecovery.h"
+
+CallRoad::CallRoad(Deps deps)
+    : m_database(deps.database), m_settings(deps.settings), m_log(deps.log),
+      m_linkNumbers(deps.database, deps.state, [clock = deps.clock] { return clock().date(); }),
+      m_writer(deps.database, deps.state, deps.facts)
+{
+    m_finisher = std::make_unique<CallFinisher>(deps.state, deps.settings, deps.log, deps.box, m_writer,
+                                                std::move(deps.callStored), deps.clock);
+    m_dispatcher = std::make_unique<DeviceEventDispatcher>(deps.state, deps.facts, deps.settings, deps.log,
+                                                           deps.box, deps.windows, m_linkNumbers, *m_finisher,
+                                                           std::move(deps.frame), deps.clock);
+    QObject::connect(&deps.box, &PhoneBox::deviceEvent, m_dispatcher.get(), &DeviceEventDispatcher::dispatch);
+}
+
+CallRoad::~CallRoad() = default;
+
+int CallRoad::recoverUnstoredRecordings()
+{
+    return OrphanRecordingRecovery(m_database, m_writer, m_settings, m_log).run();
+}
