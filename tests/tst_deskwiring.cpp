@@ -1,0 +1,303 @@
+#include "RunningDesk.h"
+
+#include "frontpage/CallLogGrid.h"
+#include "frontpage/TileBoard.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSqlQuery>
+#include <QTabWidget>
+#include <QtTest>
+
+// The running desk as its operator meets it: the line played on the simulated box, what the tiles,
+// the windows of the line, the call log and the operations log show, and what the desk's own buttons
+// and page changes reach.
+class TestDeskWiring : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void callOnTheLine_data();
+    void callOnTheLine();
+    void recordingButtonsPauseAndResumeTheCall_data();
+    void recordingButtonsPauseAndResumeTheCall();
+    void dialButtonTakesTheChosenCallLogNumber();
+    void volumeButtonPressClosesTheWindowAndItsClickOpensIt();
+    void tileScrollBarMovesTheTiles();
+    void tileClickShowsTheCallsStoredSince();
+    void pageChanges_data();
+    void pageChanges();
+};
+
+namespace {
+
+constexpr int kDirectionColumn = 5; // 呼叫
+
+// What the operator reads on a tile: its status, direction and number lines.
+QString faceOf(const StatusTile* tile)
+{
+    const TileFace& face = tile->face();
+    return face.statusLine + u' ' + face.directionLine + u' ' + face.numberLine;
+}
+
+QString pictureName(const QImage& image)
+{
+    for (TilePicture picture :
+         {TilePicture::OffHook, TilePicture::Ringing, TilePicture::Missed, TilePicture::Idle})
+        if (image == QImage(TileBoard::picturePath(picture)))
+            return TileBoard::picturePath(picture).section(u'/', -1);
+    return image.isNull() ? QStringLiteral("none") : QStringLiteral("another picture");
+}
+
+// A call row as the call-record writer would leave it, stored behind the desk's back.
+void storeCallBehindTheDesk(Desk& desk, const QString& caller)
+{
+    QSqlQuery insert(desk.database().connection());
+    insert.prepare(QStringLiteral("insert into 电话通道表(设备序列号,通道号,本地电话,对方号码,呼叫,时长,时间,"
+                                  "记录情况,是否录音,关联编号) values('SIM0001',1,'',?,'呼入','0',"
+                                  "'2026-01-02 03:04:05','','否','2601020001')"));
+    insert.addBindValue(caller);
+    QVERIFY(insert.exec());
+}
+
+QStringList callersInTheLog(RunningDesk& running)
+{
+    QStringList callers;
+    const QList<QStringList> rows = running.callLogRows();
+    for (int r = 0; r + 1 < rows.size(); ++r) // the last row holds the totals
+        callers.append(rows[r][CallLogGrid::CallerNumberColumn]);
+    return callers;
+}
+
+} // namespace
+
+void TestDeskWiring::initTestCase()
+{
+    qputenv("VOICEDESK_BOX_SOCKET",
+            "voicedesk-box-tst-deskwiring-" + QByteArray::number(QCoreApplication::applicationPid()));
+}
+
+void TestDeskWiring::callOnTheLine_data()
+{
+    // After each command: the tile's lines, which show the line as it was before the command's last
+    // event, and its picture, which shows the line after it.
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<QStringList>("faces");
+    QTest::addColumn<QStringList>("pictures");
+    QTest::addColumn<QString>("popupNumber"); // empty: no pop-up
+    QTest::addColumn<bool>("popupShowsLinkNumber");
+    QTest::addColumn<QStringList>("callRow"); // 本地电话, 对方号码, 呼叫 of the call log's first row
+    QTest::addColumn<QStringList>("logLines"); // how the lines the call writes begin, in order
+
+    const QString ringing = TileBoard::picturePath(TilePicture::Ringing).section(u'/', -1);
+    const QString idle = TileBoard::picturePath(TilePicture::Idle).section(u'/', -1);
+    const QString missed = TileBoard::picturePath(TilePicture::Missed).section(u'/', -1);
+    const QString offHook = TileBoard::picturePath(TilePicture::OffHook).section(u'/', -1);
+
+    QTest::newRow("answered") << QStringList{"ring 13800138000", "answer", "hangup"}
+                              << QStringList{"状态:来电 信号:呼入 号码:",
+                                             "状态:来电 信号:呼入 号码:13800138000",
+                                             "状态:空闲 信号:呼入 号码:"}
+                              << QStringList{ringing, ringing, idle} << "13800138000" << true
+                              << QStringList{"", "13800138000", "呼入"}
+                              << QStringList{"----电话机摘机", "----电话机挂机",
+                                             "来电停止文件路径:时长=", "----电话机挂机", "----空闲状态"};
+    QTest::newRow("missed") << QStringList{"ring 13900139000", "miss"}
+                            << QStringList{"状态:来电 信号:呼入 号码:",
+                                           "状态:空闲 信号:未接 号码:13900139000"}
+                            << QStringList{ringing, missed} << "13900139000" << false
+                            << QStringList{"", "13900139000", "未接"}
+                            << QStringList{"未接停止文件路径:时长="};
+    QTest::newRow("dialled on the handset")
+        << QStringList{"dial 888", "hangup"}
+        << QStringList{"状态:去电 信号:呼出 号码:888", "状态:空闲 信号:呼出 号码:888"}
+        << QStringList{offHook, idle} << "" << false << QStringList{"888", "", "呼出"}
+        << QStringList{"----电话机摘机", "----检测到拨号音", "----电话机挂机", "录音停止文件路径:时长="};
+}
+
+void TestDeskWiring::callOnTheLine()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(QStringList, faces);
+    QFETCH(QStringList, pictures);
+    QFETCH(QString, popupNumber);
+    QFETCH(bool, popupShowsLinkNumber);
+    QFETCH(QStringList, callRow);
+    QFETCH(QStringList, logLines);
+
+    RunningDesk running;
+    QCOMPARE(running.tiles().size(), 1);
+    QCOMPARE(faceOf(running.tiles().first()), QStringLiteral("状态:空闲 信号: 号码:"));
+    QCOMPARE(running.callLogRows().size(), 1); // the totals
+    const QString logBefore = running.operationsLog();
+
+    for (int step = 0; step < commands.size(); ++step) {
+        QVERIFY(running.play(commands[step].split(u' ')));
+        const QList<StatusTile*> tiles = running.tiles();
+        QCOMPARE(tiles.size(), 1);
+        QCOMPARE(faceOf(tiles.first()), faces[step]);
+        QCOMPARE(pictureName(tiles.first()->picture()), pictures[step]);
+        QWidget* popup = RunningDesk::window(QStringLiteral("CallerPopup"));
+        QCOMPARE(popup != nullptr, !popupNumber.isEmpty());
+        if (popup)
+            QTRY_COMPARE(popup->findChild<QLabel*>(QStringLiteral("标签7"))->text(), popupNumber);
+    }
+
+    const QList<QStringList> rows = running.callLogRows();
+    QCOMPARE(rows.size(), 2);
+    const QStringList& call = rows.first();
+    QCOMPARE((QStringList{call[CallLogGrid::DialledNumberColumn], call[CallLogGrid::CallerNumberColumn],
+                          call[kDirectionColumn]}),
+             callRow);
+    const QString linkNumber = call[CallLogGrid::LinkNumberColumn];
+    QCOMPARE(linkNumber.size(), 10);
+    if (popupShowsLinkNumber) {
+        QWidget* popup = RunningDesk::window(QStringLiteral("CallerPopup"));
+        QVERIFY(popup);
+        QCOMPARE(popup->findChild<QLineEdit*>(QStringLiteral("录音号编辑框4"))->text(), linkNumber);
+    }
+
+    const QStringList written =
+        running.operationsLog().mid(logBefore.size()).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(written.size(), logLines.size());
+    for (int i = 0; i < written.size(); ++i)
+        QVERIFY2(written[i].startsWith(logLines[i]), qPrintable(written[i]));
+    QCOMPARE(running.prompts.texts(), QStringList());
+}
+
+void TestDeskWiring::recordingButtonsPauseAndResumeTheCall_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("pause");
+    QTest::addColumn<QString>("resume");
+    QTest::newRow("front page") << "MainWindow"
+                                << "暂停录音超级按钮1"
+                                << "录音超级按钮1";
+    QTest::newRow("dial panel") << "DialPanel"
+                                << "暂停录音超级按钮1"
+                                << "恢复录音超级按钮1";
+}
+
+void TestDeskWiring::recordingButtonsPauseAndResumeTheCall()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, pause);
+    QFETCH(QString, resume);
+
+    RunningDesk running;
+    QVERIFY(running.play({"dial", "888"})); // the handset lifted opens the dial panel
+    const QRegularExpression recording(QStringLiteral("#\\d+ recording "));
+    const QRegularExpression paused(QStringLiteral("#\\d+ paused "));
+    QVERIFY(running.desk.phoneBox().statusText().contains(recording));
+
+    // The main window is put away while the handset is lifted; its buttons still act.
+    QWidget* shown =
+        window == QStringLiteral("MainWindow") ? &running.desk.mainWindow() : RunningDesk::window(window);
+    QVERIFY(shown);
+    shown->findChild<QAbstractButton*>(pause)->click();
+    QVERIFY(running.desk.phoneBox().statusText().contains(paused));
+    shown->findChild<QAbstractButton*>(resume)->click();
+    QVERIFY(running.desk.phoneBox().statusText().contains(recording));
+}
+
+void TestDeskWiring::dialButtonTakesTheChosenCallLogNumber()
+{
+    RunningDesk running;
+    QVERIFY(running.play({"ring", "13900139000"}));
+    QVERIFY(running.play({"miss"}));
+    auto* grid = running.control<QTableView>(QStringLiteral("高级表格1"));
+    grid->setCurrentIndex(grid->model()->index(1, CallLogGrid::CallerNumberColumn));
+
+    running.control<QAbstractButton>(QStringLiteral("拨号超级按钮1"))->click();
+    QWidget* panel = RunningDesk::window(QStringLiteral("DialPanel"));
+    QVERIFY(panel);
+    QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("号码编辑框"))->text(),
+             QStringLiteral("13900139000"));
+    QCOMPARE(running.prompts.texts(), QStringList());
+}
+
+void TestDeskWiring::volumeButtonPressClosesTheWindowAndItsClickOpensIt()
+{
+    RunningDesk running;
+    auto* button = running.control<QAbstractButton>(QStringLiteral("音量超级按钮1"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    QVERIFY(RunningDesk::window(QStringLiteral("VolumeWindow")));
+
+    QTest::mousePress(button, Qt::LeftButton);
+    QVERIFY(!RunningDesk::window(QStringLiteral("VolumeWindow")));
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QVERIFY(RunningDesk::window(QStringLiteral("VolumeWindow")));
+}
+
+void TestDeskWiring::tileScrollBarMovesTheTiles()
+{
+    RunningDesk running({{"VOICEDESK_BOX_CHANNELS", "12"}}); // three rows: more than the board holds
+    QCOMPARE(running.tiles().size(), 12);
+    auto* bar = running.control<QScrollBar>(QStringLiteral("房间块_纵向滚动条2"));
+    QVERIFY(bar->isVisible());
+    QWidget* container = running.control(QStringLiteral("房间块_容器2"));
+    QCOMPARE(container->y(), 0);
+
+    QVERIFY(bar->maximum() >= 5);
+    bar->setValue(5);
+    QCOMPARE(container->y(), -4);
+}
+
+void TestDeskWiring::tileClickShowsTheCallsStoredSince()
+{
+    RunningDesk running;
+    storeCallBehindTheDesk(running.desk, QStringLiteral("02012345678"));
+    QCOMPARE(callersInTheLog(running), QStringList());
+
+    QTest::mouseClick(running.tiles().first(), Qt::LeftButton);
+    QCOMPARE(callersInTheLog(running), QStringList{QStringLiteral("02012345678")});
+}
+
+void TestDeskWiring::pageChanges_data()
+{
+    QTest::addColumn<bool>("plugged");
+    QTest::addColumn<int>("page");
+    QTest::newRow("信息记录") << true << 1;
+    QTest::newRow("录音查询") << true << 2;
+    QTest::newRow("功能控制") << true << 3;
+    QTest::newRow("信息记录 without the box") << false << 1;
+    QTest::newRow("功能控制 without the box") << false << 3;
+}
+
+// Leaving the front page and coming back: without the box each change says so; with it, the front page
+// shows the calls stored meanwhile and lays its scroll bars out for the board as it now is.
+void TestDeskWiring::pageChanges()
+{
+    QFETCH(bool, plugged);
+    QFETCH(int, page);
+    const QString noDevice = QStringLiteral("未连接到语音设备！请插入硬件后再试吧！！");
+
+    // Five tiles make two rows: the vertical bar shows.
+    RunningDesk running({{"VOICEDESK_BOX_CHANNELS", "5"}, {"VOICEDESK_BOX_UNPLUGGED", plugged ? "0" : "1"}});
+    QCOMPARE(running.startupMessages.contains(noDevice), !plugged);
+    auto* tabs = running.control<QTabWidget>(QStringLiteral("高级选择夹1"));
+    auto* bar = running.control<QScrollBar>(QStringLiteral("房间块_纵向滚动条2"));
+    QWidget* board = running.control(QStringLiteral("房间块_底板2"));
+    QCOMPARE(bar->isVisibleTo(board), plugged);
+
+    tabs->setCurrentIndex(page);
+    QCOMPARE(tabs->currentIndex(), page);
+    storeCallBehindTheDesk(running.desk, QStringLiteral("02012345678"));
+    board->resize(board->width(), 2 * board->height());
+    tabs->setCurrentIndex(0);
+
+    if (plugged) {
+        QCOMPARE(running.prompts.texts(), QStringList());
+        QCOMPARE(callersInTheLog(running), QStringList{QStringLiteral("02012345678")});
+        QVERIFY(!bar->isVisibleTo(board));
+    } else {
+        QCOMPARE(running.prompts.texts(), (QStringList{noDevice, noDevice}));
+    }
+}
+
+QTEST_MAIN(TestDeskWiring)
+#include "tst_deskwiring.moc"
