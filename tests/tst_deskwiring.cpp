@@ -3,13 +3,21 @@
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/TileBoard.h"
 
+#include "app/UpdateCheck.h"
+
 #include <QAbstractButton>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSqlQuery>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeWidget>
 #include <QtTest>
 
 // The running desk as its operator meets it: the line played on the simulated box, what the tiles,
@@ -25,12 +33,19 @@ private slots:
     void callOnTheLine();
     void recordingButtonsPauseAndResumeTheCall_data();
     void recordingButtonsPauseAndResumeTheCall();
+    void callLogColumnsFitTheGridsOwnLines();
     void dialButtonTakesTheChosenCallLogNumber();
     void volumeButtonPressClosesTheWindowAndItsClickOpensIt();
     void tileScrollBarMovesTheTiles();
     void tileClickShowsTheCallsStoredSince();
     void pageChanges_data();
     void pageChanges();
+    void contactsMenuCloseShowsTheFrontPage();
+    void itemTemplateWindowServesTheContactForm_data();
+    void itemTemplateWindowServesTheContactForm();
+    void unitTreeCollapseButton();
+    void listButtonWritesTheQueryGridToAWorkbook();
+    void releaseKeyIsTheShippedOne();
 };
 
 namespace {
@@ -71,6 +86,36 @@ QStringList callersInTheLog(RunningDesk& running)
     for (int r = 0; r + 1 < rows.size(); ++r) // the last row holds the totals
         callers.append(rows[r][CallLogGrid::CallerNumberColumn]);
     return callers;
+}
+
+// Answers the dialogs that the next steps open in their own loops (a file dialog, an input box), one
+// answer per dialog in the order they open.
+class DialogAnswers : public QObject
+{
+public:
+    explicit DialogAnswers(QList<std::function<void(QDialog&)>> answers) : m_answers(std::move(answers))
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == m_answered || m_answers.isEmpty())
+                return;
+            m_answered = dialog;
+            m_answers.takeFirst()(*dialog);
+        });
+        m_timer.start(10);
+    }
+    bool allGiven() const { return m_answers.isEmpty(); }
+
+private:
+    QList<std::function<void(QDialog&)>> m_answers;
+    QPointer<QDialog> m_answered;
+    QTimer m_timer;
+};
+
+QTreeWidgetItem* topLevelItem(QTreeWidget* tree, const QString& text)
+{
+    const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly);
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 } // namespace
@@ -204,6 +249,21 @@ void TestDeskWiring::recordingButtonsPauseAndResumeTheCall()
     QVERIFY(running.desk.phoneBox().statusText().contains(recording));
 }
 
+// The columns are measured as 高级表格1 draws them: a grid line takes a pixel of each cell.
+void TestDeskWiring::callLogColumnsFitTheGridsOwnLines()
+{
+    RunningDesk running;
+    QVERIFY(running.play({"ring", "13900139000"}));
+    QVERIFY(running.play({"miss"}));
+    auto* grid = running.control<QTableView>(QStringLiteral("高级表格1"));
+    QVERIFY(grid->showGrid());
+    const int lined = grid->columnWidth(CallLogGrid::CallerNumberColumn);
+
+    grid->setShowGrid(false);
+    QTest::mouseClick(running.tiles().first(), Qt::LeftButton); // the call log is read again
+    QCOMPARE(grid->columnWidth(CallLogGrid::CallerNumberColumn), lined - 1);
+}
+
 void TestDeskWiring::dialButtonTakesTheChosenCallLogNumber()
 {
     RunningDesk running;
@@ -297,6 +357,138 @@ void TestDeskWiring::pageChanges()
     } else {
         QCOMPARE(running.prompts.texts(), (QStringList{noDevice, noDevice}));
     }
+}
+
+void TestDeskWiring::contactsMenuCloseShowsTheFrontPage()
+{
+    RunningDesk running;
+    auto* tabs = running.control<QTabWidget>(QStringLiteral("高级选择夹1"));
+    tabs->setCurrentIndex(1);
+    running.control<QAction>(QStringLiteral("关闭"))->trigger();
+    QCOMPARE(tabs->currentIndex(), 0);
+}
+
+void TestDeskWiring::itemTemplateWindowServesTheContactForm_data()
+{
+    // In the window a unit 内科 is added and chosen, then the finishing button is pressed.
+    QTest::addColumn<QString>("opener"); // a button or a menu item of the contacts page
+    QTest::addColumn<QString>("finish");
+    QTest::addColumn<QString>("doctor");  // 组合框预约医生 afterwards
+    QTest::addColumn<QString>("disease"); // 组合框病种 afterwards
+    QTest::addColumn<bool>("unitListed"); // the page's unit tree holds 内科 afterwards
+
+    QTest::newRow("单位部门维护, saved") << "按钮单位部门维护"
+                                         << "按钮保存"
+                                         << ""
+                                         << "" << true;
+    QTest::newRow("菜单 单位部门管理, saved") << "单位部门管理"
+                                              << "按钮保存"
+                                              << ""
+                                              << "" << true;
+    QTest::newRow("预约医生 加入") << "加入按钮2"
+                                   << "按钮选择并退出"
+                                   << "内科"
+                                   << "" << false;
+    QTest::newRow("病种 加入") << "加入按钮1"
+                               << "按钮选择并退出"
+                               << ""
+                               << "内科" << false;
+}
+
+void TestDeskWiring::itemTemplateWindowServesTheContactForm()
+{
+    QFETCH(QString, opener);
+    QFETCH(QString, finish);
+    QFETCH(QString, doctor);
+    QFETCH(QString, disease);
+    QFETCH(bool, unitListed);
+
+    RunningDesk running;
+    running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
+    QStringList opened;
+    running.desk.runModal = [&](QDialog& window) {
+        opened.append(window.objectName());
+        auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("树型框1"));
+        window.findChild<QLineEdit*>(QStringLiteral("编辑框1"))->setText(QStringLiteral("内科"));
+        window.findChild<QAbstractButton*>(QStringLiteral("按钮添加单位"))->click();
+        tree->setCurrentItem(topLevelItem(tree, QStringLiteral("内科")));
+        window.findChild<QAbstractButton*>(finish)->click();
+        return window.result();
+    };
+    if (auto* button = running.control<QAbstractButton>(opener))
+        button->click();
+    else
+        running.control<QAction>(opener)->trigger();
+
+    QCOMPARE(opened, QStringList{QStringLiteral("ItemTemplateWindow")});
+    QCOMPARE(running.control<QComboBox>(QStringLiteral("组合框预约医生"))->currentText(), doctor);
+    QCOMPARE(running.control<QComboBox>(QStringLiteral("组合框病种"))->currentText(), disease);
+    auto* units = running.control<QTreeWidget>(QStringLiteral("树型框1"));
+    QCOMPARE(topLevelItem(units, QStringLiteral("内科")) != nullptr, unitListed);
+    QCOMPARE(running.prompts.texts(), QStringList());
+}
+
+void TestDeskWiring::unitTreeCollapseButton()
+{
+    RunningDesk running;
+    running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
+    running.desk.runModal = [](QDialog& window) {
+        auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("树型框1"));
+        auto* name = window.findChild<QLineEdit*>(QStringLiteral("编辑框1"));
+        name->setText(QStringLiteral("内科"));
+        window.findChild<QAbstractButton*>(QStringLiteral("按钮添加单位"))->click();
+        tree->setCurrentItem(topLevelItem(tree, QStringLiteral("内科")));
+        name->setText(QStringLiteral("一病区"));
+        window.findChild<QAbstractButton*>(QStringLiteral("按钮添加部门"))->click();
+        window.findChild<QAbstractButton*>(QStringLiteral("按钮保存"))->click();
+        return window.result();
+    };
+    running.control<QAbstractButton>(QStringLiteral("按钮单位部门维护"))->click();
+    auto* units = running.control<QTreeWidget>(QStringLiteral("树型框1"));
+    QTreeWidgetItem* unit = topLevelItem(units, QStringLiteral("内科"));
+    QVERIFY(unit);
+    QCOMPARE(unit->childCount(), 1);
+
+    units->expandAll();
+    running.control<QAbstractButton>(QStringLiteral("按钮项目收缩"))->click();
+    QVERIFY(!unit->isExpanded());
+}
+
+void TestDeskWiring::listButtonWritesTheQueryGridToAWorkbook()
+{
+    RunningDesk running;
+    QVERIFY(running.play({"ring", "13900139000"}));
+    QVERIFY(running.play({"miss"}));
+    running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(2); // lists today's calls
+    const QString path = running.home.file(QStringLiteral("calls.xls"));
+
+    DialogAnswers answers({[&path](QDialog& dialog) {
+                               auto* files = qobject_cast<QFileDialog*>(&dialog);
+                               QVERIFY(files);
+                               files->selectFile(path);
+                               dialog.accept();
+                           },
+                           [](QDialog& dialog) {
+                               QVERIFY(qobject_cast<QInputDialog*>(&dialog));
+                               dialog.accept(); // the offered sheet name
+                           }});
+    running.control<QAbstractButton>(QStringLiteral("位图按钮1清单"))->click();
+    QVERIFY(answers.allGiven());
+    QCOMPARE(running.prompts.texts(), QStringList{QStringLiteral("保存Excel文件成功!")});
+    QFile workbook(path);
+    QVERIFY(workbook.open(QIODevice::ReadOnly));
+    const QByteArray content = workbook.readAll();
+    QVERIFY(content.contains("13900139000"));
+    QVERIFY(content.contains("录音记录表"));
+}
+
+// A fresh desk takes downloaded updates signed with the release key only.
+void TestDeskWiring::releaseKeyIsTheShippedOne()
+{
+    TempProgramDir home;
+    Desk desk;
+    QVERIFY(!UpdateCheck::shippedPublicKey().isEmpty());
+    QCOMPARE(desk.updatePublicKey, UpdateCheck::shippedPublicKey());
 }
 
 QTEST_MAIN(TestDeskWiring)
