@@ -3,9 +3,14 @@
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/TileBoard.h"
 
+#include "LoopbackHttpServer.h"
+
 #include "app/UpdateCheck.h"
+#include "contacts/MobileLocationLookup.h"
+#include "platform/Gbk.h"
 
 #include <QAbstractButton>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
@@ -34,6 +39,7 @@ private slots:
     void recordingButtonsPauseAndResumeTheCall_data();
     void recordingButtonsPauseAndResumeTheCall();
     void callLogColumnsFitTheGridsOwnLines();
+    void popupShowsTheCallersLocationFromTheConfiguredServer();
     void dialButtonTakesTheChosenCallLogNumber();
     void volumeButtonPressClosesTheWindowAndItsClickOpensIt();
     void tileScrollBarMovesTheTiles();
@@ -46,6 +52,7 @@ private slots:
     void unitTreeCollapseButton();
     void listButtonWritesTheQueryGridToAWorkbook();
     void releaseKeyIsTheShippedOne();
+    void closedMainWindowGivesUpTheCaptureKey();
 };
 
 namespace {
@@ -262,6 +269,20 @@ void TestDeskWiring::callLogColumnsFitTheGridsOwnLines()
     grid->setShowGrid(false);
     QTest::mouseClick(running.tiles().first(), Qt::LeftButton); // the call log is read again
     QCOMPARE(grid->columnWidth(CallLogGrid::CallerNumberColumn), lined - 1);
+}
+
+void TestDeskWiring::popupShowsTheCallersLocationFromTheConfiguredServer()
+{
+    RunningDesk running;
+    LoopbackHttpServer server(LoopbackHttpServer::ok(Gbk::encode(QStringLiteral(
+        "<TABLE><TR><TD>卡号归属地</TD><TD class=tdc2>&nbsp;广东 深圳市&nbsp;</TD></TR></TABLE>"))));
+    QVERIFY(running.desk.settingsFile().write(MobileLocationLookup::hostKey(), server.hostSetting()));
+
+    QVERIFY(running.play({"ring", "13800138000"}));
+    QWidget* popup = RunningDesk::window(QStringLiteral("CallerPopup"));
+    QVERIFY(popup);
+    QTRY_COMPARE_WITH_TIMEOUT(popup->findChild<QLabel*>(QStringLiteral("来电归属地标签3"))->text(),
+                              QStringLiteral("广东 深圳市"), 5000);
 }
 
 void TestDeskWiring::dialButtonTakesTheChosenCallLogNumber()
@@ -489,6 +510,23 @@ void TestDeskWiring::releaseKeyIsTheShippedOne()
     Desk desk;
     QVERIFY(!UpdateCheck::shippedPublicKey().isEmpty());
     QCOMPARE(desk.updatePublicKey, UpdateCheck::shippedPublicKey());
+}
+
+// Without X11 nothing is grabbed; the id stands for what a desktop's grab answers.
+void TestDeskWiring::closedMainWindowGivesUpTheCaptureKey()
+{
+    RunningDesk running;
+    ScreenNumberCapture& capture = running.desk.lineWindows().capture();
+    QGuiApplication::clipboard()->setText(QStringLiteral("02087654321"));
+    capture.setHotKeyId(1);
+    capture.hotKeyPressed(1);
+    QWidget* menu = RunningDesk::window(QStringLiteral("ScreenPickMenu"));
+    QVERIFY(menu);
+    menu->close();
+
+    running.desk.mainWindow().close();
+    capture.hotKeyPressed(1);
+    QVERIFY(!RunningDesk::window(QStringLiteral("ScreenPickMenu")));
 }
 
 QTEST_MAIN(TestDeskWiring)
