@@ -1,12 +1,10 @@
-#include "RunningDesk.h"
-
-#include "frontpage/CallLogGrid.h"
-#include "frontpage/TileBoard.h"
-
 #include "LoopbackHttpServer.h"
+#include "RunningDesk.h"
 
 #include "app/UpdateCheck.h"
 #include "contacts/MobileLocationLookup.h"
+#include "frontpage/CallLogGrid.h"
+#include "frontpage/TileBoard.h"
 #include "platform/Gbk.h"
 
 #include <QAbstractButton>
@@ -123,6 +121,20 @@ QTreeWidgetItem* topLevelItem(QTreeWidget* tree, const QString& text)
 {
     const QList<QTreeWidgetItem*> found = tree->findItems(text, Qt::MatchExactly);
     return found.isEmpty() ? nullptr : found.first();
+}
+
+void click(const QWidget& window, const QString& button)
+{
+    window.findChild<QAbstractButton*>(button)->click();
+}
+
+// In the item-template window: the new unit of that name, chosen.
+void addUnit(QDialog& window, const QString& name)
+{
+    window.findChild<QLineEdit*>(QStringLiteral("编辑框1"))->setText(name);
+    click(window, QStringLiteral("按钮添加单位"));
+    auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("树型框1"));
+    tree->setCurrentItem(topLevelItem(tree, name));
 }
 
 } // namespace
@@ -250,9 +262,9 @@ void TestDeskWiring::recordingButtonsPauseAndResumeTheCall()
     QWidget* shown =
         window == QStringLiteral("MainWindow") ? &running.desk.mainWindow() : RunningDesk::window(window);
     QVERIFY(shown);
-    shown->findChild<QAbstractButton*>(pause)->click();
+    click(*shown, pause);
     QVERIFY(running.desk.phoneBox().statusText().contains(paused));
-    shown->findChild<QAbstractButton*>(resume)->click();
+    click(*shown, resume);
     QVERIFY(running.desk.phoneBox().statusText().contains(recording));
 }
 
@@ -429,15 +441,12 @@ void TestDeskWiring::itemTemplateWindowServesTheContactForm()
     QStringList opened;
     running.desk.runModal = [&](QDialog& window) {
         opened.append(window.objectName());
-        auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("树型框1"));
-        window.findChild<QLineEdit*>(QStringLiteral("编辑框1"))->setText(QStringLiteral("内科"));
-        window.findChild<QAbstractButton*>(QStringLiteral("按钮添加单位"))->click();
-        tree->setCurrentItem(topLevelItem(tree, QStringLiteral("内科")));
-        window.findChild<QAbstractButton*>(finish)->click();
+        addUnit(window, QStringLiteral("内科"));
+        click(window, finish);
         return window.result();
     };
-    if (auto* button = running.control<QAbstractButton>(opener))
-        button->click();
+    if (running.control<QAbstractButton>(opener))
+        click(running.desk.mainWindow(), opener);
     else
         running.control<QAction>(opener)->trigger();
 
@@ -454,14 +463,10 @@ void TestDeskWiring::unitTreeCollapseButton()
     RunningDesk running;
     running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
     running.desk.runModal = [](QDialog& window) {
-        auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("树型框1"));
-        auto* name = window.findChild<QLineEdit*>(QStringLiteral("编辑框1"));
-        name->setText(QStringLiteral("内科"));
-        window.findChild<QAbstractButton*>(QStringLiteral("按钮添加单位"))->click();
-        tree->setCurrentItem(topLevelItem(tree, QStringLiteral("内科")));
-        name->setText(QStringLiteral("一病区"));
-        window.findChild<QAbstractButton*>(QStringLiteral("按钮添加部门"))->click();
-        window.findChild<QAbstractButton*>(QStringLiteral("按钮保存"))->click();
+        addUnit(window, QStringLiteral("内科"));
+        window.findChild<QLineEdit*>(QStringLiteral("编辑框1"))->setText(QStringLiteral("一病区"));
+        click(window, QStringLiteral("按钮添加部门"));
+        click(window, QStringLiteral("按钮保存"));
         return window.result();
     };
     running.control<QAbstractButton>(QStringLiteral("按钮单位部门维护"))->click();
