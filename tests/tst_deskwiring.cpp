@@ -8,6 +8,7 @@
 #include "platform/Gbk.h"
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
@@ -48,6 +49,9 @@ private slots:
     void itemTemplateWindowServesTheContactForm_data();
     void itemTemplateWindowServesTheContactForm();
     void unitTreeCollapseButton();
+    void unitChosenOnTheContactsPageListsItsContacts();
+    void notesPickedForACallShowOnTheQueryPage();
+    void savedDriveIsTickedWhenTheSettingsPageShows();
     void listButtonWritesTheQueryGridToAWorkbook();
     void releaseKeyIsTheShippedOne();
     void closedMainWindowGivesUpTheCaptureKey();
@@ -328,7 +332,7 @@ void TestDeskWiring::volumeButtonPressClosesTheWindowAndItsClickOpensIt()
 
 void TestDeskWiring::tileScrollBarMovesTheTiles()
 {
-    RunningDesk running({{"VOICEDESK_BOX_CHANNELS", "12"}}); // three rows: more than the board holds
+    RunningDesk running({.box = {{"VOICEDESK_BOX_CHANNELS", "12"}}}); // three rows: more than the board holds
     QCOMPARE(running.tiles().size(), 12);
     auto* bar = running.control<QScrollBar>(QStringLiteral("房间块_纵向滚动条2"));
     QVERIFY(bar->isVisible());
@@ -370,7 +374,8 @@ void TestDeskWiring::pageChanges()
     const QString noDevice = QStringLiteral("未连接到语音设备！请插入硬件后再试吧！！");
 
     // Five tiles make two rows: the vertical bar shows.
-    RunningDesk running({{"VOICEDESK_BOX_CHANNELS", "5"}, {"VOICEDESK_BOX_UNPLUGGED", plugged ? "0" : "1"}});
+    RunningDesk running(
+        {.box = {{"VOICEDESK_BOX_CHANNELS", "5"}, {"VOICEDESK_BOX_UNPLUGGED", plugged ? "0" : "1"}}});
     QCOMPARE(running.startupMessages.contains(noDevice), !plugged);
     auto* tabs = running.control<QTabWidget>(QStringLiteral("高级选择夹1"));
     auto* bar = running.control<QScrollBar>(QStringLiteral("房间块_纵向滚动条2"));
@@ -478,6 +483,68 @@ void TestDeskWiring::unitTreeCollapseButton()
     units->expandAll();
     running.control<QAbstractButton>(QStringLiteral("按钮项目收缩"))->click();
     QVERIFY(!unit->isExpanded());
+}
+
+void TestDeskWiring::unitChosenOnTheContactsPageListsItsContacts()
+{
+    RunningDesk running;
+    running.desk.runModal = [](QDialog& window) {
+        addUnit(window, QStringLiteral("内科"));
+        click(window, QStringLiteral("按钮保存"));
+        return window.result();
+    };
+    running.control<QAbstractButton>(QStringLiteral("按钮单位部门维护"))->click();
+    QSqlQuery query(running.desk.database().connection());
+    QVERIFY(query.exec(QStringLiteral("select dwid from 单位 where 目录='内科'")) && query.next());
+    const QString unitId = query.value(0).toString();
+    query.prepare(QStringLiteral("insert into 人员信息(单位,姓名) values(?,'甲'),('','乙')"));
+    query.addBindValue(unitId);
+    QVERIFY(query.exec());
+
+    running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
+    auto* list = running.control<QAbstractItemView>(QStringLiteral("超级列表框1"));
+    QCOMPARE(list->model()->rowCount(), 2); // the page lists everyone when shown
+    auto* units = running.control<QTreeWidget>(QStringLiteral("树型框1"));
+    units->setCurrentItem(topLevelItem(units, QStringLiteral("内科")));
+    QCOMPARE(list->model()->rowCount(), 1);
+    QCOMPARE(list->model()->index(0, 0).data().toString(), QStringLiteral("甲"));
+}
+
+// 记录修改 on the query page: the item chosen in the template window becomes the call's notes, and the
+// query shows them at once.
+void TestDeskWiring::notesPickedForACallShowOnTheQueryPage()
+{
+    RunningDesk running;
+    QVERIFY(running.play({"ring", "13900139000"}));
+    QVERIFY(running.play({"miss"}));
+    running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(2);
+    auto* grid = running.control<QTableView>(QStringLiteral("高级表格2"));
+    grid->selectionModel()->select(grid->model()->index(1, 1), QItemSelectionModel::ClearAndSelect);
+    const auto listed = [grid] {
+        QStringList cells;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            cells.append(grid->model()->index(1, c).data().toString());
+        return cells;
+    };
+    QVERIFY(!listed().contains(QStringLiteral("回访")));
+
+    running.desk.runModal = [](QDialog& window) {
+        addUnit(window, QStringLiteral("回访"));
+        click(window, QStringLiteral("按钮选择并退出"));
+        return window.result();
+    };
+    running.control<QAbstractButton>(QStringLiteral("位图按钮1记录修改"))->click();
+    QCOMPARE(running.prompts.texts().size(), 1); // the notes are changed
+    QVERIFY(listed().contains(QStringLiteral("回访")));
+}
+
+void TestDeskWiring::savedDriveIsTickedWhenTheSettingsPageShows()
+{
+    RunningDesk running({.settings = {{"yppmqh", "1"}}});
+    running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(3);
+    auto* first = running.control<QCheckBox>(QStringLiteral("选择框7_1"));
+    QVERIFY(first);
+    QVERIFY(first->isChecked());
 }
 
 void TestDeskWiring::listButtonWritesTheQueryGridToAWorkbook()

@@ -18,15 +18,14 @@
 #include <QTableView>
 
 #include <algorithm>
-#include <initializer_list>
 #include <utility>
+
+using TextPairs = QList<std::pair<const char*, const char*>>;
 
 // Variables of the environment set while the object lives, until unset().
 struct BoxEnvironment
 {
-    using Variables = std::initializer_list<std::pair<const char*, const char*>>;
-
-    explicit BoxEnvironment(Variables variables) : set(variables)
+    explicit BoxEnvironment(const TextPairs& variables) : set(variables)
     {
         for (const auto& [name, value] : set)
             qputenv(name, value);
@@ -40,7 +39,17 @@ struct BoxEnvironment
             qunsetenv(variable.first);
     }
 
-    QList<std::pair<const char*, const char*>> set;
+    TextPairs set;
+};
+
+// What a test sets up before the desk is made and started.
+struct DeskSetup
+{
+    // VOICEDESK_BOX_* variables the box reads when the desk is made, such as {"VOICEDESK_BOX_CHANNELS",
+    // "5"}; they are gone again once it is made.
+    TextPairs box = {};
+    // Keys of ovtq.ini and their values, written into the default file before the start.
+    TextPairs settings = {};
 };
 
 // A desk started as a person starts it, on a fresh program directory with the simulated box, and seen
@@ -49,11 +58,14 @@ struct BoxEnvironment
 class RunningDesk
 {
 public:
-    // environment: the VOICEDESK_BOX_* variables the box reads when the desk is made, such as
-    // {{"VOICEDESK_BOX_CHANNELS", "5"}}; they are gone again once it is made.
-    explicit RunningDesk(BoxEnvironment::Variables environment = {}) : boxEnvironment(environment)
+    explicit RunningDesk(const DeskSetup& setup = {}) : boxEnvironment(setup.box)
     {
         boxEnvironment.unset();
+        if (!setup.settings.isEmpty()) {
+            desk.settingsFile().writeDefaultContent();
+            for (const auto& [key, value] : setup.settings)
+                desk.settingsFile().write(QString::fromUtf8(key), QString::fromUtf8(value));
+        }
         logInAtOnce(desk);
         desk.startApplication();
         startupMessages = prompts.texts();
