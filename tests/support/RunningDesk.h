@@ -54,7 +54,8 @@ struct DeskSetup
 
 // A desk started as a person starts it, on a fresh program directory with the simulated box, and seen
 // only as the operator sees it: controls by their names, windows by theirs, the tiles on the board.
-// Message boxes and the process exit are recorded; after the login every modal window is only noted.
+// Message boxes and the process exit are recorded; after the login a modal window is refused at once
+// unless the test puts its own hand in desk.runModal.
 class RunningDesk
 {
 public:
@@ -70,10 +71,7 @@ public:
         desk.startApplication();
         startupMessages = prompts.texts();
         prompts.clear();
-        desk.runModal = [this](QDialog& dialog) {
-            modals.append(dialog.objectName());
-            return int(QDialog::Rejected);
-        };
+        desk.runModal = [](QDialog&) { return int(QDialog::Rejected); };
         desk.phoneBox().setAudioOutputEnabled(false);
     }
 
@@ -147,5 +145,4 @@ public:
     BoxEnvironment boxEnvironment;
     Desk desk;
     QStringList startupMessages;
-    QStringList modals; // object names of the modal windows opened after the login, in order
 };
