@@ -52,6 +52,8 @@ private slots:
     void unitChosenOnTheContactsPageListsItsContacts();
     void notesPickedForACallShowOnTheQueryPage();
     void savedDriveIsTickedWhenTheSettingsPageShows();
+    void contactButtonsRecordTheChosenCall_data();
+    void contactButtonsRecordTheChosenCall();
     void listButtonWritesTheQueryGridToAWorkbook();
     void releaseKeyIsTheShippedOne();
     void closedMainWindowGivesUpTheCaptureKey();
@@ -140,6 +142,24 @@ void addUnit(QDialog& window, const QString& name)
     auto* tree = window.findChild<QTreeWidget*>(QStringLiteral("树型框1"));
     tree->setCurrentItem(topLevelItem(tree, name));
 }
+
+// In place of the message boxes while it lives: which window each message was shown over.
+class MessageWindows final : public Prompt
+{
+public:
+    MessageWindows() { m_previous = Prompt::install(this); }
+    ~MessageWindows() override { Prompt::install(m_previous); }
+    Answer ask(const Request& request, QWidget* parent) override
+    {
+        shown.append({request.text, parent});
+        return Answer::Ok;
+    }
+
+    QList<std::pair<QString, QWidget*>> shown;
+
+private:
+    Prompt* m_previous = nullptr;
+};
 
 } // namespace
 
@@ -545,6 +565,47 @@ void TestDeskWiring::savedDriveIsTickedWhenTheSettingsPageShows()
     auto* first = running.control<QCheckBox>(QStringLiteral("选择框7_1"));
     QVERIFY(first);
     QVERIFY(first->isChecked());
+}
+
+void TestDeskWiring::contactButtonsRecordTheChosenCall_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("grid");
+    QTest::addColumn<QString>("button");
+    QTest::newRow("front page 资料记录") << 0 << "高级表格1"
+                                         << "资料记录超级按钮2";
+    QTest::newRow("录音查询 记录") << 2 << "高级表格2"
+                                   << "位图按钮1记录";
+}
+
+// A call from a number without a contact: the contact form opens on it, and the main window carries the
+// hint.
+void TestDeskWiring::contactButtonsRecordTheChosenCall()
+{
+    QFETCH(int, page);
+    QFETCH(QString, grid);
+    QFETCH(QString, button);
+
+    RunningDesk running;
+    QVERIFY(running.play({"ring", "13900139000"}));
+    QVERIFY(running.play({"miss"}));
+    auto* tabs = running.control<QTabWidget>(QStringLiteral("高级选择夹1"));
+    tabs->setCurrentIndex(page);
+    auto* calls = running.control<QTableView>(grid);
+    const QModelIndex call = calls->model()->index(1, CallLogGrid::CallerNumberColumn);
+    QCOMPARE(call.data().toString(), QStringLiteral("13900139000"));
+    calls->setCurrentIndex(call);
+    calls->selectionModel()->select(call, QItemSelectionModel::ClearAndSelect);
+
+    MessageWindows messages;
+    running.control<QAbstractButton>(button)->click();
+    QCOMPARE(tabs->currentIndex(), 1);
+    QCOMPARE(running.control<QLineEdit>(QStringLiteral("编辑框手机号码"))->text(),
+             QStringLiteral("13900139000"));
+    QCOMPARE(running.control<QLineEdit>(QStringLiteral("编辑框姓名"))->text(), QStringLiteral("新客户"));
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().first, QStringLiteral("此手机号码未记录资料，现在开始登记吧！"));
+    QCOMPARE(messages.shown.first().second, &running.desk.mainWindow());
 }
 
 void TestDeskWiring::listButtonWritesTheQueryGridToAWorkbook()
