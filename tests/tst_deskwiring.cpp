@@ -40,6 +40,7 @@ private slots:
     void callLogColumnsFitTheGridsOwnLines();
     void popupShowsTheCallersLocationFromTheConfiguredServer();
     void dialButtonTakesTheChosenCallLogNumber();
+    void liftedHandsetOpensAnEmptyPanelWhateverTheCallLogShows();
     void volumeButtonPressClosesTheWindowAndItsClickOpensIt();
     void tileScrollBarMovesTheTiles();
     void tileClickShowsTheCallsStoredSince();
@@ -54,6 +55,7 @@ private slots:
     void savedDriveIsTickedWhenTheSettingsPageShows();
     void contactButtonsRecordTheChosenCall_data();
     void contactButtonsRecordTheChosenCall();
+    void contactFormMessagesShowOverTheMainWindow();
     void listButtonWritesTheQueryGridToAWorkbook();
     void releaseKeyIsTheShippedOne();
     void closedMainWindowGivesUpTheCaptureKey();
@@ -337,6 +339,21 @@ void TestDeskWiring::dialButtonTakesTheChosenCallLogNumber()
     QCOMPARE(running.prompts.texts(), QStringList());
 }
 
+// The main window is put away when the handset is lifted, so its call log offers no number.
+void TestDeskWiring::liftedHandsetOpensAnEmptyPanelWhateverTheCallLogShows()
+{
+    RunningDesk running;
+    QVERIFY(running.play({"ring", "13900139000"}));
+    QVERIFY(running.play({"miss"}));
+    auto* grid = running.control<QTableView>(QStringLiteral("高级表格1"));
+    grid->setCurrentIndex(grid->model()->index(1, CallLogGrid::CallerNumberColumn));
+
+    QVERIFY(running.play({"offhook"}));
+    QWidget* panel = RunningDesk::window(QStringLiteral("DialPanel"));
+    QVERIFY(panel);
+    QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("号码编辑框"))->text(), QString());
+}
+
 void TestDeskWiring::volumeButtonPressClosesTheWindowAndItsClickOpensIt()
 {
     RunningDesk running;
@@ -465,7 +482,9 @@ void TestDeskWiring::itemTemplateWindowServesTheContactForm()
     running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
     QStringList opened;
     running.desk.runModal = [&](QDialog& window) {
-        opened.append(window.objectName());
+        // Modal over the main window.
+        const QWidget* over = window.parentWidget();
+        opened.append(window.objectName() + u'@' + (over ? over->window()->objectName() : QString()));
         addUnit(window, QStringLiteral("内科"));
         click(window, finish);
         return window.result();
@@ -475,7 +494,7 @@ void TestDeskWiring::itemTemplateWindowServesTheContactForm()
     else
         running.control<QAction>(opener)->trigger();
 
-    QCOMPARE(opened, QStringList{QStringLiteral("ItemTemplateWindow")});
+    QCOMPARE(opened, QStringList{QStringLiteral("ItemTemplateWindow@MainWindow")});
     QCOMPARE(running.control<QComboBox>(QStringLiteral("组合框预约医生"))->currentText(), doctor);
     QCOMPARE(running.control<QComboBox>(QStringLiteral("组合框病种"))->currentText(), disease);
     auto* units = running.control<QTreeWidget>(QStringLiteral("树型框1"));
@@ -605,7 +624,20 @@ void TestDeskWiring::contactButtonsRecordTheChosenCall()
     QCOMPARE(running.control<QLineEdit>(QStringLiteral("编辑框姓名"))->text(), QStringLiteral("新客户"));
     QCOMPARE(messages.shown.size(), 1);
     QCOMPARE(messages.shown.first().first, QStringLiteral("此手机号码未记录资料，现在开始登记吧！"));
-    QCOMPARE(messages.shown.first().second, &running.desk.mainWindow());
+    QVERIFY(messages.shown.first().second);
+    QCOMPARE(messages.shown.first().second->window(), &running.desk.mainWindow());
+}
+
+void TestDeskWiring::contactFormMessagesShowOverTheMainWindow()
+{
+    RunningDesk running;
+    running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
+    MessageWindows messages;
+    running.control<QAbstractButton>(QStringLiteral("按钮修改"))->click(); // no contact chosen
+    QCOMPARE(messages.shown.size(), 1);
+    QCOMPARE(messages.shown.first().first, QStringLiteral("请选择要修改的联系人信息！"));
+    QVERIFY(messages.shown.first().second);
+    QCOMPARE(messages.shown.first().second->window(), &running.desk.mainWindow());
 }
 
 void TestDeskWiring::listButtonWritesTheQueryGridToAWorkbook()
