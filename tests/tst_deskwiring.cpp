@@ -39,8 +39,8 @@ private slots:
     void recordingButtonsPauseAndResumeTheCall();
     void callLogColumnsFitTheGridsOwnLines();
     void popupShowsTheCallersLocationFromTheConfiguredServer();
-    void dialButtonTakesTheChosenCallLogNumber();
-    void liftedHandsetOpensAnEmptyPanelWhateverTheCallLogShows();
+    void dialPanelOpensOnTheChosenCallLogNumber_data();
+    void dialPanelOpensOnTheChosenCallLogNumber();
     void volumeButtonPressClosesTheWindowAndItsClickOpensIt();
     void tileScrollBarMovesTheTiles();
     void tileClickShowsTheCallsStoredSince();
@@ -323,35 +323,36 @@ void TestDeskWiring::popupShowsTheCallersLocationFromTheConfiguredServer()
                               QStringLiteral("广东 深圳市"), 5000);
 }
 
-void TestDeskWiring::dialButtonTakesTheChosenCallLogNumber()
+void TestDeskWiring::dialPanelOpensOnTheChosenCallLogNumber_data()
 {
-    RunningDesk running;
-    QVERIFY(running.play({"ring", "13900139000"}));
-    QVERIFY(running.play({"miss"}));
-    auto* grid = running.control<QTableView>(QStringLiteral("高级表格1"));
-    grid->setCurrentIndex(grid->model()->index(1, CallLogGrid::CallerNumberColumn));
-
-    running.control<QAbstractButton>(QStringLiteral("拨号超级按钮1"))->click();
-    QWidget* panel = RunningDesk::window(QStringLiteral("DialPanel"));
-    QVERIFY(panel);
-    QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("号码编辑框"))->text(),
-             QStringLiteral("13900139000"));
-    QCOMPARE(running.prompts.texts(), QStringList());
+    QTest::addColumn<QString>("openedBy");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("拨号") << "拨号超级按钮1"
+                          << "13900139000";
+    // The main window is put away when the handset is lifted, so its call log offers no number.
+    QTest::newRow("handset lifted") << "offhook"
+                                    << "";
 }
 
-// The main window is put away when the handset is lifted, so its call log offers no number.
-void TestDeskWiring::liftedHandsetOpensAnEmptyPanelWhateverTheCallLogShows()
+void TestDeskWiring::dialPanelOpensOnTheChosenCallLogNumber()
 {
+    QFETCH(QString, openedBy);
+    QFETCH(QString, number);
+
     RunningDesk running;
     QVERIFY(running.play({"ring", "13900139000"}));
     QVERIFY(running.play({"miss"}));
     auto* grid = running.control<QTableView>(QStringLiteral("高级表格1"));
     grid->setCurrentIndex(grid->model()->index(1, CallLogGrid::CallerNumberColumn));
 
-    QVERIFY(running.play({"offhook"}));
+    if (auto* button = running.control<QAbstractButton>(openedBy))
+        button->click();
+    else
+        QVERIFY(running.play({openedBy}));
     QWidget* panel = RunningDesk::window(QStringLiteral("DialPanel"));
     QVERIFY(panel);
-    QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("号码编辑框"))->text(), QString());
+    QCOMPARE(panel->findChild<QLineEdit*>(QStringLiteral("号码编辑框"))->text(), number);
+    QCOMPARE(running.prompts.texts(), QStringList());
 }
 
 void TestDeskWiring::volumeButtonPressClosesTheWindowAndItsClickOpensIt()
