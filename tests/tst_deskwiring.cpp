@@ -145,7 +145,8 @@ void addUnit(QDialog& window, const QString& name)
     tree->setCurrentItem(topLevelItem(tree, name));
 }
 
-// In place of the message boxes while it lives: which window each message was shown over.
+// In place of the message boxes while it lives: each message as "text@window", the window being the
+// object name of the top-level window it was shown over.
 class MessageWindows final : public Prompt
 {
 public:
@@ -153,15 +154,21 @@ public:
     ~MessageWindows() override { Prompt::install(m_previous); }
     Answer ask(const Request& request, QWidget* parent) override
     {
-        shown.append({request.text, parent});
+        shown.append(request.text + u'@' + (parent ? parent->window()->objectName() : QString()));
         return Answer::Ok;
     }
 
-    QList<std::pair<QString, QWidget*>> shown;
+    QStringList shown;
 
 private:
     Prompt* m_previous = nullptr;
 };
+
+// A call from that number that rang and was given up: a row of the call logs.
+[[nodiscard]] bool missedCall(RunningDesk& running, const QString& number)
+{
+    return running.play({QStringLiteral("ring"), number}) && running.play({QStringLiteral("miss")});
+}
 
 } // namespace
 
@@ -298,8 +305,7 @@ void TestDeskWiring::recordingButtonsPauseAndResumeTheCall()
 void TestDeskWiring::callLogColumnsFitTheGridsOwnLines()
 {
     RunningDesk running;
-    QVERIFY(running.play({"ring", "13900139000"}));
-    QVERIFY(running.play({"miss"}));
+    QVERIFY(missedCall(running, QStringLiteral("13900139000")));
     auto* grid = running.control<QTableView>(QStringLiteral("高级表格1"));
     QVERIFY(grid->showGrid());
     const int lined = grid->columnWidth(CallLogGrid::CallerNumberColumn);
@@ -340,8 +346,7 @@ void TestDeskWiring::dialPanelOpensOnTheChosenCallLogNumber()
     QFETCH(QString, number);
 
     RunningDesk running;
-    QVERIFY(running.play({"ring", "13900139000"}));
-    QVERIFY(running.play({"miss"}));
+    QVERIFY(missedCall(running, QStringLiteral("13900139000")));
     auto* grid = running.control<QTableView>(QStringLiteral("高级表格1"));
     grid->setCurrentIndex(grid->model()->index(1, CallLogGrid::CallerNumberColumn));
 
@@ -555,8 +560,7 @@ void TestDeskWiring::unitChosenOnTheContactsPageListsItsContacts()
 void TestDeskWiring::notesPickedForACallShowOnTheQueryPage()
 {
     RunningDesk running;
-    QVERIFY(running.play({"ring", "13900139000"}));
-    QVERIFY(running.play({"miss"}));
+    QVERIFY(missedCall(running, QStringLiteral("13900139000")));
     running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(2);
     auto* grid = running.control<QTableView>(QStringLiteral("高级表格2"));
     grid->selectionModel()->select(grid->model()->index(1, 1), QItemSelectionModel::ClearAndSelect);
@@ -607,8 +611,7 @@ void TestDeskWiring::contactButtonsRecordTheChosenCall()
     QFETCH(QString, button);
 
     RunningDesk running;
-    QVERIFY(running.play({"ring", "13900139000"}));
-    QVERIFY(running.play({"miss"}));
+    QVERIFY(missedCall(running, QStringLiteral("13900139000")));
     auto* tabs = running.control<QTabWidget>(QStringLiteral("高级选择夹1"));
     tabs->setCurrentIndex(page);
     auto* calls = running.control<QTableView>(grid);
@@ -623,10 +626,8 @@ void TestDeskWiring::contactButtonsRecordTheChosenCall()
     QCOMPARE(running.control<QLineEdit>(QStringLiteral("编辑框手机号码"))->text(),
              QStringLiteral("13900139000"));
     QCOMPARE(running.control<QLineEdit>(QStringLiteral("编辑框姓名"))->text(), QStringLiteral("新客户"));
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown.first().first, QStringLiteral("此手机号码未记录资料，现在开始登记吧！"));
-    QVERIFY(messages.shown.first().second);
-    QCOMPARE(messages.shown.first().second->window(), &running.desk.mainWindow());
+    QCOMPARE(messages.shown,
+             QStringList{QStringLiteral("此手机号码未记录资料，现在开始登记吧！@MainWindow")});
 }
 
 void TestDeskWiring::contactFormMessagesShowOverTheMainWindow()
@@ -635,17 +636,13 @@ void TestDeskWiring::contactFormMessagesShowOverTheMainWindow()
     running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(1);
     MessageWindows messages;
     running.control<QAbstractButton>(QStringLiteral("按钮修改"))->click(); // no contact chosen
-    QCOMPARE(messages.shown.size(), 1);
-    QCOMPARE(messages.shown.first().first, QStringLiteral("请选择要修改的联系人信息！"));
-    QVERIFY(messages.shown.first().second);
-    QCOMPARE(messages.shown.first().second->window(), &running.desk.mainWindow());
+    QCOMPARE(messages.shown, QStringList{QStringLiteral("请选择要修改的联系人信息！@MainWindow")});
 }
 
 void TestDeskWiring::listButtonWritesTheQueryGridToAWorkbook()
 {
     RunningDesk running;
-    QVERIFY(running.play({"ring", "13900139000"}));
-    QVERIFY(running.play({"miss"}));
+    QVERIFY(missedCall(running, QStringLiteral("13900139000")));
     running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(2); // lists today's calls
     const QString path = running.home.file(QStringLiteral("calls.xls"));
 
