@@ -12,7 +12,6 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -102,7 +101,7 @@ QStringList callersInTheLog(RunningDesk& running)
 }
 
 // Answers the dialogs that the next steps open in their own loops (a file dialog, an input box), one
-// answer per dialog in the order they open.
+// answer per dialog in the order they open; a dialog beyond the answers is refused, so none blocks.
 class DialogAnswers : public QObject
 {
 public:
@@ -110,14 +109,19 @@ public:
     {
         connect(&m_timer, &QTimer::timeout, this, [this] {
             auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == m_answered || m_answers.isEmpty())
+            if (!dialog || dialog == m_answered)
                 return;
             m_answered = dialog;
-            m_answers.takeFirst()(*dialog);
+            answered.append(QString::fromLatin1(dialog->metaObject()->className()));
+            if (m_answers.isEmpty())
+                dialog->reject();
+            else
+                m_answers.takeFirst()(*dialog);
         });
         m_timer.start(10);
     }
-    bool allGiven() const { return m_answers.isEmpty(); }
+
+    QStringList answered; // class names of the dialogs, in order
 
 private:
     QList<std::function<void(QDialog&)>> m_answers;
@@ -647,17 +651,13 @@ void TestDeskWiring::listButtonWritesTheQueryGridToAWorkbook()
     const QString path = running.home.file(QStringLiteral("calls.xls"));
 
     DialogAnswers answers({[&path](QDialog& dialog) {
-                               auto* files = qobject_cast<QFileDialog*>(&dialog);
-                               QVERIFY(files);
-                               files->selectFile(path);
+                               if (auto* files = qobject_cast<QFileDialog*>(&dialog))
+                                   files->selectFile(path);
                                dialog.accept();
                            },
-                           [](QDialog& dialog) {
-                               QVERIFY(qobject_cast<QInputDialog*>(&dialog));
-                               dialog.accept(); // the offered sheet name
-                           }});
+                           [](QDialog& dialog) { dialog.accept(); }}); // the offered sheet name
     running.control<QAbstractButton>(QStringLiteral("位图按钮1清单"))->click();
-    QVERIFY(answers.allGiven());
+    QCOMPARE(answers.answered, (QStringList{"QFileDialog", "QInputDialog"}));
     QCOMPARE(running.prompts.texts(), QStringList{QStringLiteral("保存Excel文件成功!")});
     QFile workbook(path);
     QVERIFY(workbook.open(QIODevice::ReadOnly));
