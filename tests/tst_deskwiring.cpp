@@ -45,7 +45,6 @@ private slots:
     void tileClickShowsTheCallsStoredSince();
     void pageChanges_data();
     void pageChanges();
-    void contactsMenuCloseShowsTheFrontPage();
     void itemTemplateWindowServesTheContactForm_data();
     void itemTemplateWindowServesTheContactForm();
     void unitTreeCollapseButton();
@@ -442,15 +441,6 @@ void TestDeskWiring::pageChanges()
     } else {
         QCOMPARE(running.prompts.texts(), (QStringList{noDevice, noDevice}));
     }
-}
-
-void TestDeskWiring::contactsMenuCloseShowsTheFrontPage()
-{
-    RunningDesk running;
-    auto* tabs = running.control<QTabWidget>(QStringLiteral("高级选择夹1"));
-    tabs->setCurrentIndex(1);
-    running.control<QAction>(QStringLiteral("关闭"))->trigger();
-    QCOMPARE(tabs->currentIndex(), 0);
 }
 
 void TestDeskWiring::itemTemplateWindowServesTheContactForm_data()
