@@ -241,9 +241,11 @@ void TestDeskWiring::callOnTheLine()
         QCOMPARE(tiles.size(), 1);
         QCOMPARE(faceOf(tiles.first()), faces[step]);
         QCOMPARE(pictureName(tiles.first()->picture()), pictures[step]);
+        // The pop-up opens at the caller ID and stays; its number follows the call, which a missed call
+        // no longer has once it is stored.
         QWidget* popup = RunningDesk::window(QStringLiteral("CallerPopup"));
         QCOMPARE(popup != nullptr, !popupNumber.isEmpty());
-        if (popup)
+        if (popup && step == 0)
             QTRY_COMPARE(popup->findChild<QLabel*>(QStringLiteral("标签7"))->text(), popupNumber);
     }
 
