@@ -58,6 +58,57 @@ void GridCells::appendRow()
     resize(m_rows + 1, m_columns);
 }
 
+void GridCells::insertRows(int row, int count)
+{
+    if (row < 0 || row > m_rows || count <= 0)
+        return;
+    const auto at = std::ptrdiff_t(index(row, 0));
+    const size_t cells = size_t(count) * size_t(m_columns);
+    m_cells.insert(m_cells.begin() + at, cells, Span{});
+    if (!m_styleOf.empty())
+        m_styleOf.insert(m_styleOf.begin() + at, cells, 0);
+    m_rows += count;
+}
+
+void GridCells::removeRows(int row, int count)
+{
+    count = std::min(count, m_rows - row);
+    if (row < 0 || count <= 0)
+        return;
+    const auto first = m_cells.begin() + std::ptrdiff_t(index(row, 0));
+    const auto last = m_cells.begin() + std::ptrdiff_t(index(row + count, 0));
+    for (auto cell = first; cell != last; ++cell)
+        m_wastedChars += cell->length;
+    m_cells.erase(first, last);
+    if (!m_styleOf.empty())
+        m_styleOf.erase(m_styleOf.begin() + std::ptrdiff_t(index(row, 0)),
+                        m_styleOf.begin() + std::ptrdiff_t(index(row + count, 0)));
+    m_rows -= count;
+}
+
+void GridCells::clear(int columns)
+{
+    m_rows = 0;
+    m_columns = std::max(columns, 0);
+    m_cells.clear();
+    m_pool.clear();
+    m_wastedChars = 0;
+    m_styleOf.clear();
+    m_styles.resize(1);
+    m_styleIndex.clear();
+}
+
+void GridCells::squeeze()
+{
+    const auto squeezed = [](auto& vector) {
+        if (vector.capacity() > 2 * vector.size())
+            vector.shrink_to_fit();
+    };
+    squeezed(m_cells);
+    squeezed(m_pool);
+    squeezed(m_styleOf);
+}
+
 void GridCells::reserve(int rows, qsizetype textChars)
 {
     m_cells.reserve(size_t(std::max(rows, 0)) * size_t(m_columns));
@@ -96,6 +147,13 @@ void GridCells::setText(int row, int column, QStringView text)
     cell.offset = quint32(m_pool.size());
     cell.length = quint32(length);
     m_pool.insert(m_pool.end(), chars, chars + length);
+}
+
+void GridCells::shareText(int row, int column, int fromRow, int fromColumn)
+{
+    // Not counted as overwritten: texts are shared to move them along a column, where the text a cell
+    // gives up lives on in another.
+    m_cells[index(row, column)] = m_cells[index(fromRow, fromColumn)];
 }
 
 void GridCells::compactPool()

@@ -1,17 +1,10 @@
-#include "CallTablesDatabase.h"
+#include "CallStoringHome.h"
 #include "FakePhoneBox.h"
-#include "PromptRecorder.h"
-#include "TempProgramDir.h"
 
-#include "box/BoxFacts.h"
 #include "calls/CallFinisher.h"
-#include "calls/CallRecordWriter.h"
 #include "calls/DeviceEventDispatcher.h"
 #include "calls/DispatcherPort.h"
 #include "calls/LinkNumbers.h"
-#include "core/CallState.h"
-#include "core/OperationsLog.h"
-#include "core/StartupSettings.h"
 
 #include "app/DeskDispatcherPort.h"
 #include "app/MainWindow.h"
@@ -102,37 +95,25 @@ const QDateTime kNow(QDate(2015, 11, 20), QTime(9, 5, 7));
 
 // The dispatcher with everything it works with: a real link-number maker, writer and finisher on a
 // fresh database, a scripted box and the fake windows.
-struct Desk
+struct Desk : CallStoringHome
 {
-    TempProgramDir home;
-    CallTablesDatabase db{home.file(QStringLiteral("pkdrm.sj"))};
-    PromptRecorder prompts;
-    CallState state;
-    BoxFacts facts;
-    StartupSettings settings;
-    OperationsLog log;
     FakePhoneBox box;
     FakeWindows windows;
     QStringList frame; // what the rebuild callbacks saw
     std::unique_ptr<LinkNumbers> linkNumbers;
-    std::unique_ptr<CallRecordWriter> writer;
     std::unique_ptr<CallFinisher> finisher;
     std::unique_ptr<DeviceEventDispatcher> dispatcher;
     int refreshes = 0;
 
-    explicit Desk(DispatcherPort* port = nullptr)
+    explicit Desk(DispatcherPort* port = nullptr) : CallStoringHome(QStringLiteral("是"))
     {
         facts.channelCount = 1;
         facts.deviceSerial = QStringLiteral("S12");
         facts.usbModuleText = QStringLiteral("1号");
         facts.usbModuleId = 1;
-        settings.storeAudio = QStringLiteral("是");
-        settings.recordingBaseDir = home.path() + QLatin1Char('/');
         state.lineStatus = CallState::Idle;
         linkNumbers = std::make_unique<LinkNumbers>(db.handle(), state, [] { return kNow.date(); });
-        writer = std::make_unique<CallRecordWriter>(db.handle(), state, facts);
-        finisher =
-            std::make_unique<CallFinisher>(state, settings, log, box, *writer, [this] { ++refreshes; });
+        finisher = std::make_unique<CallFinisher>(state, settings, log, box, writer, [this] { ++refreshes; });
         DeviceEventDispatcher::Callbacks callbacks;
         callbacks.rebuildChannelTable = [this] {
             frame.append(QStringLiteral("table:") + state.lineStatus + u'|' + state.tileNumberText);
