@@ -16,12 +16,14 @@ namespace {
 class CellWriter
 {
 public:
-    CellWriter(const Grid& grid, int fields, bool headerRow, bool rowNumbers)
-        : m_cells(headerRow ? 1 : 0, fields + (rowNumbers ? 1 : 0)), m_first(rowNumbers ? 1 : 0),
-          m_rowNumbers(rowNumbers)
+    // Written into the memory of `cells`, the grid's own: a refill is about the size of what it
+    // replaces, and the old and the new result are never held at once.
+    CellWriter(GridCells cells, int fields, bool headerRow, bool rowNumbers)
+        : m_cells(std::move(cells)), m_first(rowNumbers ? 1 : 0), m_rowNumbers(rowNumbers)
     {
-        // A refill of the same grid is about the size of what it shows now.
-        m_cells.reserve(grid.rows() + 1, grid.cells().textChars());
+        m_cells.clear(fields + m_first);
+        if (headerRow)
+            m_cells.appendRow();
     }
 
     // A result column's name is the bare column name, without the table's.
@@ -61,24 +63,39 @@ std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool 
         !statement.bind(query.boundValues()))
         return std::nullopt;
 
-    const int fields = statement.columnCount();
-    CellWriter cells(grid, fields, headerRow, rowNumbers);
-    if (headerRow) {
-        for (int i = 0; i < fields; ++i)
-            cells.setName(i, statement.columnName(i).remove(u'"'));
-    }
-    while (statement.next()) {
-        cells.newRow();
-        for (int i = 0; i < fields; ++i)
-            cells.setText(i, statement.text(i));
-    }
+    // Until the statement has run and given its first row (or its end), the grid keeps what it shows.
+    bool row = statement.next();
     if (statement.failed()) {
         m_lastError = statement.lastError();
         return false;
     }
+    const int fields = statement.columnCount();
+    Grid::BulkUpdate bulk(grid);
+    CellWriter cells(grid.takeCells(), fields, headerRow, rowNumbers);
+    if (headerRow) {
+        for (int i = 0; i < fields; ++i)
+            cells.setName(i, statement.columnName(i).remove(u'"'));
+    }
+    for (; row; row = statement.next()) {
+        cells.newRow();
+        for (int i = 0; i < fields; ++i)
+            cells.setText(i, statement.text(i));
+    }
+    if (statement.failed())
+        return failWhileRead(grid, statement.lastError());
     statement.finish();
     place(grid, cells.take(), headerRow);
     return true;
+}
+
+bool GridLoader::failWhileRead(Grid& grid, const QString& error)
+{
+    // What was read is only part of the result, and what the grid showed is gone.
+    grid.replaceCells(GridCells());
+    m_filledRows = 0;
+    m_filledColumns = 0;
+    m_lastError = error;
+    return false;
 }
 
 void GridLoader::place(Grid& grid, GridCells cells, bool headerRow)
@@ -86,6 +103,7 @@ void GridLoader::place(Grid& grid, GridCells cells, bool headerRow)
     Grid::BulkUpdate bulk(grid);
     if (headerRow)
         grid.setFixedRows(1);
+    cells.squeeze();
     grid.replaceCells(std::move(cells));
     m_filledRows = grid.rows();
     m_filledColumns = grid.columns();
@@ -106,14 +124,20 @@ bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumb
         return false;
     }
 
+    bool row = query.next();
+    if (query.lastError().isValid()) {
+        m_lastError = query.lastError().text();
+        return false;
+    }
     const QSqlRecord record = query.record();
     const int fields = record.count();
-    CellWriter cells(grid, fields, headerRow, rowNumbers);
+    Grid::BulkUpdate bulk(grid);
+    CellWriter cells(grid.takeCells(), fields, headerRow, rowNumbers);
     if (headerRow) {
         for (int i = 0; i < fields; ++i)
             cells.setName(i, record.fieldName(i));
     }
-    while (query.next()) {
+    for (; row; row = query.next()) {
         cells.newRow();
         for (int i = 0; i < fields; ++i) {
             const QVariant value = query.value(i);
@@ -125,10 +149,8 @@ bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumb
                 cells.setText(i, value.toString());
         }
     }
-    if (query.lastError().isValid()) {
-        m_lastError = query.lastError().text();
-        return false;
-    }
+    if (query.lastError().isValid())
+        return failWhileRead(grid, query.lastError().text());
     place(grid, cells.take(), headerRow);
     return true;
 }
