@@ -79,6 +79,8 @@ bool CallLogGrid::reload()
     Grid::BulkUpdate bulk(m_grid);
     if (!m_loader.fill(query, m_grid, true, true)) {
         m_loaded = false;
+        if (m_grid.rows() == 0) // failed while read: nothing is left
+            m_callRows = 0;
         return false;
     }
 
