@@ -239,3 +239,8 @@ bool SqliteStatement::isNull(int column)
 {
     return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
 }
+
+bool SqliteStatement::isText(int column)
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_TEXT;
+}

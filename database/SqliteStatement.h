@@ -49,6 +49,7 @@ public:
     // A value of the current row as a whole number, as SQLite converts it (NULL is 0).
     qint64 integer(int column);
     bool isNull(int column);
+    bool isText(int column);
 
     // Ends the read; the statement's hold on the database goes with it.
     void finish();

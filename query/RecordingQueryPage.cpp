@@ -1,6 +1,7 @@
 #include "query/RecordingQueryPage.h"
 
 #include "platform/GridView.h"
+#include "platform/TextListModel.h"
 #include "ui_MainWindow.h"
 
 #include <QCheckBox>
@@ -18,8 +19,15 @@ RecordingQueryPage::RecordingQueryPage(RecordingQuery& query, Ui::MainWindow& ui
                                        std::function<int()> currentPage, std::function<void(int)> showPage)
     : m_query(query), m_ui(ui), m_currentPage(std::move(currentPage)), m_showPage(std::move(showPage)),
       m_contactLinkText([this] { return m_ui.关联编号标签43->text(); }),
-      m_gridView(new GridView(ui.高级表格2, &query.grid()))
+      m_gridView(new GridView(ui.高级表格2, &query.grid())),
+      m_numberFilterItems(new TextListModel(ui.组合框2))
 {
+    // The box's items, which may be a number for every call, are kept as one list of texts.
+    TextList items;
+    for (int i = 0; i < ui.组合框2->count(); ++i)
+        items.append(ui.组合框2->itemText(i));
+    m_numberFilterItems->setTexts(std::move(items));
+    ui.组合框2->setModel(m_numberFilterItems);
     m_query.setMeasuringView(ui.高级表格2);
     m_query.setShowQueryPage([this] { m_showPage(QueryPage); });
 
@@ -129,10 +137,8 @@ void RecordingQueryPage::setDateBoxFormat()
 
 void RecordingQueryPage::fillNumberFilterList()
 {
-    QComboBox* box = m_ui.组合框2;
-    box->clear();
-    box->addItems(m_query.numberFilterItems());
-    box->setCurrentIndex(0);
+    m_numberFilterItems->setTexts(m_query.numberFilterItems());
+    m_ui.组合框2->setCurrentIndex(0);
 }
 
 void RecordingQueryPage::stepDate(QDateTimeEdit* box, int days)

@@ -7,6 +7,7 @@
 #include <functional>
 
 class GridView;
+class TextListModel;
 class QDateTimeEdit;
 namespace Ui {
 class MainWindow;
@@ -66,4 +67,5 @@ private:
     std::function<void(int)> m_showPage;
     std::function<QString()> m_contactLinkText;
     GridView* m_gridView;
+    TextListModel* m_numberFilterItems; // owned by the box
 };
