@@ -1,7 +1,6 @@
 #include "platform/TextList.h"
 
 #include <algorithm>
-#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -48,19 +47,43 @@ void TextList::sortUnique(int first)
 {
     if (first >= size())
         return;
-    std::vector<int> order(size_t(size() - first));
-    std::iota(order.begin(), order.end(), first);
-    std::sort(order.begin(), order.end(), [this](int a, int b) { return before(at(a), at(b)); });
-    order.erase(std::unique(order.begin(), order.end(), [this](int a, int b) { return at(a) == at(b); }),
-                order.end());
+    // Sorted by a key of the first eight units in code-point order (a missing unit counts as the least,
+    // so a key never puts a text before one it does not sort before), which decides between most texts
+    // without reading them again; only texts of equal keys are compared in full.
+    struct Entry
+    {
+        quint64 high;
+        quint64 low;
+        int index;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(size_t(size() - first));
+    for (int i = first; i < size(); ++i) {
+        const QStringView text = at(i);
+        quint64 key[2] = {0, 0};
+        for (qsizetype u = 0; u < std::min<qsizetype>(text.size(), 8); ++u)
+            key[u / 4] |= quint64(codePointOrder(text[u].unicode())) << (48 - 16 * (u % 4));
+        entries.push_back({key[0], key[1], i});
+    }
+    const auto less = [this](const Entry& a, const Entry& b) {
+        if (a.high != b.high)
+            return a.high < b.high;
+        if (a.low != b.low)
+            return a.low < b.low;
+        return before(at(a.index), at(b.index));
+    };
+    std::sort(entries.begin(), entries.end(), less);
 
     TextList sorted;
     sorted.m_chars.reserve(m_chars.size());
-    sorted.m_ends.reserve(size_t(first) + order.size());
+    sorted.m_ends.reserve(size_t(first) + entries.size());
     for (int i = 0; i < first; ++i)
         sorted.append(at(i));
-    for (const int i : order)
-        sorted.append(at(i));
+    for (size_t e = 0; e < entries.size(); ++e) {
+        if (e > 0 && !less(entries[e - 1], entries[e]))
+            continue; // the same text again
+        sorted.append(at(entries[e].index));
+    }
     sorted.m_chars.shrink_to_fit();
     *this = std::move(sorted);
 }
