@@ -18,10 +18,11 @@ class CellWriter
 public:
     // Written into the memory of `cells`, the grid's own: a refill is about the size of what it
     // replaces, and the old and the new result are never held at once.
-    CellWriter(GridCells cells, int fields, bool headerRow, bool rowNumbers)
+    CellWriter(GridCells cells, int fields, bool headerRow, bool rowNumbers, int expectedRows)
         : m_cells(std::move(cells)), m_first(rowNumbers ? 1 : 0), m_rowNumbers(rowNumbers)
     {
         m_cells.clear(fields + m_first);
+        m_cells.reserve(expectedRows + (headerRow ? 1 : 0), 0);
         if (headerRow)
             m_cells.appendRow();
     }
@@ -54,7 +55,8 @@ private:
 
 } // namespace
 
-std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers)
+std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers,
+                                             int expectedRows)
 {
     // What only the driver knows how to run (named placeholders, several statements, values of other
     // kinds) is left to it.
@@ -71,7 +73,7 @@ std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool 
     }
     const int fields = statement.columnCount();
     Grid::BulkUpdate bulk(grid);
-    CellWriter cells(grid.takeCells(), fields, headerRow, rowNumbers);
+    CellWriter cells(grid.takeCells(), fields, headerRow, rowNumbers, expectedRows);
     if (headerRow) {
         for (int i = 0; i < fields; ++i)
             cells.setName(i, statement.columnName(i).remove(u'"'));
@@ -110,10 +112,10 @@ void GridLoader::place(Grid& grid, GridCells cells, bool headerRow)
     m_lastError.clear();
 }
 
-bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers)
+bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers, int expectedRows)
 {
     // On SQLite the rows are read straight from it: a value never becomes a QVariant on its way.
-    if (const std::optional<bool> direct = fillDirectly(query, grid, headerRow, rowNumbers))
+    if (const std::optional<bool> direct = fillDirectly(query, grid, headerRow, rowNumbers, expectedRows))
         return *direct;
 
     // The result is read once from first to last row; caching it in the driver would only cost.
@@ -132,7 +134,7 @@ bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumb
     const QSqlRecord record = query.record();
     const int fields = record.count();
     Grid::BulkUpdate bulk(grid);
-    CellWriter cells(grid.takeCells(), fields, headerRow, rowNumbers);
+    CellWriter cells(grid.takeCells(), fields, headerRow, rowNumbers, expectedRows);
     if (headerRow) {
         for (int i = 0; i < fields; ++i)
             cells.setName(i, record.fieldName(i));

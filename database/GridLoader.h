@@ -19,8 +19,10 @@ class GridLoader
 public:
     // Runs `query`, which the caller has prepared with its values bound, and writes the result into
     // `grid`. With the header row, row 0 holds the bare column names and becomes the grid's fixed row;
-    // with row numbers, column 0 numbers the result rows. Returns false when the statement failed.
-    bool fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers);
+    // with row numbers, column 0 numbers the result rows. A caller that knows about how many rows the
+    // result has says so in `expectedRows`, and room for them is made at once. Returns false when the
+    // statement failed.
+    bool fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers, int expectedRows = 0);
 
     // The grid's row count (header included) and column count (row numbers included) after the last
     // successful fill; 0 before any. A fill that failed before its first row keeps them.
@@ -31,7 +33,8 @@ public:
 
 private:
     // The fill straight from SQLite; nothing when the statement is one only the driver can run.
-    std::optional<bool> fillDirectly(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers);
+    std::optional<bool> fillDirectly(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers,
+                                     int expectedRows);
     void place(Grid& grid, GridCells cells, bool headerRow);
     bool failWhileRead(Grid& grid, const QString& error);
 

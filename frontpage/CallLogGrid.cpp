@@ -11,6 +11,7 @@
 #include <QSqlQuery>
 
 #include <algorithm>
+#include <climits>
 #include <utility>
 
 namespace {
@@ -23,7 +24,7 @@ const QString Statement = QStringLiteral("select * from 电话通道表 order by
 const QString ChangedCall =
     QStringLiteral("select (select count(*) from 电话通道表 a where (a.时间, a.id) > (n.时间, n.id)), "
                    "n.时间 is null, n.* from 电话通道表 n where n.id = ?");
-const QString HighestId = QStringLiteral("select max(id) from 电话通道表");
+const QString CountAndHighestId = QStringLiteral("select count(*), max(id) from 电话通道表");
 const QString Delete = QStringLiteral("delete from 电话通道表 where 关联编号 = ?");
 const QString Totals = QStringLiteral("合  计");
 const QString Recorded = QStringLiteral("是");
@@ -70,6 +71,13 @@ bool CallLogGrid::reload()
 {
     // Followed from before the read, so that nothing written after it is missed.
     const bool followed = m_changes.start();
+    // Read after that start: a call another connection stores meanwhile makes the next refresh a whole
+    // read again.
+    SqliteStatement counted(m_database.driver());
+    const bool countRead = counted.prepare(Text::CountAndHighestId) && counted.next();
+    const qint64 calls = countRead ? counted.integer(0) : 0;
+    const qint64 highestId = countRead ? counted.integer(1) : 0;
+    counted.finish();
 
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
@@ -77,7 +85,7 @@ bool CallLogGrid::reload()
 
     // One reset for the fill, the totals, the colours, the labels and the widths together.
     Grid::BulkUpdate bulk(m_grid);
-    if (!m_loader.fill(query, m_grid, true, true)) {
+    if (!m_loader.fill(query, m_grid, true, true, int(std::min<qint64>(calls, INT_MAX - 2)))) {
         m_loaded = false;
         if (m_grid.rows() == 0) // failed while read: nothing is left
             m_callRows = 0;
@@ -112,10 +120,8 @@ bool CallLogGrid::reload()
     m_fit = std::make_unique<GridColumnFit>(m_measuringView.data());
     m_fit->fitAll(m_grid);
 
-    SqliteStatement highest(m_database.driver());
-    const bool highestRead = highest.prepare(Text::HighestId) && highest.next();
-    m_highestId = highestRead ? highest.integer(0) : 0;
-    m_loaded = followed && highestRead && lastColumn == IdColumn;
+    m_highestId = highestId;
+    m_loaded = followed && countRead && lastColumn == IdColumn;
     return true;
 }
 
