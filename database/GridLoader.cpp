@@ -19,10 +19,11 @@ public:
     // Written into the memory of `cells`, the grid's own: a refill is about the size of what it
     // replaces, and the old and the new result are never held at once.
     CellWriter(GridCells cells, int fields, bool headerRow, bool rowNumbers, int expectedRows)
-        : m_cells(std::move(cells)), m_first(rowNumbers ? 1 : 0), m_rowNumbers(rowNumbers)
+        : m_cells(std::move(cells)), m_first(rowNumbers ? 1 : 0), m_rowNumbers(rowNumbers),
+          m_expectedRows(expectedRows + expectedRows / Headroom)
     {
         m_cells.clear(fields + m_first);
-        m_cells.reserve(expectedRows + (headerRow ? 1 : 0), 0);
+        m_cells.reserve(m_expectedRows + (headerRow ? 1 : 0), 0);
         if (headerRow)
             m_cells.appendRow();
     }
@@ -34,6 +35,9 @@ public:
     }
     void newRow()
     {
+        // The rows read so far tell about how many characters the expected ones hold.
+        if (m_count == SampleRows && m_expectedRows > SampleRows)
+            m_cells.reserve(0, m_cells.textChars() * m_expectedRows / SampleRows);
         m_cells.appendRow();
         m_row = m_cells.rows() - 1;
         ++m_count;
@@ -45,9 +49,14 @@ public:
     GridCells take() { return std::move(m_cells); }
 
 private:
+    // Room is made for a few more rows than expected: rows may be put in later.
+    static constexpr int Headroom = 32;
+    static constexpr int SampleRows = 256;
+
     GridCells m_cells;
     int m_first;
     bool m_rowNumbers;
+    int m_expectedRows;
     int m_row = 0;
     qint64 m_count = 0;
     TextNumber::DecimalBuffer m_number{};

@@ -4,6 +4,20 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
+
+namespace {
+
+// Room for `more` elements beyond the size. Rows put in one at a time into a large grid (a call stored
+// into a long log) grow it by an eighth when it is full, not by doubling it: a grid is most of what the
+// desk holds in memory.
+template <typename T> void makeRoom(std::vector<T>& vector, size_t more)
+{
+    if (vector.size() + more > vector.capacity())
+        vector.reserve(std::max(vector.size() + more, vector.capacity() + vector.capacity() / 8));
+}
+
+} // namespace
 
 bool GridCellStyle::operator==(const GridCellStyle& other) const
 {
@@ -64,9 +78,12 @@ void GridCells::insertRows(int row, int count)
         return;
     const auto at = std::ptrdiff_t(index(row, 0));
     const size_t cells = size_t(count) * size_t(m_columns);
+    makeRoom(m_cells, cells);
     m_cells.insert(m_cells.begin() + at, cells, Span{});
-    if (!m_styleOf.empty())
+    if (!m_styleOf.empty()) {
+        makeRoom(m_styleOf, cells);
         m_styleOf.insert(m_styleOf.begin() + at, cells, 0);
+    }
     m_rows += count;
 }
 
@@ -101,8 +118,13 @@ void GridCells::clear(int columns)
 void GridCells::squeeze()
 {
     const auto squeezed = [](auto& vector) {
-        if (vector.capacity() > 2 * vector.size())
-            vector.shrink_to_fit();
+        const size_t room = vector.size() + vector.size() / 32;
+        if (vector.capacity() <= vector.size() + vector.size() / 8)
+            return;
+        std::remove_reference_t<decltype(vector)> fitted;
+        fitted.reserve(room);
+        fitted.assign(vector.begin(), vector.end());
+        vector.swap(fitted);
     };
     squeezed(m_cells);
     squeezed(m_pool);
