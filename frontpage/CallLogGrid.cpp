@@ -242,10 +242,15 @@ void CallLogGrid::writeTotal()
     const int totalsRow = m_callRows + 1;
     const qint64 total = m_total ? *m_total : GridTotals::sumColumn(m_grid, DurationColumn, 1, m_callRows);
     const QString text = QString::number(total);
-    if (m_grid.textView(totalsRow, DurationColumn) == text)
+    const QString before = m_grid.text(totalsRow, DurationColumn);
+    if (before == text)
         return;
-    if (m_fit)
-        textLeaving(totalsRow, DurationColumn);
+    // A total that grows keeps its column as wide; only a narrower one may let it narrow.
+    if (m_fit) {
+        const QFont font = m_grid.font(totalsRow, DurationColumn);
+        if (m_fit->textWidth(font, text) < m_fit->textWidth(font, before))
+            textLeaving(totalsRow, DurationColumn);
+    }
     m_grid.setText(totalsRow, DurationColumn, text);
     if (m_fit)
         m_fit->widenToRows(m_grid, totalsRow, totalsRow);
