@@ -171,13 +171,6 @@ void GridCells::setText(int row, int column, QStringView text)
     m_pool.insert(m_pool.end(), chars, chars + length);
 }
 
-void GridCells::shareText(int row, int column, int fromRow, int fromColumn)
-{
-    // Not counted as overwritten: texts are shared to move them along a column, where the text a cell
-    // gives up lives on in another.
-    m_cells[index(row, column)] = m_cells[index(fromRow, fromColumn)];
-}
-
 void GridCells::compactPool()
 {
     std::vector<char16_t> pool;

@@ -57,8 +57,13 @@ public:
         return QStringView(m_pool.data() + s.offset, qsizetype(s.length));
     }
     void setText(int row, int column, QStringView text);
-    // The cell takes the very characters of another cell's text, without copying them.
-    void shareText(int row, int column, int fromRow, int fromColumn);
+    // The cell takes the very characters of another cell's text, without copying them. Not counted as
+    // overwritten: texts are shared to move them along a column, where the text a cell gives up lives on
+    // in another.
+    void shareText(int row, int column, int fromRow, int fromColumn)
+    {
+        m_cells[index(row, column)] = m_cells[index(fromRow, fromColumn)];
+    }
     // True when the cell holds the very characters of the cell above it (a repeated value).
     bool sharesTextWithAbove(int row, int column) const
     {
