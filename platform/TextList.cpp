@@ -1,6 +1,7 @@
 #include "platform/TextList.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 
 namespace {
@@ -25,9 +26,11 @@ bool before(QStringView a, QStringView b)
 
 void TextList::append(QStringView text)
 {
-    if (m_chars.size() + size_t(text.size()) > UINT32_MAX)
+    const size_t size = m_chars.size();
+    if (size + size_t(text.size()) > UINT32_MAX)
         throw std::length_error("text list full");
-    m_chars.insert(m_chars.end(), text.utf16(), text.utf16() + text.size());
+    m_chars.resize(size + size_t(text.size()));
+    std::copy(text.utf16(), text.utf16() + text.size(), m_chars.begin() + std::ptrdiff_t(size));
     m_ends.push_back(quint32(m_chars.size()));
 }
 
@@ -47,30 +50,35 @@ void TextList::sortUnique(int first)
 {
     if (first >= size())
         return;
-    // Sorted by a key of the first eight units in code-point order (a missing unit counts as the least,
-    // so a key never puts a text before one it does not sort before), which decides between most texts
-    // without reading them again; only texts of equal keys are compared in full.
+    // Sorted by a key of the first twelve units in code-point order (a missing unit counts as the least,
+    // so a key never puts a text before one it does not sort before). That decides between texts as
+    // long as telephone numbers without reading them again; only texts of equal keys are compared whole.
+    constexpr int KeyUnits = 12;
     struct Entry
     {
-        quint64 high;
-        quint64 low;
-        int index;
+        std::array<quint64, KeyUnits / 4> key;
+        quint32 begin;
+        quint32 end;
     };
-    std::vector<Entry> entries;
-    entries.reserve(size_t(size() - first));
+    std::vector<Entry> entries(size_t(size() - first));
     for (int i = first; i < size(); ++i) {
-        const QStringView text = at(i);
-        quint64 key[2] = {0, 0};
-        for (qsizetype u = 0; u < std::min<qsizetype>(text.size(), 8); ++u)
-            key[u / 4] |= quint64(codePointOrder(text[u].unicode())) << (48 - 16 * (u % 4));
-        entries.push_back({key[0], key[1], i});
+        Entry& entry = entries[size_t(i - first)];
+        entry.key = {};
+        entry.begin = i == 0 ? 0 : m_ends[size_t(i) - 1];
+        entry.end = m_ends[size_t(i)];
+        const quint32 units = std::min<quint32>(entry.end - entry.begin, KeyUnits);
+        for (quint32 u = 0; u < units; ++u)
+            entry.key[u / 4] |= quint64(codePointOrder(m_chars[entry.begin + u])) << (48 - 16 * (u % 4));
     }
-    const auto less = [this](const Entry& a, const Entry& b) {
-        if (a.high != b.high)
-            return a.high < b.high;
-        if (a.low != b.low)
-            return a.low < b.low;
-        return before(at(a.index), at(b.index));
+    const auto text = [this](const Entry& entry) {
+        return QStringView(m_chars.data() + entry.begin, qsizetype(entry.end - entry.begin));
+    };
+    const auto less = [&text](const Entry& a, const Entry& b) {
+        for (size_t k = 0; k < a.key.size(); ++k) {
+            if (a.key[k] != b.key[k])
+                return a.key[k] < b.key[k];
+        }
+        return before(text(a), text(b));
     };
     std::sort(entries.begin(), entries.end(), less);
 
@@ -82,9 +90,8 @@ void TextList::sortUnique(int first)
     for (size_t e = 0; e < entries.size(); ++e) {
         if (e > 0 && !less(entries[e - 1], entries[e]))
             continue; // the same text again
-        sorted.append(at(entries[e].index));
+        sorted.append(text(entries[e]));
     }
-    sorted.m_chars.shrink_to_fit();
     *this = std::move(sorted);
 }
 
