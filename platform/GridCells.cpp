@@ -117,12 +117,12 @@ void GridCells::clear(int columns)
 
 void GridCells::squeeze()
 {
+    // Room a fill left unwritten costs no resident memory; what an earlier, larger content wrote does.
     const auto squeezed = [](auto& vector) {
-        const size_t room = vector.size() + vector.size() / 32;
-        if (vector.capacity() <= vector.size() + vector.size() / 8)
+        if (vector.capacity() <= 2 * vector.size())
             return;
         std::remove_reference_t<decltype(vector)> fitted;
-        fitted.reserve(room);
+        fitted.reserve(vector.size() + vector.size() / 32);
         fitted.assign(vector.begin(), vector.end());
         vector.swap(fitted);
     };

@@ -46,8 +46,8 @@ public:
     void reserve(int rows, qsizetype textChars);
     // No rows left, `columns` columns; the memory stays for a refill of about the same size.
     void clear(int columns);
-    // Gives back what the cells hold beyond what they use and a little room for more (after a fill that
-    // grew them by doubling, or one smaller than the grid before).
+    // Gives back what the cells hold beyond twice what they use (a refill much smaller than the content
+    // before it), keeping a little room for more.
     void squeeze();
 
     // Valid until the next change of the cells.
