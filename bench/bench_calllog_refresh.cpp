@@ -1,11 +1,15 @@
-// Refreshing the front page's call log (read, fill, colour, fit) against plain reads of the same
-// statement, on a log of 100 000 calls: through QSqlQuery into memory, and through the SQLite C interface,
-// every row stepped and every value fetched as the UTF-8 text SQLite keeps (the floor for this work) or
-// as the UTF-16 text a cell holds.
+// The front page's call log on logs of 10 000 and 100 000 calls. A whole read (read, fill, colour, fit)
+// against plain reads of the same statement: through QSqlQuery into memory, and through the SQLite C
+// interface, every row stepped and every value fetched as the UTF-8 text SQLite keeps (the floor for this
+// work) or as the UTF-16 text a cell holds. And a stored call: the call-record writer stores it and the
+// log takes it in, with the view shown and brought up to date; it should cost the same at both sizes.
 #include "BenchFigures.h"
+#include "CallLogDatabase.h"
 #include "SqliteFloor.h"
+#include "box/BoxFacts.h"
+#include "calls/CallRecordWriter.h"
+#include "core/CallState.h"
 #include "core/Selection.h"
-#include "database/Schema.h"
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/CallLogGridBinding.h"
 
@@ -29,65 +33,9 @@
 
 namespace {
 
-constexpr int CallCount = 100000;
 constexpr int Runs = 5;
+constexpr int StoredCalls = 21;
 const QString Statement = QStringLiteral("select * from 电话通道表 order by 时间 desc, id desc");
-
-bool fillLog(QSqlDatabase& db)
-{
-    for (const QString& create : Schema::callTables()) {
-        QSqlQuery q(db);
-        if (!q.exec(create)) {
-            std::fprintf(stderr, "create failed: %s\n", qPrintable(q.lastError().text()));
-            return false;
-        }
-    }
-    // Empty texts are stored as '', never NULL.
-    const QString empty = QStringLiteral("");
-    const QStringList notes = {empty,
-                               empty,
-                               QStringLiteral("预约复诊"),
-                               QStringLiteral("咨询挂号时间"),
-                               QStringLiteral("投诉：候诊时间过长，已转门诊部主任处理"),
-                               QStringLiteral("取消预约")};
-    QRandomGenerator random(20240501);
-    QDateTime when(QDate(2024, 5, 1), QTime(8, 0, 0));
-    db.transaction();
-    QSqlQuery insert(db);
-    insert.prepare(QStringLiteral(
-        "insert into 电话通道表(设备序列号,通道号,本地电话,对方号码,呼叫,挂断,响铃,类型,时长,时间,记录情况,"
-        "操作人,是否录音,关联编号) values(?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-    for (int i = 0; i < CallCount; ++i) {
-        const int kind = i % 3; // 0 recorded incoming, 1 outgoing, 2 missed
-        const QString number =
-            QStringLiteral("1%1").arg(3800000000ll + random.bounded(199999999), 10, 10, QLatin1Char('0'));
-        const int seconds = kind == 2 ? 0 : 5 + int(random.bounded(900));
-        // Some calls share a second, as calls on several lines do.
-        if (random.bounded(4) != 0)
-            when = when.addSecs(1 + random.bounded(300));
-        insert.addBindValue(QStringLiteral("VD0A21C83F"));
-        insert.addBindValue(1);
-        insert.addBindValue(kind == 1 ? number : empty);
-        insert.addBindValue(kind == 1 ? empty : number);
-        insert.addBindValue(kind == 0   ? QStringLiteral("呼入")
-                            : kind == 1 ? QStringLiteral("呼出")
-                                        : QStringLiteral("未接"));
-        insert.addBindValue(QStringLiteral("空闲"));
-        insert.addBindValue(empty);
-        insert.addBindValue(empty);
-        insert.addBindValue(QString::number(seconds));
-        insert.addBindValue(when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
-        insert.addBindValue(notes[random.bounded(int(notes.size()))]);
-        insert.addBindValue(empty);
-        insert.addBindValue(kind == 0 ? QStringLiteral("是") : QStringLiteral("否"));
-        insert.addBindValue(QStringLiteral("%1").arg(2405010000ll + i, 10, 10, QLatin1Char('0')));
-        if (!insert.exec()) {
-            std::fprintf(stderr, "insert failed: %s\n", qPrintable(insert.lastError().text()));
-            return false;
-        }
-    }
-    return db.commit();
-}
 
 qint64 plainRead(QSqlDatabase& db, size_t& values)
 {
@@ -98,7 +46,7 @@ qint64 plainRead(QSqlDatabase& db, size_t& values)
     q.exec(Statement);
     const int fields = q.record().count();
     std::vector<QString> texts;
-    texts.reserve(size_t(CallCount) * size_t(fields));
+    texts.reserve(values);
     while (q.next()) {
         for (int i = 0; i < fields; ++i)
             texts.push_back(q.value(i).toString());
@@ -107,19 +55,29 @@ qint64 plainRead(QSqlDatabase& db, size_t& values)
     return timer.nsecsElapsed();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+struct Figures
 {
-    useOffscreenPlatformUnlessSet();
-    QApplication app(argc, argv);
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    double plainMs = 0;
+    double floorMs = 0;
+    double floor16Ms = 0;
+    double refreshMs = 0;
+    double storedMs = 0;
+    double storedMaxMs = 0;
+};
 
+double minMs(const std::vector<qint64>& runs)
+{
+    return double(*std::min_element(runs.begin(), runs.end())) / 1e6;
+}
+
+bool measure(int calls, Figures& figures)
+{
     QTemporaryDir dir;
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench"));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                QStringLiteral("bench") + QString::number(calls));
     db.setDatabaseName(dir.filePath(QStringLiteral("pkdrm.sj")));
-    if (!db.open() || !fillLog(db))
-        return 1;
+    if (!db.open() || !fillCallLog(db, calls))
+        return false;
 
     Selection selection;
     CallLogGrid log(db, selection);
@@ -133,7 +91,7 @@ int main(int argc, char** argv)
     std::vector<qint64> floor;
     std::vector<qint64> floor16;
     std::vector<qint64> refresh;
-    size_t values = 0;
+    size_t values = size_t(calls) * 15;
     size_t bytes = 0;
     size_t chars = 0;
     sqlite3* handle = *static_cast<sqlite3* const*>(db.driver()->handle().constData());
@@ -144,7 +102,7 @@ int main(int argc, char** argv)
         const SqliteFloor utf16 = sqliteFloor<FloorText::Utf16>(handle, Statement, {});
         if (utf8.nsecs < 0 || utf16.nsecs < 0) {
             std::fprintf(stderr, "floor read failed\n");
-            return 1;
+            return false;
         }
         floor.push_back(utf8.nsecs);
         floor16.push_back(utf16.nsecs);
@@ -152,31 +110,83 @@ int main(int argc, char** argv)
         chars = utf16.units;
         QElapsedTimer timer;
         timer.start();
-        if (!log.refresh()) {
+        if (!log.reload()) {
             std::fprintf(stderr, "refresh failed\n");
-            return 1;
+            return false;
         }
         refresh.push_back(timer.nsecsElapsed());
     }
 
-    const double plainMs = medianMs(plain);
-    const double refreshMs = medianMs(refresh);
-    const double floorMs = medianMs(floor);
-    const double floor16Ms = medianMs(floor16);
-    std::printf("calls: %d (%zu values read), runs: %d\n", CallCount, values, Runs);
-    std::printf("plain read into memory: median %.1f ms (min %.1f)\n", plainMs,
-                double(*std::min_element(plain.begin(), plain.end())) / 1e6);
-    std::printf("sqlite3_step, UTF-8:    median %.1f ms (min %.1f), %zu bytes of text\n", floorMs,
-                double(*std::min_element(floor.begin(), floor.end())) / 1e6, bytes);
-    std::printf("sqlite3_step, UTF-16:   median %.1f ms (min %.1f), %zu characters\n", floor16Ms,
-                double(*std::min_element(floor16.begin(), floor16.end())) / 1e6, chars);
-    std::printf("RefreshCallLogGrid:     median %.1f ms (min %.1f)\n", refreshMs,
-                double(*std::min_element(refresh.begin(), refresh.end())) / 1e6);
-    std::printf("ratio refresh / plain read: %.2f\n", refreshMs / plainMs);
-    std::printf("ratio refresh / sqlite3_step, UTF-8 (the floor): %.2f\n", refreshMs / floorMs);
-    std::printf("ratio refresh / sqlite3_step, UTF-16: %.2f\n", refreshMs / floor16Ms);
-    std::printf("grid: %d rows x %d columns, %lld text characters, %.1f MB of cells\n", log.grid().rows(),
+    // Calls stored as the desk stores them, each newest, each taken in by the log while it is shown.
+    view.show();
+    QApplication::processEvents();
+    CallState state;
+    BoxFacts facts;
+    CallRecordWriter writer(db, state, facts);
+    std::vector<qint64> stored;
+    QDateTime when(QDate(2025, 1, 1), QTime(8, 0, 0));
+    for (int i = 0; i < StoredCalls; ++i) {
+        CallRecord call;
+        call.linkNumber = QStringLiteral("%1").arg(2501010001ll + i);
+        call.deviceSerial = QStringLiteral("VD0A21C83F");
+        call.moduleId = 1;
+        call.remoteNumber = QStringLiteral("13800138000");
+        call.direction = QStringLiteral("呼入");
+        call.lineStatus = QStringLiteral("空闲");
+        call.time = when.addSecs(60 * i).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        call.seconds = 30;
+        call.recording = QByteArrayLiteral("wave/call.wav");
+        QElapsedTimer timer;
+        timer.start();
+        if (writer.store(call) != CallRecordWriter::Outcome::Stored || !log.refresh()) {
+            std::fprintf(stderr, "store failed\n");
+            return false;
+        }
+        QApplication::processEvents();
+        stored.push_back(timer.nsecsElapsed());
+    }
+
+    figures.plainMs = medianMs(plain);
+    figures.refreshMs = medianMs(refresh);
+    figures.floorMs = medianMs(floor);
+    figures.floor16Ms = medianMs(floor16);
+    figures.storedMs = medianMs(stored);
+    figures.storedMaxMs = double(*std::max_element(stored.begin(), stored.end())) / 1e6;
+    std::printf("calls: %d (%zu values read), runs: %d\n", calls, values, Runs);
+    std::printf("plain read into memory: median %.1f ms (min %.1f)\n", figures.plainMs, minMs(plain));
+    std::printf("sqlite3_step, UTF-8:    median %.1f ms (min %.1f), %zu bytes of text\n", figures.floorMs,
+                minMs(floor), bytes);
+    std::printf("sqlite3_step, UTF-16:   median %.1f ms (min %.1f), %zu characters\n", figures.floor16Ms,
+                minMs(floor16), chars);
+    std::printf("whole read of the log:  median %.1f ms (min %.1f)\n", figures.refreshMs, minMs(refresh));
+    std::printf("ratio whole read / plain read: %.2f\n", figures.refreshMs / figures.plainMs);
+    std::printf("ratio whole read / sqlite3_step, UTF-8 (the floor): %.2f\n",
+                figures.refreshMs / figures.floorMs);
+    std::printf("ratio whole read / sqlite3_step, UTF-16: %.2f\n", figures.refreshMs / figures.floor16Ms);
+    std::printf(
+        "a stored call (store, take in, view brought up to date): median %.2f ms (min %.2f, max %.2f), "
+        "%d calls\n",
+        figures.storedMs, minMs(stored), figures.storedMaxMs, StoredCalls);
+    std::printf("grid: %d rows x %d columns, %lld text characters, %.1f MB of cells\n\n", log.grid().rows(),
                 log.grid().columns(), static_cast<long long>(log.grid().cells().textChars()),
                 double(log.grid().cells().memoryBytes()) / 1e6);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    useOffscreenPlatformUnlessSet();
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStringLiteral("Fusion"));
+
+    Figures small;
+    Figures large;
+    if (!measure(10000, small) || !measure(100000, large))
+        return 1;
+    std::printf("100 000 / 10 000 calls: whole read %.2f, a stored call %.2f (median), %.2f (max)\n",
+                large.refreshMs / small.refreshMs, large.storedMs / small.storedMs,
+                large.storedMaxMs / small.storedMaxMs);
     return 0;
 }

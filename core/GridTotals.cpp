@@ -20,4 +20,14 @@ qint64 sumColumn(const Grid& grid, int column, int firstRow, int lastRow)
     return qint64(total);
 }
 
+std::optional<qint64> wholePart(QStringView text)
+{
+    if (text.isEmpty())
+        return 0;
+    const double value = TextNumber::value(text);
+    if (!(value >= 0 && value < double(Exact)) || value != std::trunc(value))
+        return std::nullopt;
+    return qint64(value);
+}
+
 } // namespace GridTotals

@@ -16,12 +16,16 @@ namespace {
 class CellWriter
 {
 public:
-    CellWriter(const Grid& grid, int fields, bool headerRow, bool rowNumbers)
-        : m_cells(headerRow ? 1 : 0, fields + (rowNumbers ? 1 : 0)), m_first(rowNumbers ? 1 : 0),
-          m_rowNumbers(rowNumbers)
+    // Written into the memory of `cells`, the grid's own: a refill is about the size of what it
+    // replaces, and the old and the new result are never held at once.
+    CellWriter(GridCells cells, int fields, bool headerRow, bool rowNumbers, int expectedRows)
+        : m_cells(std::move(cells)), m_first(rowNumbers ? 1 : 0), m_rowNumbers(rowNumbers),
+          m_expectedRows(expectedRows + expectedRows / Headroom)
     {
-        // A refill of the same grid is about the size of what it shows now.
-        m_cells.reserve(grid.rows() + 1, grid.cells().textChars());
+        m_cells.clear(fields + m_first);
+        m_cells.reserve(m_expectedRows + (headerRow ? 1 : 0), 0);
+        if (headerRow)
+            m_cells.appendRow();
     }
 
     // A result column's name is the bare column name, without the table's.
@@ -31,6 +35,9 @@ public:
     }
     void newRow()
     {
+        // The rows read so far tell about how many characters the expected ones hold.
+        if (m_count == SampleRows && m_expectedRows > SampleRows)
+            m_cells.reserve(0, m_cells.textChars() * m_expectedRows / SampleRows);
         m_cells.appendRow();
         m_row = m_cells.rows() - 1;
         ++m_count;
@@ -42,9 +49,14 @@ public:
     GridCells take() { return std::move(m_cells); }
 
 private:
+    // Room is made for a few more rows than expected: rows may be put in later.
+    static constexpr int Headroom = 32;
+    static constexpr int SampleRows = 256;
+
     GridCells m_cells;
     int m_first;
     bool m_rowNumbers;
+    int m_expectedRows;
     int m_row = 0;
     qint64 m_count = 0;
     TextNumber::DecimalBuffer m_number{};
@@ -52,7 +64,8 @@ private:
 
 } // namespace
 
-std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers)
+std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers,
+                                             int expectedRows)
 {
     // What only the driver knows how to run (named placeholders, several statements, values of other
     // kinds) is left to it.
@@ -61,24 +74,39 @@ std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool 
         !statement.bind(query.boundValues()))
         return std::nullopt;
 
-    const int fields = statement.columnCount();
-    CellWriter cells(grid, fields, headerRow, rowNumbers);
-    if (headerRow) {
-        for (int i = 0; i < fields; ++i)
-            cells.setName(i, statement.columnName(i).remove(u'"'));
-    }
-    while (statement.next()) {
-        cells.newRow();
-        for (int i = 0; i < fields; ++i)
-            cells.setText(i, statement.text(i));
-    }
+    // Until the statement has run and given its first row (or its end), the grid keeps what it shows.
+    bool row = statement.next();
     if (statement.failed()) {
         m_lastError = statement.lastError();
         return false;
     }
+    const int fields = statement.columnCount();
+    Grid::BulkUpdate bulk(grid);
+    CellWriter cells(grid.takeCells(), fields, headerRow, rowNumbers, expectedRows);
+    if (headerRow) {
+        for (int i = 0; i < fields; ++i)
+            cells.setName(i, statement.columnName(i).remove(u'"'));
+    }
+    for (; row; row = statement.next()) {
+        cells.newRow();
+        for (int i = 0; i < fields; ++i)
+            cells.setText(i, statement.text(i));
+    }
+    if (statement.failed())
+        return failWhileRead(grid, statement.lastError());
     statement.finish();
     place(grid, cells.take(), headerRow);
     return true;
+}
+
+bool GridLoader::failWhileRead(Grid& grid, const QString& error)
+{
+    // What was read is only part of the result, and what the grid showed is gone.
+    grid.replaceCells(GridCells());
+    m_filledRows = 0;
+    m_filledColumns = 0;
+    m_lastError = error;
+    return false;
 }
 
 void GridLoader::place(Grid& grid, GridCells cells, bool headerRow)
@@ -86,16 +114,17 @@ void GridLoader::place(Grid& grid, GridCells cells, bool headerRow)
     Grid::BulkUpdate bulk(grid);
     if (headerRow)
         grid.setFixedRows(1);
+    cells.squeeze();
     grid.replaceCells(std::move(cells));
     m_filledRows = grid.rows();
     m_filledColumns = grid.columns();
     m_lastError.clear();
 }
 
-bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers)
+bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers, int expectedRows)
 {
     // On SQLite the rows are read straight from it: a value never becomes a QVariant on its way.
-    if (const std::optional<bool> direct = fillDirectly(query, grid, headerRow, rowNumbers))
+    if (const std::optional<bool> direct = fillDirectly(query, grid, headerRow, rowNumbers, expectedRows))
         return *direct;
 
     // The result is read once from first to last row; caching it in the driver would only cost.
@@ -106,14 +135,20 @@ bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumb
         return false;
     }
 
+    bool row = query.next();
+    if (query.lastError().isValid()) {
+        m_lastError = query.lastError().text();
+        return false;
+    }
     const QSqlRecord record = query.record();
     const int fields = record.count();
-    CellWriter cells(grid, fields, headerRow, rowNumbers);
+    Grid::BulkUpdate bulk(grid);
+    CellWriter cells(grid.takeCells(), fields, headerRow, rowNumbers, expectedRows);
     if (headerRow) {
         for (int i = 0; i < fields; ++i)
             cells.setName(i, record.fieldName(i));
     }
-    while (query.next()) {
+    for (; row; row = query.next()) {
         cells.newRow();
         for (int i = 0; i < fields; ++i) {
             const QVariant value = query.value(i);
@@ -125,10 +160,8 @@ bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumb
                 cells.setText(i, value.toString());
         }
     }
-    if (query.lastError().isValid()) {
-        m_lastError = query.lastError().text();
-        return false;
-    }
+    if (query.lastError().isValid())
+        return failWhileRead(grid, query.lastError().text());
     place(grid, cells.take(), headerRow);
     return true;
 }

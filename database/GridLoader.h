@@ -9,19 +9,23 @@ class GridCells;
 class QSqlQuery;
 
 // Fills a result grid from one statement: a header row of the result's column names, a column of row
-// numbers from 1, and every value as a text cell (NULL reads as empty). The result is read into new cells
-// and put in place at once, so the grid is sized once and a view relays out once; a statement that fails,
-// to run or while it is read, leaves the grid exactly as it was.
+// numbers from 1, and every value as a text cell (NULL reads as empty). The result is read into the
+// memory of the grid's cells and put in place at once, so the grid is sized once, a view relays out once
+// and memory never holds the old result beside the new. A statement that fails to run or to give its
+// first row leaves the grid exactly as it was; one that fails after that (a damaged file) leaves it
+// empty rather than showing part of a result.
 class GridLoader
 {
 public:
     // Runs `query`, which the caller has prepared with its values bound, and writes the result into
     // `grid`. With the header row, row 0 holds the bare column names and becomes the grid's fixed row;
-    // with row numbers, column 0 numbers the result rows. Returns false when the statement failed.
-    bool fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers);
+    // with row numbers, column 0 numbers the result rows. A caller that knows about how many rows the
+    // result has says so in `expectedRows`, and room for them is made at once. Returns false when the
+    // statement failed.
+    bool fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers, int expectedRows = 0);
 
     // The grid's row count (header included) and column count (row numbers included) after the last
-    // successful fill; 0 before any. A failed fill keeps them.
+    // successful fill; 0 before any. A fill that failed before its first row keeps them.
     int filledRows() const { return m_filledRows; }
     int filledColumns() const { return m_filledColumns; }
     // Why the last fill failed.
@@ -29,8 +33,10 @@ public:
 
 private:
     // The fill straight from SQLite; nothing when the statement is one only the driver can run.
-    std::optional<bool> fillDirectly(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers);
+    std::optional<bool> fillDirectly(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers,
+                                     int expectedRows);
     void place(Grid& grid, GridCells cells, bool headerRow);
+    bool failWhileRead(Grid& grid, const QString& error);
 
     int m_filledRows = 0;
     int m_filledColumns = 0;

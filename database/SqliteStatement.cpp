@@ -229,3 +229,18 @@ QStringView SqliteStatement::text(int column)
     }
     }
 }
+
+qint64 SqliteStatement::integer(int column)
+{
+    return sqlite3_column_int64(m_statement, column);
+}
+
+bool SqliteStatement::isNull(int column)
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
+}
+
+bool SqliteStatement::isText(int column)
+{
+    return sqlite3_column_type(m_statement, column) == SQLITE_TEXT;
+}

@@ -24,6 +24,9 @@ public:
     SqliteStatement(const SqliteStatement&) = delete;
     SqliteStatement& operator=(const SqliteStatement&) = delete;
 
+    // The SQLite connection the statement runs on; null without one.
+    sqlite3* connection() const { return m_db; }
+
     // Prepares the first statement of `sql`; false when there is no connection, the statement fails to
     // prepare or `sql` holds none.
     bool prepare(const QString& sql);
@@ -43,6 +46,10 @@ public:
     // A value of the current row as the driver gives it as text: a number as QVariant writes it, a
     // BLOB as UTF-8, a NULL as empty. Valid until the next text() or next().
     QStringView text(int column);
+    // A value of the current row as a whole number, as SQLite converts it (NULL is 0).
+    qint64 integer(int column);
+    bool isNull(int column);
+    bool isText(int column);
 
     // Ends the read; the statement's hold on the database goes with it.
     void finish();

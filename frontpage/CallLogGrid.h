@@ -1,12 +1,19 @@
 #pragma once
 
 #include "database/GridLoader.h"
+#include "database/TableChanges.h"
 #include "platform/Grid.h"
 
 #include <QPointer>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <memory>
+#include <optional>
+#include <vector>
+
+class GridColumnFit;
+class SqliteStatement;
 struct Selection;
 #include <QWidget>
 
@@ -25,19 +32,28 @@ public:
         DurationColumn = 9,
         RecordedColumn = 13,
         LinkNumberColumn = 14,
+        IdColumn = 15,
         ColumnCount = 16,
     };
 
     CallLogGrid(QSqlDatabase database, Selection& selection);
+    ~CallLogGrid();
 
     Grid& grid() { return m_grid; }
     const Grid& grid() const { return m_grid; }
     // Columns are fitted to the fonts and style of this view.
     void setMeasuringView(const QWidget* view) { m_measuringView = view; }
 
-    // Rebuilds the grid from the table. When the statement fails the grid stays as it was and false is
-    // returned.
+    // Brings the grid up to the table. The calls stored, changed or deleted on this connection since the
+    // grid was last brought up to it are put in, replaced or taken out where the statement orders them,
+    // the totals and the widths of the columns they touch follow, and nothing else is read again: the
+    // grid is then what reading the whole table gives. A refresh that finds nothing changed does nothing.
+    // The whole table is read the first time and whenever the changes cannot be told (another
+    // connection wrote, the schema changed). When the statement fails the grid stays as it was and false
+    // is returned.
     bool refresh();
+    // Reads the whole table again, whatever changed.
+    bool reload();
 
     // Rows 1 … callRows() are calls; row 0 is the header, the row after the calls the totals.
     int callRows() const { return m_callRows; }
@@ -48,17 +64,33 @@ public:
     // The right button went down on `row` (-1: on no row): it is selected, and 删除 will act on it.
     void rowPressed(int row);
     bool pressedRowDeletable() const { return !m_pressedLinkNumber.isEmpty(); }
-    // 删除: deletes the call of the pressed row, says how it went and rebuilds the grid. Returns true when
-    // the statement ran; nothing happens when the pressed row was not a call.
+    // 删除: deletes the call of the pressed row, says how it went and refreshes the grid. Returns true
+    // when the statement ran; nothing happens when the pressed row was not a call.
     bool deletePressedRow();
 
 private:
+    bool applyChanges(const std::vector<qint64>& ids);
+    int rowOfCall(qint64 id) const;
+    void removeCall(int row);
+    void insertCall(int row, const GridCells& calls, int call);
+    void colourRow(int row);
+    void writeTotal();
+    // The cell's text is about to go: its column may have to narrow.
+    void textLeaving(int row, int column);
+
     QSqlDatabase m_database;
     Selection& m_selection;
     Grid m_grid;
     GridLoader m_loader;
+    TableChanges m_changes;
     QPointer<const QWidget> m_measuringView; // the view may go first, as it does at close
+    std::unique_ptr<GridColumnFit> m_fit;    // measures as the last whole read did
 
+    bool m_loaded = false;
     int m_callRows = 0;
+    qint64 m_highestId = 0; // no call of a higher id is in the grid
+    // The sum of the durations while it can be kept up call by call (GridTotals::wholePart).
+    std::optional<qint64> m_total;
+    std::vector<int> m_columnsToFit;
     QString m_pressedLinkNumber;
 };

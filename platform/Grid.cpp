@@ -6,6 +6,7 @@
 #include <QPalette>
 
 #include <algorithm>
+#include <utility>
 
 Grid::Grid(QObject* parent)
     : QAbstractTableModel(parent), m_defaultFont(QGuiApplication::font()),
@@ -114,6 +115,52 @@ int Grid::appendRow()
     return row;
 }
 
+bool Grid::insertRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || row > rows() || count <= 0)
+        return false;
+    const bool signal = beforeChange();
+    if (signal)
+        beginInsertRows({}, row, row + count - 1);
+    m_cells.insertRows(row, count);
+    moveMerges(row, count);
+    if (signal)
+        endInsertRows();
+    return true;
+}
+
+bool Grid::removeRows(int row, int count, const QModelIndex& parent)
+{
+    if (parent.isValid() || row < 0 || count <= 0 || row + count > rows())
+        return false;
+    const bool signal = beforeChange();
+    if (signal)
+        beginRemoveRows({}, row, row + count - 1);
+    m_cells.removeRows(row, count);
+    moveMerges(row, -count);
+    if (signal)
+        endRemoveRows();
+    return true;
+}
+
+// Rows came (count > 0) or went (count < 0) at `row`.
+void Grid::moveMerges(int row, int count)
+{
+    const int changedEnd = count > 0 ? row : row - count; // rows from here on move
+    bool changed = false;
+    std::erase_if(m_merges, [&](QRect& range) {
+        if (range.bottom() < row)
+            return false;
+        changed = true;
+        if (range.top() < changedEnd)
+            return true; // cut through, or holding rows that went
+        range.translate(0, count);
+        return false;
+    });
+    if (changed)
+        emit mergesChanged();
+}
+
 void Grid::replaceCells(GridCells cells)
 {
     const bool signal = beforeChange();
@@ -127,6 +174,17 @@ void Grid::replaceCells(GridCells cells)
         endResetModel();
     if (hadMerges)
         emit mergesChanged();
+}
+
+GridCells Grid::takeCells()
+{
+    const bool signal = beforeChange();
+    if (signal)
+        beginResetModel();
+    GridCells cells = std::exchange(m_cells, GridCells());
+    if (signal)
+        endResetModel();
+    return cells;
 }
 
 void Grid::setFixedRows(int rows)
@@ -152,6 +210,26 @@ void Grid::setText(int row, int column, QStringView text)
     const bool signal = beforeChange();
     m_cells.setText(row, column, text);
     cellsChanged(row, column, column, signal);
+}
+
+void Grid::shiftTexts(int column, int firstRow, int lastRow, int offset)
+{
+    firstRow = std::max(firstRow, 0);
+    lastRow = std::min(lastRow, rows() - 1);
+    if (column < 0 || column >= columns() || firstRow > lastRow || offset == 0 || firstRow + offset < 0 ||
+        lastRow + offset >= rows())
+        return;
+    const bool signal = beforeChange();
+    // In the order that reads every source before it is written over.
+    if (offset > 0) {
+        for (int r = firstRow; r <= lastRow; ++r)
+            m_cells.shareText(r, column, r + offset, column);
+    } else {
+        for (int r = lastRow; r >= firstRow; --r)
+            m_cells.shareText(r, column, r + offset, column);
+    }
+    if (signal)
+        emit dataChanged(index(firstRow, column), index(lastRow, column), {Qt::DisplayRole});
 }
 
 QColor Grid::textColor(int row, int column) const

@@ -37,8 +37,16 @@ public:
     void setSize(int rows, int columns);
     // Appends one empty row and returns its index.
     int appendRow();
+    // Empty, plain rows before `row`, and rows taken out, signalled as such (a view keeps its place and
+    // relays out only what moved). Merged ranges below move with their rows; one the change cuts through
+    // is dropped.
+    bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
     // Puts in place a whole new set of cells (a fill); column widths of columns still there are kept.
     void replaceCells(GridCells cells);
+    // Hands the cells to a fill, which reuses their memory, and leaves the grid empty until
+    // replaceCells; column widths stay as they are. Meant inside a bulk update.
+    GridCells takeCells();
     const GridCells& cells() const { return m_cells; }
 
     int fixedRows() const { return m_fixedRows; }
@@ -52,6 +60,10 @@ public:
         return validCell(row, column) ? m_cells.text(row, column) : QStringView();
     }
     void setText(int row, int column, QStringView text);
+    // Each cell of `column` in rows first … last takes the text the cell `offset` rows further down
+    // (up, when negative) held before; the looks stay. A column numbering its rows keeps its numbers in
+    // place this way when rows come or go, without writing any text again.
+    void shiftTexts(int column, int firstRow, int lastRow, int offset);
 
     // The colour the cell's text is drawn in: its own, else the grid's default.
     QColor textColor(int row, int column) const;
@@ -155,6 +167,7 @@ private:
     template <typename Change>
     void restyleRows(std::vector<int> rows, int firstColumn, int lastColumn, Change change);
     void fitWidthsToColumns();
+    void moveMerges(int row, int count);
     bool validCell(int row, int column) const;
 
     GridCells m_cells;

@@ -4,6 +4,20 @@
 #include <cstring>
 #include <functional>
 #include <stdexcept>
+#include <type_traits>
+
+namespace {
+
+// Room for `more` elements beyond the size. Rows put in one at a time into a large grid (a call stored
+// into a long log) grow it by an eighth when it is full, not by doubling it: a grid is most of what the
+// desk holds in memory.
+template <typename T> void makeRoom(std::vector<T>& vector, size_t more)
+{
+    if (vector.size() + more > vector.capacity())
+        vector.reserve(std::max(vector.size() + more, vector.capacity() + vector.capacity() / 8));
+}
+
+} // namespace
 
 bool GridCellStyle::operator==(const GridCellStyle& other) const
 {
@@ -56,6 +70,65 @@ void GridCells::resize(int rows, int columns)
 void GridCells::appendRow()
 {
     resize(m_rows + 1, m_columns);
+}
+
+void GridCells::insertRows(int row, int count)
+{
+    if (row < 0 || row > m_rows || count <= 0)
+        return;
+    const auto at = std::ptrdiff_t(index(row, 0));
+    const size_t cells = size_t(count) * size_t(m_columns);
+    makeRoom(m_cells, cells);
+    m_cells.insert(m_cells.begin() + at, cells, Span{});
+    if (!m_styleOf.empty()) {
+        makeRoom(m_styleOf, cells);
+        m_styleOf.insert(m_styleOf.begin() + at, cells, 0);
+    }
+    m_rows += count;
+}
+
+void GridCells::removeRows(int row, int count)
+{
+    count = std::min(count, m_rows - row);
+    if (row < 0 || count <= 0)
+        return;
+    const auto first = m_cells.begin() + std::ptrdiff_t(index(row, 0));
+    const auto last = m_cells.begin() + std::ptrdiff_t(index(row + count, 0));
+    for (auto cell = first; cell != last; ++cell)
+        m_wastedChars += cell->length;
+    m_cells.erase(first, last);
+    if (!m_styleOf.empty())
+        m_styleOf.erase(m_styleOf.begin() + std::ptrdiff_t(index(row, 0)),
+                        m_styleOf.begin() + std::ptrdiff_t(index(row + count, 0)));
+    m_rows -= count;
+}
+
+void GridCells::clear(int columns)
+{
+    m_rows = 0;
+    m_columns = std::max(columns, 0);
+    m_cells.clear();
+    m_pool.clear();
+    m_wastedChars = 0;
+    m_styleOf.clear();
+    m_styles.resize(1);
+    m_styleIndex.clear();
+}
+
+void GridCells::squeeze()
+{
+    // Room a fill left unwritten costs no resident memory; what an earlier, larger content wrote does.
+    const auto squeezed = [](auto& vector) {
+        if (vector.capacity() <= 2 * vector.size())
+            return;
+        std::remove_reference_t<decltype(vector)> fitted;
+        fitted.reserve(vector.size() + vector.size() / 32);
+        fitted.assign(vector.begin(), vector.end());
+        vector.swap(fitted);
+    };
+    squeezed(m_cells);
+    squeezed(m_pool);
+    squeezed(m_styleOf);
 }
 
 void GridCells::reserve(int rows, qsizetype textChars)

@@ -38,8 +38,17 @@ public:
     // Keeps every cell that lies inside both the old and the new size; new cells are empty and plain.
     void resize(int rows, int columns);
     void appendRow();
+    // Empty, plain rows before `row` (0 … rows()), and rows taken out; the cells below move with their
+    // texts and looks.
+    void insertRows(int row, int count);
+    void removeRows(int row, int count);
     // Room for a fill that is about to write so many rows and characters.
     void reserve(int rows, qsizetype textChars);
+    // No rows left, `columns` columns; the memory stays for a refill of about the same size.
+    void clear(int columns);
+    // Gives back what the cells hold beyond twice what they use (a refill much smaller than the content
+    // before it), keeping a little room for more.
+    void squeeze();
 
     // Valid until the next change of the cells.
     QStringView text(int row, int column) const
@@ -48,6 +57,13 @@ public:
         return QStringView(m_pool.data() + s.offset, qsizetype(s.length));
     }
     void setText(int row, int column, QStringView text);
+    // The cell takes the very characters of another cell's text, without copying them. Not counted as
+    // overwritten: texts are shared to move them along a column, where the text a cell gives up lives on
+    // in another.
+    void shareText(int row, int column, int fromRow, int fromColumn)
+    {
+        m_cells[index(row, column)] = m_cells[index(fromRow, fromColumn)];
+    }
     // True when the cell holds the very characters of the cell above it (a repeated value).
     bool sharesTextWithAbove(int row, int column) const
     {
@@ -96,7 +112,7 @@ private:
     int m_columns = 0;
     std::vector<Span> m_cells;
     std::vector<char16_t> m_pool;
-    qsizetype m_wastedChars = 0; // overwritten texts still in the pool (an upper bound: some are shared)
+    qsizetype m_wastedChars = 0; // overwritten texts still in the pool (roughly: some are shared)
     std::vector<quint32> m_styleOf;
     std::vector<GridCellStyle> m_styles{GridCellStyle{}}; // index 0: the plain cell
     QHash<GridCellStyle, quint32> m_styleIndex;

@@ -3,6 +3,7 @@
 #include "core/GridTotals.h"
 #include "core/QueryState.h"
 #include "core/Selection.h"
+#include "database/SqliteStatement.h"
 #include "widgets/GridColumnFit.h"
 #include "platform/Prompt.h"
 
@@ -36,6 +37,11 @@ const QString DialledOnly = QStringLiteral("对方号码=''");
 const QString IncomingOnly = QStringLiteral("本地电话=''");
 const QString CallTypeIs = QStringLiteral("呼叫=?");
 
+// Both numbers of every call, in one read: sorting and folding them here costs less than two ordered
+// distinct reads.
+const QString BothNumbers = QStringLiteral("select 本地电话, 对方号码 from 电话通道表");
+const QString Encoding = QStringLiteral("select encoding from pragma_encoding");
+const QString Utf8 = QStringLiteral("UTF-8");
 const QString DialledNumbers =
     QStringLiteral("select distinct 本地电话 from 电话通道表 where 本地电话<>'' order by 本地电话");
 const QString CallerNumbers =
@@ -249,18 +255,55 @@ void RecordingQuery::writeHeader()
     autoFitGridColumns(m_grid, m_measuringView);
 }
 
-QStringList RecordingQuery::numberFilterItems() const
+TextList RecordingQuery::numberFilterItems() const
 {
-    QStringList items{Text::All};
+    TextList items;
+    items.append(Text::All);
+    TextList callers;
+    if (readNumbers(items, callers)) {
+        items.sortUnique(1);
+        callers.sortUnique();
+        items.append(callers);
+        return items;
+    }
+
+    // What the one read cannot order as SQLite does (values that are no text, a file not kept in UTF-8)
+    // is left to SQLite.
+    items.clear();
+    items.append(Text::All);
     for (const QString& statement : {Text::DialledNumbers, Text::CallerNumbers}) {
-        QSqlQuery query(m_database);
-        query.setForwardOnly(true);
-        if (!query.exec(statement))
+        SqliteStatement query(m_database.driver());
+        if (!query.prepare(statement))
             continue;
         while (query.next())
-            items.append(query.value(0).toString());
+            items.append(query.text(0));
     }
     return items;
+}
+
+// The non-empty dialled numbers after what `dialled` holds, and the callers' numbers; false when a value
+// is not a text (SQLite orders those apart) or the file's texts are not UTF-8.
+bool RecordingQuery::readNumbers(TextList& dialled, TextList& callers) const
+{
+    SqliteStatement encoding(m_database.driver());
+    if (!encoding.prepare(Text::Encoding) || !encoding.next() || encoding.text(0) != Text::Utf8)
+        return false;
+    SqliteStatement numbers(m_database.driver());
+    if (!numbers.prepare(Text::BothNumbers))
+        return true; // no calls to list
+    while (numbers.next()) {
+        for (TextList* list : {&dialled, &callers}) {
+            const int column = list == &dialled ? 0 : 1;
+            if (numbers.isNull(column))
+                continue;
+            if (!numbers.isText(column))
+                return false;
+            const QStringView number = numbers.text(column);
+            if (!number.isEmpty())
+                list->append(number);
+        }
+    }
+    return !numbers.failed();
 }
 
 void RecordingQuery::numberFilterChosen(int index, const QString& text)

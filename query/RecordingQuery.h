@@ -2,6 +2,7 @@
 
 #include "database/GridLoader.h"
 #include "platform/Grid.h"
+#include "platform/TextList.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>
@@ -89,8 +90,9 @@ public:
     // The 11 labels over the columns, and every column fitted.
     void writeHeader();
 
-    // The items of the number filter box: "ALL", the dialled numbers, then the callers' numbers.
-    QStringList numberFilterItems() const;
+    // The items of the number filter box: "ALL", the dialled numbers, then the callers' numbers, each
+    // list sorted and without repeats.
+    TextList numberFilterItems() const;
     // Selection changes of the filter boxes.
     void numberFilterChosen(int index, const QString& text);
     void directionChosen(int index);
@@ -116,6 +118,8 @@ public:
     static QString rangeEndText(const QDate& date);
 
 private:
+    bool readNumbers(TextList& dialled, TextList& callers) const;
+
     QSqlDatabase m_database;
     QueryState& m_state;
     Selection& m_selection;

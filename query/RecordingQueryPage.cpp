@@ -1,7 +1,8 @@
 #include "query/RecordingQueryPage.h"
 
-#include "widgets/GridView.h"
+#include "platform/TextListModel.h"
 #include "query/PlaybackBar.h"
+#include "widgets/GridView.h"
 #include "ui_RecordingQueryPage.h"
 
 #include <QCheckBox>
@@ -20,6 +21,14 @@ RecordingQueryPage::RecordingQueryPage(QWidget* parent)
 {
     m_ui->setupUi(this);
     Ui::RecordingQueryPage& ui = *m_ui;
+
+    // The box's items, which may be a number for every call, are kept as one list of texts.
+    m_numberFilterItems = new TextListModel(ui.组合框2);
+    TextList items;
+    for (int i = 0; i < ui.组合框2->count(); ++i)
+        items.append(ui.组合框2->itemText(i));
+    m_numberFilterItems->setTexts(std::move(items));
+    ui.组合框2->setModel(m_numberFilterItems);
 
     // A date picker opens on the present moment.
     const QDateTime now = QDateTime::currentDateTime();
@@ -163,10 +172,8 @@ void RecordingQueryPage::setDateBoxFormat()
 
 void RecordingQueryPage::fillNumberFilterList()
 {
-    QComboBox* box = m_ui->组合框2;
-    box->clear();
-    box->addItems(m_query->numberFilterItems());
-    box->setCurrentIndex(0);
+    m_numberFilterItems->setTexts(m_query->numberFilterItems());
+    m_ui->组合框2->setCurrentIndex(0);
 }
 
 void RecordingQueryPage::resetCallFilters()

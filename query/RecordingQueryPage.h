@@ -10,6 +10,7 @@
 class GridView;
 class PlaybackBar;
 class QAbstractItemModel;
+class TextListModel;
 class QDateTimeEdit;
 class RecordingPlayback;
 namespace Ui {
@@ -84,4 +85,5 @@ private:
     std::function<void(int)> m_showPage;
     std::function<QString()> m_contactLinkText;
     std::unique_ptr<PlaybackBar> m_playbackBar;
+    TextListModel* m_numberFilterItems = nullptr; // owned by the box
 };

@@ -2,7 +2,10 @@
 #include "database/Schema.h"
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/CallLogGridBinding.h"
+#include "support/CallStoringHome.h"
 #include "support/PromptRecorder.h"
+#include "support/StoredCalls.h"
+#include "support/TestFiles.h"
 
 #include <QAction>
 #include <QApplication>
@@ -97,7 +100,147 @@ QStringList column(const Grid& grid, int c)
 
 const QString Totals = QStringLiteral("合  计");
 
+// Where two grids differ in what a view, the export or the report shows, empty when nowhere.
+QString firstDifference(const Grid& a, const Grid& b)
+{
+    if (a.rows() != b.rows() || a.columns() != b.columns())
+        return QStringLiteral("size %1x%2, not %3x%4")
+            .arg(a.rows())
+            .arg(a.columns())
+            .arg(b.rows())
+            .arg(b.columns());
+    if (a.fixedRows() != b.fixedRows())
+        return QStringLiteral("fixed rows");
+    for (int c = 0; c < a.columns(); ++c) {
+        if (a.columnWidth(c) != b.columnWidth(c))
+            return QStringLiteral("width of column %1: %2, not %3")
+                .arg(c)
+                .arg(a.columnWidth(c))
+                .arg(b.columnWidth(c));
+    }
+    for (int r = 0; r < a.rows(); ++r) {
+        for (int c = 0; c < a.columns(); ++c) {
+            const QString where = QStringLiteral(" of cell %1,%2").arg(r).arg(c);
+            if (a.text(r, c) != b.text(r, c))
+                return QStringLiteral("text") + where + QStringLiteral(": ") + a.text(r, c) +
+                       QStringLiteral(", not ") + b.text(r, c);
+            if (a.textColor(r, c) != b.textColor(r, c) || a.background(r, c) != b.background(r, c))
+                return QStringLiteral("colour") + where;
+            if (a.font(r, c) != b.font(r, c) || a.alignment(r, c) != b.alignment(r, c))
+                return QStringLiteral("font or alignment") + where;
+        }
+    }
+    return {};
+}
+
+// What happens to the log between two refreshes.
+struct Step
+{
+    enum Kind
+    {
+        Store,           // the call-record writer stores a call
+        FailedStore,     // it cannot: the link number is taken
+        Recover,         // start-up recovery stores the call of a WAV file named after `time`
+        Delete,          // 删除 on the call's row
+        Notes,           // its notes change (`number` holds them)
+        OtherConnection, // another connection stores a call
+        Duration,        // its duration becomes `number`, a text
+        Many,            // `seconds` calls stored at once, older than the others
+    };
+    Kind kind = Store;
+    QString link;
+    QString time;
+    int seconds = 0;
+    QString number;
+};
+using Steps = QList<Step>;
+
+Step store(const QString& link, const QString& time, int seconds,
+           const QString& number = QStringLiteral("13800138000"))
+{
+    return {Step::Store, link, time, seconds, number};
+}
+Step on(Step::Kind kind, const QString& link, const QString& number = {})
+{
+    return {kind, link, {}, 0, number};
+}
+
+// A program directory whose calls are stored as the desk stores them, on the connection of the log.
+struct StoringDesk : CallStoringHome
+{
+    Selection selection;
+    CallLogGrid grid{db.handle(), selection};
+
+    StoringDesk() : CallStoringHome(QStringLiteral("是")) {}
+
+    CallRecordWriter::Outcome store(const Step& step)
+    {
+        CallRecord call;
+        call.linkNumber = step.link;
+        call.deviceSerial = QStringLiteral("VD0A21C83F");
+        call.moduleId = 1;
+        call.remoteNumber = step.number;
+        call.direction = QStringLiteral("呼入");
+        call.lineStatus = QStringLiteral("空闲");
+        call.time = step.time;
+        call.seconds = step.seconds;
+        call.recording = QByteArrayLiteral("wave/") + step.link.toUtf8() + QByteArrayLiteral(".wav");
+        return writer.store(call);
+    }
+    void run(const Step& step)
+    {
+        switch (step.kind) {
+        case Step::Store:
+            QCOMPARE(store(step), CallRecordWriter::Outcome::Stored);
+            break;
+        case Step::FailedStore:
+            QCOMPARE(store(step), CallRecordWriter::Outcome::CallRowFailed);
+            break;
+        case Step::Recover: {
+            QString name = step.time;
+            name.replace(QLatin1Char(' '), QStringLiteral("  ")).replace(QLatin1Char(':'), QLatin1Char('-'));
+            QVERIFY(writeFileBytes(wave(QStringLiteral("VD0A21C83F 1号 %1 来电 777 1.wav").arg(name)),
+                                   silentWav(step.seconds)));
+            QCOMPARE(recover(), 1);
+            break;
+        }
+        case Step::Delete: {
+            int row = 1;
+            while (row <= grid.callRows() &&
+                   grid.grid().text(row, CallLogGrid::LinkNumberColumn) != step.link)
+                ++row;
+            grid.rowPressed(row);
+            QVERIFY(grid.deletePressedRow());
+            break;
+        }
+        case Step::Notes:
+            QVERIFY(db.exec(QStringLiteral("update 电话通道表 set 记录情况 = ? where 关联编号 = ?"),
+                            {step.number, step.link}));
+            break;
+        case Step::Duration:
+            QVERIFY(db.exec(QStringLiteral("update 电话通道表 set 时长 = ? where 关联编号 = ?"),
+                            {step.number, step.link}));
+            break;
+        case Step::Many:
+            QVERIFY(db.exec(
+                QStringLiteral("with recursive n(i) as (select 1 union all select i + 1 from n where i < ?) "
+                               "insert into 电话通道表(关联编号,时间,时长) select 'M' || i, '2024-04-30 "
+                               "08:00:00', '1' from n"),
+                {step.seconds}));
+            break;
+        case Step::OtherConnection: {
+            CallTablesDatabase other(home.file(QStringLiteral("pkdrm.sj")));
+            QVERIFY(other.exec(QStringLiteral("insert into 电话通道表(关联编号,时间,时长) values(?,?,'1')"),
+                               {step.link, QStringLiteral("2024-05-02 08:00:00")}));
+            break;
+        }
+        }
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Step)
 
 class TestCallLog : public QObject
 {
@@ -340,6 +483,90 @@ private slots:
         QCOMPARE(db.linkNumbers().size(), 3);
         QVERIFY(log.refresh());
         QCOMPARE(log.grid().rows(), 5);
+    }
+
+    // However the table changed, the refreshed grid is, cell for cell, look for look and width for width,
+    // the grid a whole read of the table gives.
+    void refreshedGridIsTheGridOfAWholeRead_data()
+    {
+        QTest::addColumn<Steps>("steps");
+        const QString longNumber = QStringLiteral("0086-13800138000-转-8888");
+        QTest::newRow("stores on top, one on a tie, one widening its column") << Steps{
+            store("2405010004", "2024-05-01 11:00:00", 25), store("2405010005", "2024-05-01 11:00:00", 0),
+            store("2405010006", "2024-05-01 12:00:00", 7, longNumber)};
+        QTest::newRow("a store that failed")
+            << Steps{store("2405010004", "2024-05-01 11:00:00", 25),
+                     {Step::FailedStore, "2405010002", "2024-05-01 12:00:00", 5, longNumber}};
+        QTest::newRow("a store recovery made, among the older calls")
+            << Steps{{Step::Recover, {}, "2024-05-01 08:30:00", 3, {}},
+                     store("2405010005", "2024-05-01 11:00:00", 25)};
+        QTest::newRow("the widest call deleted") << Steps{
+            store("2405010004", "2024-05-01 11:00:00", 25, longNumber), on(Step::Delete, "2405010004")};
+        QTest::newRow("the oldest call deleted") << Steps{on(Step::Delete, "2405010001")};
+        QTest::newRow("notes written and taken back")
+            << Steps{on(Step::Notes, "2405010002", QStringLiteral("投诉：候诊时间过长，已转门诊部主任处理")),
+                     on(Step::Notes, "2405010002", QStringLiteral(""))};
+        QTest::newRow("a duration that is no whole number")
+            << Steps{on(Step::Duration, "2405010003", QStringLiteral("12.7")),
+                     store("2405010004", "2024-05-01 11:00:00", 25)};
+        QTest::newRow("a total a digit shorter") << Steps{
+            on(Step::Duration, "2405010001", QStringLiteral("5000000")),
+            on(Step::Duration, "2405010002", QStringLiteral("5000000")), on(Step::Delete, "2405010002")};
+        // Row numbers of five digits are wider than the totals row's label.
+        QTest::newRow("a row number a digit longer, then shorter")
+            << Steps{{Step::Many, {}, {}, 9996, {}},
+                     store("2405010004", "2024-05-01 11:00:00", 1),
+                     on(Step::Delete, "2405010004")};
+        QTest::newRow("another connection stored a call")
+            << Steps{on(Step::OtherConnection, "2405020001"), store("2405010004", "2024-05-01 11:00:00", 25)};
+    }
+    void refreshedGridIsTheGridOfAWholeRead()
+    {
+        QFETCH(Steps, steps);
+        StoringDesk desk;
+        for (const Step& call :
+             {store("2405010001", "2024-05-01 08:00:00", 10), store("2405010002", "2024-05-01 09:00:00", 0),
+              store("2405010003", "2024-05-01 10:00:00", 30)})
+            desk.run(call);
+        QVERIFY(desk.grid.refresh());
+        for (const Step& step : steps) {
+            desk.run(step);
+            if (QTest::currentTestFailed())
+                return;
+            QVERIFY(desk.grid.refresh());
+            Selection selection;
+            CallLogGrid whole(desk.db.handle(), selection);
+            QVERIFY(whole.refresh());
+            const QString difference = firstDifference(desk.grid.grid(), whole.grid());
+            QVERIFY2(difference.isEmpty(), qPrintable(difference));
+            QCOMPARE(desk.grid.callRows(), whole.callRows());
+        }
+    }
+
+    // A stored call is put in where it belongs; nothing else of the grid is read or sent again, and a
+    // refresh that finds nothing new sends nothing at all.
+    void storedCallIsInsertedAndNothingNewChangesNothing()
+    {
+        StoringDesk desk;
+        desk.run(store("2405010001", "2024-05-01 08:00:00", 10));
+        desk.run(store("2405010002", "2024-05-01 09:00:00", 20));
+        QVERIFY(desk.grid.refresh());
+        QSignalSpy resets(&desk.grid.grid(), &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&desk.grid.grid(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy changed(&desk.grid.grid(), &QAbstractItemModel::dataChanged);
+
+        QVERIFY(desk.grid.refresh());
+        QCOMPARE(changed.count() + inserted.count() + resets.count(), 0);
+
+        desk.run(store("2405010003", "2024-05-01 08:30:00", 30));
+        QVERIFY(desk.grid.refresh());
+        QCOMPARE(resets.count(), 0);
+        QCOMPARE(inserted.count(), 1);
+        QCOMPARE(inserted.first().at(1).toInt(), 2);
+        QCOMPARE(column(desk.grid.grid(), 14),
+                 (QStringList{"关联编号", "2405010002", "2405010003", "2405010001", ""}));
+        QCOMPARE(column(desk.grid.grid(), 0), (QStringList{"", "1", "2", "3", Totals}));
+        QCOMPARE(desk.grid.grid().text(4, 9), QStringLiteral("60"));
     }
 
     void viewRightButtonSelectsTheCellAndOffersDelete()

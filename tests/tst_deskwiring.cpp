@@ -316,7 +316,7 @@ void TestDeskWiring::callLogColumnsFitTheGridsOwnLines()
     const int lined = grid->columnWidth(CallLogGrid::CallerNumberColumn);
 
     grid->setShowGrid(false);
-    QTest::mouseClick(running.tiles().first(), Qt::LeftButton); // the call log is read again
+    QVERIFY(running.desk.callLog().reload()); // the whole call log read again
     QCOMPARE(grid->columnWidth(CallLogGrid::CallerNumberColumn), lined - 1);
 }
 

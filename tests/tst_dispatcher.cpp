@@ -1,4 +1,4 @@
-#include "CallTablesDatabase.h"
+#include "CallStoringHome.h"
 #include "FakePhoneBox.h"
 #include "LineEvent.h"
 #include "PromptRecorder.h"
@@ -99,15 +99,8 @@ const QDateTime kNow(QDate(2015, 11, 20), QTime(9, 5, 7));
 
 // The dispatcher with everything it works with: a real link-number maker, writer and finisher on a
 // fresh database, a scripted box and the fake windows.
-struct Desk
+struct Desk : CallStoringHome
 {
-    TempProgramDir home;
-    CallTablesDatabase db{home.file(QStringLiteral("pkdrm.sj"))};
-    PromptRecorder prompts;
-    CallState state;
-    BoxFacts facts;
-    StartupSettings settings;
-    OperationsLog log;
     FakePhoneBox box;
     FakeWindows windows;
     QStringList frame; // what the rebuild callbacks saw
@@ -115,14 +108,12 @@ struct Desk
     DeviceEventDispatcher* dispatcher = nullptr;
     int refreshes = 0;
 
-    Desk()
+    Desk() : CallStoringHome(QStringLiteral("是"))
     {
         facts.channelCount = 1;
         facts.deviceSerial = QStringLiteral("S12");
         facts.usbModuleText = QStringLiteral("1号");
         facts.usbModuleId = 1;
-        settings.storeAudio = QStringLiteral("是");
-        settings.recordingBaseDir = home.path() + QLatin1Char('/');
         state.lineStatus = CallState::Idle;
         DeviceEventDispatcher::Callbacks callbacks;
         callbacks.rebuildChannelTable = [this] {

@@ -272,6 +272,71 @@ private slots:
         QCOMPARE(shown.view.rowSpan(0, 0), 1);
     }
 
+    // Rows that come or go take their texts and looks along; a merged range below moves with its rows, one
+    // the change cuts through goes.
+    void rowsComeAndGoWithTheirCellsAndRanges_data()
+    {
+        QTest::addColumn<bool>("insert");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("column"); // column 0 afterwards
+        QTest::addColumn<QList<QRect>>("ranges");
+        // Rows a … e; ranges over rows 0-1 and 3-4 of column 1.
+        QTest::newRow("inserted between the ranges") << true << 2 << QStringList{"a", "b", "", "c", "d", "e"}
+                                                     << QList<QRect>{{1, 0, 1, 2}, {1, 4, 1, 2}};
+        QTest::newRow("inserted into a range")
+            << true << 1 << QStringList{"a", "", "b", "c", "d", "e"} << QList<QRect>{{1, 4, 1, 2}};
+        QTest::newRow("removed above a range")
+            << false << 2 << QStringList{"a", "b", "d", "e"} << QList<QRect>{{1, 0, 1, 2}, {1, 2, 1, 2}};
+        QTest::newRow("removed from a range")
+            << false << 3 << QStringList{"a", "b", "c", "e"} << QList<QRect>{{1, 0, 1, 2}};
+    }
+    void rowsComeAndGoWithTheirCellsAndRanges()
+    {
+        QFETCH(bool, insert);
+        QFETCH(int, row);
+        QFETCH(QStringList, column);
+        QFETCH(QList<QRect>, ranges);
+        ShownGrid shown;
+        Grid& grid = shown.grid;
+        grid.setSize(5, 2);
+        for (int r = 0; r < 5; ++r)
+            grid.setText(r, 0, QString(QChar(u'a' + r)));
+        grid.setRowTextColor(4, 0, 1, Qt::red);
+        grid.mergeCells(0, 1, 2, 1);
+        grid.mergeCells(3, 1, 2, 1);
+        QSignalSpy resets(&grid, &QAbstractItemModel::modelReset);
+
+        QVERIFY(insert ? grid.insertRows(row, 1) : grid.removeRows(row, 1));
+        QStringList texts;
+        for (int r = 0; r < grid.rows(); ++r)
+            texts.append(grid.text(r, 0));
+        QCOMPARE(texts, column);
+        QCOMPARE(grid.textColor(grid.rows() - 1, 0), QColor(Qt::red));
+        QCOMPARE(grid.textColor(grid.rows() - 2, 0), grid.defaultTextColor());
+        QCOMPARE(QList<QRect>(grid.mergedRanges().begin(), grid.mergedRanges().end()), ranges);
+        QCOMPARE(shown.view.model()->rowCount(), grid.rows());
+        QCOMPARE(resets.count(), 0);
+    }
+
+    // Texts move along a column as numbers do when rows come and go; the looks stay with their rows.
+    void shiftedTextsLeaveTheLooks()
+    {
+        Grid grid;
+        grid.setSize(5, 1);
+        for (int r = 0; r < 5; ++r)
+            grid.setText(r, 0, QString::number(r));
+        grid.setTextColor(1, 0, Qt::red);
+        grid.shiftTexts(0, 1, 3, 1);
+        QCOMPARE(grid.text(1, 0), QStringLiteral("2"));
+        QCOMPARE(grid.text(3, 0), QStringLiteral("4"));
+        QCOMPARE(grid.textColor(1, 0), QColor(Qt::red));
+        grid.shiftTexts(0, 2, 4, -1);
+        QStringList texts;
+        for (int r = 0; r < 5; ++r)
+            texts.append(grid.text(r, 0));
+        QCOMPARE(texts, (QStringList{"0", "2", "2", "3", "4"}));
+    }
+
     void alignmentIsPartOfTheCellsLook()
     {
         Grid grid;

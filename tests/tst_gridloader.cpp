@@ -137,9 +137,9 @@ private slots:
         QTest::addColumn<QString>("statement");
         QTest::newRow("missing table") << QStringLiteral("select * from 电话通道表2");
         QTest::newRow("syntax") << QStringLiteral("select from where");
-        // The first row reads, the second fails while the result is being read.
-        QTest::newRow("fails while read")
-            << QStringLiteral("select abs(case when 时长 = '7' then -9223372036854775807 - 1 else 1 end) "
+        // The statement runs; its first row fails as it is read.
+        QTest::newRow("fails at its first row")
+            << QStringLiteral("select abs(case when 时长 = '12' then -9223372036854775807 - 1 else 1 end) "
                               "from 电话通道表");
     }
     void failedStatementLeavesGridAndCountsAsTheyWere()
@@ -173,6 +173,25 @@ private slots:
         QCOMPARE(loader.filledColumns(), 5);
         QCOMPARE(resets.count(), 0);
         QCOMPARE(changes.count(), 0);
+    }
+
+    // The first row reads, the second fails: what the grid showed is already given up for the new result,
+    // and no part of that is shown either.
+    void failureAfterTheFirstRowLeavesTheGridEmpty()
+    {
+        CallDatabase db;
+        Grid grid;
+        GridLoader loader;
+        QSqlQuery first = db.prepared(Joined);
+        first.addBindValue(QStringLiteral("%"));
+        QVERIFY(loader.fill(first, grid, true, true));
+        QSqlQuery failing = db.prepared(QStringLiteral(
+            "select abs(case when 时长 = '7' then -9223372036854775807 - 1 else 1 end) from 电话通道表"));
+        QVERIFY(!loader.fill(failing, grid, true, true));
+        QVERIFY(!loader.lastError().isEmpty());
+        QCOMPARE(grid.rows(), 0);
+        QCOMPARE(loader.filledRows(), 0);
+        QCOMPARE(loader.filledColumns(), 0);
     }
 
     // The texts of the cells are those the driver's values give, whatever the storage class.

@@ -1,9 +1,6 @@
-#include "CallTablesDatabase.h"
-#include "PromptRecorder.h"
-#include "TempProgramDir.h"
+#include "CallStoringHome.h"
 #include "TestFiles.h"
 
-#include "box/BoxFacts.h"
 #include "box/PcmWaveFile.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/LinkNumberJournal.h"
@@ -24,30 +21,9 @@ QByteArray waveOfSeconds(int seconds)
     return PcmWaveFile::header(PcmWaveFile::Format{}, bytes) + QByteArray(bytes, '\x05');
 }
 
-// A program directory with its call tables and a wave/ folder, and what the recovery needs.
-struct Fixture
+struct Fixture : CallStoringHome
 {
-    TempProgramDir home;
-    CallTablesDatabase db{home.file(QStringLiteral("pkdrm.sj"))};
-    PromptRecorder prompts;
-    CallState state;
-    BoxFacts facts;
-    StartupSettings settings;
-    OperationsLog log;
-    CallRecordWriter writer{db.handle(), state, facts};
-
-    explicit Fixture(const QString& storeAudio)
-    {
-        settings.storeAudio = storeAudio;
-        settings.recordingBaseDir = home.path() + QLatin1Char('/');
-        QDir(home.path()).mkpath(QStringLiteral("wave"));
-    }
-    QString wave(const QString& name) const { return home.file(QStringLiteral("wave/") + name); }
-    int recover()
-    {
-        OrphanRecordingRecovery recovery(db.handle(), writer, settings, log);
-        return recovery.run();
-    }
+    using CallStoringHome::CallStoringHome;
     void storeCall(const QString& link, const QString& time, const QByteArray& recording,
                    const QString& remoteNumber = QStringLiteral("")) const
     {

@@ -38,6 +38,8 @@ private slots:
     void deleteWithoutASelectedCallDoesNothing();
     void failedDeleteSaysWhyAndKeepsTheGrid();
     void numberFilterItems();
+    void numberFilterItemsAreInTheDatabasesOrder_data();
+    void numberFilterItemsAreInTheDatabasesOrder();
 };
 
 namespace {
@@ -538,9 +540,53 @@ void TestRecordingQuery::numberFilterItems()
     f.addCalls();
     QVERIFY(storeCall(f.db, {"2405030001", "2024-05-03 09:00:00", "13800000001", "", "呼出", "5", ""}));
     // A number dialled and also calling in is listed twice; empty numbers never.
-    QCOMPARE(f.query.numberFilterItems(),
+    QCOMPARE(f.query.numberFilterItems().toStringList(),
              (QStringList{"ALL", "13800000001", "888", "13700000003", "13800000001", "13900000002"}));
 }
 
 QTEST_MAIN(TestRecordingQuery)
 #include "tst_recordingquery.moc"
+
+void TestRecordingQuery::numberFilterItemsAreInTheDatabasesOrder_data()
+{
+    // Pairs of 本地电话 and 对方号码, one call each.
+    QTest::addColumn<QVariantList>("numbers");
+    QTest::newRow("texts of every kind") << QVariantList{"888",
+                                                         "13800000001",
+                                                         "+86 10 1234",
+                                                         "1380000000",
+                                                         QString::fromUtf8("１２３"),
+                                                         "13800000001",
+                                                         QString::fromUtf8("😀1"),
+                                                         QString::fromUtf8("😀"),
+                                                         QString(QChar(0xe000)) + "x",
+                                                         QString(QChar(0xfffd)),
+                                                         "888",
+                                                         "",
+                                                         "abc",
+                                                         "ABC",
+                                                         "0",
+                                                         QString::fromUtf8("Ω")};
+    // SQLite orders a value kept as bytes after every text.
+    QTest::newRow("a number kept as bytes") << QVariantList{"888", QByteArray("0"), "", "13800000001"};
+}
+
+// The one read of both numbers lists what the two ordered distinct reads would.
+void TestRecordingQuery::numberFilterItemsAreInTheDatabasesOrder()
+{
+    QFETCH(QVariantList, numbers);
+    Fixture f;
+    for (int i = 0; i + 1 < numbers.size(); i += 2)
+        QVERIFY(f.db.exec(QStringLiteral("insert into 电话通道表(本地电话,对方号码,关联编号) values(?,?,?)"),
+                          {numbers[i], numbers[i + 1], QString::number(2405010001 + i)}));
+    QStringList expected{"ALL"};
+    for (const char* column : {"本地电话", "对方号码"}) {
+        const QString name = QString::fromUtf8(column);
+        for (const QVariantList& row :
+             f.db.rows(QStringLiteral("select distinct %1 from 电话通道表 where %1<>'' "
+                                      "order by %1")
+                           .arg(name)))
+            expected.append(row.at(0).toString());
+    }
+    QCOMPARE(f.query.numberFilterItems().toStringList(), expected);
+}

@@ -132,19 +132,41 @@ double GridColumnFit::textWidth(const QFont& font, QStringView text)
 void GridColumnFit::fitAll(Grid& grid)
 {
     Grid::BulkUpdate bulk(grid);
-    fitColumns(grid, 0, grid.columns() - 1);
+    fitColumns(grid, 0, grid.rows() - 1, 0, grid.columns() - 1, Fit::Exactly);
 }
 
 int GridColumnFit::fitColumn(Grid& grid, int column)
 {
-    fitColumns(grid, column, column);
+    fitColumns(grid, 0, grid.rows() - 1, column, column, Fit::Exactly);
     return grid.columnWidth(column);
 }
 
-void GridColumnFit::fitColumns(Grid& grid, int firstColumn, int lastColumn)
+void GridColumnFit::widenToRows(Grid& grid, int firstRow, int lastRow)
+{
+    fitColumns(grid, std::max(firstRow, 0), std::min(lastRow, grid.rows() - 1), 0, grid.columns() - 1,
+               Fit::WidenOnly);
+}
+
+bool GridColumnFit::mayBeWidest(const Grid& grid, int row, int column)
+{
+    const QStringView text = grid.textView(row, column);
+    if (text.isEmpty())
+        return false;
+    m_byStyle.assign(grid.cells().styleCount(), nullptr);
+    // The bound is never below the width the fit settled on for this text.
+    return widthFor(measureForStyle(grid, grid.cells().styleIndex(row, column)).boundWidth(text)) >=
+           grid.columnWidth(column);
+}
+
+int GridColumnFit::widthFor(double widest) const
+{
+    return widest > 0 ? int(std::ceil(widest)) + m_cellMargin : 0;
+}
+
+void GridColumnFit::fitColumns(Grid& grid, int firstRow, int lastRow, int firstColumn, int lastColumn,
+                               Fit fit)
 {
     const GridCells& cells = grid.cells();
-    const int rows = cells.rows();
     if (firstColumn > lastColumn)
         return;
     const auto count = size_t(lastColumn - firstColumn + 1);
@@ -158,13 +180,13 @@ void GridColumnFit::fitColumns(Grid& grid, int firstColumn, int lastColumn)
     std::vector<int> widestRow(count, -1);
     quint32 lastStyle = UINT32_MAX;
     FontMeasure* lastMeasure = nullptr;
-    for (int r = 0; r < rows; ++r) {
+    for (int r = firstRow; r <= lastRow; ++r) {
         for (int c = firstColumn; c <= lastColumn; ++c) {
             const QStringView text = cells.text(r, c);
             if (text.isEmpty())
                 continue;
             const quint32 style = cells.styleIndex(r, c);
-            if (cells.sharesTextWithAbove(r, c) && style == cells.styleIndex(r - 1, c))
+            if (r > firstRow && cells.sharesTextWithAbove(r, c) && style == cells.styleIndex(r - 1, c))
                 continue; // the same bound as the text above: not beyond the widest
             double& widest = widestBound[size_t(c - firstColumn)];
             if (style != lastStyle) {
@@ -185,15 +207,18 @@ void GridColumnFit::fitColumns(Grid& grid, int firstColumn, int lastColumn)
         double widest = 0;
         if (row >= 0) {
             widest = measureForStyle(grid, cells.styleIndex(row, c)).exactWidth(cells.text(row, c));
-            widest = narrowedWidest(grid, c, widest, bound);
+            widest = narrowedWidest(grid, firstRow, lastRow, c, widest, bound);
         }
-        grid.setColumnWidth(c, widest > 0 ? int(std::ceil(widest)) + m_cellMargin : 0);
+        const int width = widthFor(widest);
+        if (fit == Fit::Exactly || width > grid.columnWidth(c))
+            grid.setColumnWidth(c, width);
     }
 }
 
-// The widest text of `column` when shaping made the one with the widest bound narrower than `bound`:
-// every text whose bound beats the exact width found so far is shaped.
-double GridColumnFit::narrowedWidest(const Grid& grid, int column, double widest, double bound)
+// The widest text of `column` (in rows first … last) when shaping made the one with the widest bound
+// narrower than `bound`: every text whose bound beats the exact width found so far is shaped.
+double GridColumnFit::narrowedWidest(const Grid& grid, int firstRow, int lastRow, int column, double widest,
+                                     double bound)
 {
     // Sums and shaping round differently in the last bits.
     constexpr double Slack = 1.0 / 128;
@@ -201,7 +226,7 @@ double GridColumnFit::narrowedWidest(const Grid& grid, int column, double widest
     constexpr int MaxShaped = 256;
     const GridCells& cells = grid.cells();
     int shaped = 0;
-    for (int r = 0; r < cells.rows() && widest + Slack < bound; ++r) {
+    for (int r = firstRow; r <= lastRow && widest + Slack < bound; ++r) {
         const QStringView text = cells.text(r, column);
         if (text.isEmpty())
             continue;

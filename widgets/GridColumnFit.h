@@ -29,6 +29,12 @@ public:
 
     void fitAll(Grid& grid);
     int fitColumn(Grid& grid, int column);
+    // Widens each column that a text of rows first … last does not fit in, as a fit over all rows would;
+    // narrows none. For rows that came or changed, without measuring the others again.
+    void widenToRows(Grid& grid, int firstRow, int lastRow);
+    // True when the cell's text may be what its column's width was fitted to, so that the column may
+    // narrow once the text is gone (never false for the widest).
+    bool mayBeWidest(const Grid& grid, int row, int column);
 
     // What a column needs beyond the width of its widest text.
     int cellMargin() const { return m_cellMargin; }
@@ -39,8 +45,15 @@ private:
     struct FontMeasure;
     FontMeasure& measureFor(const QFont& font);
     FontMeasure& measureForStyle(const Grid& grid, quint32 style);
-    void fitColumns(Grid& grid, int firstColumn, int lastColumn);
-    double narrowedWidest(const Grid& grid, int column, double widest, double bound);
+    enum class Fit
+    {
+        Exactly,
+        WidenOnly,
+    };
+    void fitColumns(Grid& grid, int firstRow, int lastRow, int firstColumn, int lastColumn, Fit fit);
+    double narrowedWidest(const Grid& grid, int firstRow, int lastRow, int column, double widest,
+                          double bound);
+    int widthFor(double widest) const;
 
     QString m_baseFontKey;
     std::unique_ptr<QFont> m_baseFont;
