@@ -1,7 +1,7 @@
 #include "app/LoginWindow.h"
 
-#include "widgets/TabBarAccessible.h"
 #include "ui_LoginWindow.h"
+#include "widgets/TabBarAccessible.h"
 
 #include <QCloseEvent>
 #include <QTabBar>

@@ -2,12 +2,12 @@
 
 #include "app/Clock.h"
 #include "app/SettingsPage.h"
-#include "widgets/TabBarAccessible.h"
 #include "contacts/ContactsPage.h"
 #include "frontpage/FrontPage.h"
 #include "platform/Resources.h"
 #include "query/RecordingQueryPage.h"
 #include "ui_MainWindow.h"
+#include "widgets/TabBarAccessible.h"
 
 #include <QAccessible>
 #include <QCloseEvent>

@@ -4,12 +4,12 @@
 #include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
-#include "widgets/PlainText.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/StartAtLogin.h"
 #include "platform/TextNumber.h"
 #include "ui_SettingsPage.h"
+#include "widgets/PlainText.h"
 
 #include <QCheckBox>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "app/VersionFile.h"
 
-#include "platform/TextBetween.h"
 #include "platform/Gbk.h"
+#include "platform/TextBetween.h"
 
 #include <QUrl>
 

@@ -9,8 +9,8 @@
 #include "core/QueryState.h"
 #include "core/Selection.h"
 #include "database/Schema.h"
-#include "widgets/GridView.h"
 #include "query/RecordingQuery.h"
+#include "widgets/GridView.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -9,9 +9,9 @@
 #include "core/CallState.h"
 #include "core/Selection.h"
 #include "platform/LineBreaks.h"
-#include "widgets/PlainText.h"
 #include "platform/Prompt.h"
 #include "ui_ContactsPage.h"
+#include "widgets/PlainText.h"
 
 #include <QCalendarWidget>
 #include <QDateTime>

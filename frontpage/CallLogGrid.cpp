@@ -3,9 +3,9 @@
 #include "core/GridTotals.h"
 #include "core/Selection.h"
 #include "database/SqliteStatement.h"
-#include "widgets/GridColumnFit.h"
 #include "platform/Prompt.h"
 #include "platform/TextNumber.h"
+#include "widgets/GridColumnFit.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

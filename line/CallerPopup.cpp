@@ -1,10 +1,10 @@
 #include "line/CallerPopup.h"
 
 #include "line/CallerPopupLogic.h"
-#include "widgets/Balloon.h"
-#include "widgets/PlainText.h"
 #include "platform/Prompt.h"
 #include "ui_CallerPopup.h"
+#include "widgets/Balloon.h"
+#include "widgets/PlainText.h"
 
 #include <QDateTime>
 #include <QFocusEvent>

@@ -1,9 +1,9 @@
 #include "line/DialPanel.h"
 
 #include "line/DialPanelLogic.h"
-#include "widgets/Balloon.h"
 #include "platform/Prompt.h"
 #include "ui_DialPanel.h"
+#include "widgets/Balloon.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -4,8 +4,8 @@
 #include "core/QueryState.h"
 #include "core/Selection.h"
 #include "database/SqliteStatement.h"
-#include "widgets/GridColumnFit.h"
 #include "platform/Prompt.h"
+#include "widgets/GridColumnFit.h"
 
 #include <QSqlError>
 #include <QSqlQuery>

@@ -2,8 +2,8 @@
 
 #include "platform/TextListModel.h"
 #include "query/PlaybackBar.h"
-#include "widgets/GridView.h"
 #include "ui_RecordingQueryPage.h"
+#include "widgets/GridView.h"
 
 #include <QCheckBox>
 #include <QComboBox>
