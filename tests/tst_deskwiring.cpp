@@ -34,6 +34,9 @@ private slots:
     void initTestCase();
     void callOnTheLine_data();
     void callOnTheLine();
+    void lineHoldsTheFrontPage_data();
+    void lineHoldsTheFrontPage();
+    void contactFormFollowsTheCall();
     void recordingButtonsPauseAndResumeTheCall_data();
     void recordingButtonsPauseAndResumeTheCall();
     void callLogColumnsFitTheGridsOwnLines();
@@ -269,6 +272,51 @@ void TestDeskWiring::callOnTheLine()
     for (int i = 0; i < written.size(); ++i)
         QVERIFY2(written[i].startsWith(logLines[i]), qPrintable(written[i]));
     QCOMPARE(running.prompts.texts(), QStringList());
+}
+
+void TestDeskWiring::lineHoldsTheFrontPage_data()
+{
+    QTest::addColumn<QStringList>("commands");
+    QTest::addColumn<bool>("restricted"); // the other pages, afterwards
+    QTest::newRow("ringing") << QStringList{"ring 13800138000"} << false;
+    QTest::newRow("handset lifted") << QStringList{"offhook"} << true;
+    QTest::newRow("handset put back") << QStringList{"offhook", "hangup"} << false;
+    QTest::newRow("dialled on the handset") << QStringList{"dial 888"} << false;
+}
+
+// A call brings the front page forward from whatever page is shown; a handset lifted without a call
+// keeps the operator there until it is put back.
+void TestDeskWiring::lineHoldsTheFrontPage()
+{
+    QFETCH(QStringList, commands);
+    QFETCH(bool, restricted);
+
+    RunningDesk running;
+    auto* tabs = running.control<QTabWidget>(QStringLiteral("高级选择夹1"));
+    tabs->setCurrentIndex(1);
+    for (const QString& command : commands)
+        QVERIFY(running.play(command.split(u' ')));
+    QCOMPARE(tabs->currentIndex(), 0);
+    for (int page = 1; page <= 3; ++page)
+        QCOMPARE(tabs->isTabEnabled(page), !restricted);
+}
+
+// The contact form takes the link number of the call on the line, and a lifted handset starts a new
+// contact.
+void TestDeskWiring::contactFormFollowsTheCall()
+{
+    RunningDesk running;
+    for (const char* command : {"ring 13800138000", "answer", "hangup"})
+        QVERIFY(running.play(QString::fromUtf8(command).split(u' ')));
+    auto* link = running.control<QLabel>(QStringLiteral("关联编号标签43"));
+    QCOMPARE(link->text(), running.callLogRows().first()[CallLogGrid::LinkNumberColumn]);
+
+    auto* add = running.control<QAbstractButton>(QStringLiteral("按钮添加"));
+    add->setEnabled(false);
+    QVERIFY(running.play({"offhook"}));
+    QCOMPARE(link->text(), QString());
+    // The page itself is closed to the operator while the handset is lifted without a call.
+    QVERIFY(add->isEnabledTo(running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->widget(1)));
 }
 
 void TestDeskWiring::recordingButtonsPauseAndResumeTheCall_data()
