@@ -179,8 +179,8 @@ void Desk::startApplication()
     m_mainWindow.ui().组合框3方向->setCurrentIndex(0);
     m_mainWindow.ui().组合框4类型->setCurrentIndex(0);
 
-    // 17. Number filter list.
-    m_queryPage->fillNumberFilterList();
+    // 17. Number filter list, from the numbers the call log has just read.
+    m_queryPage->fillNumberFilterList(m_callLog.numbersOfWholeRead());
 }
 
 void Desk::prepareSettingsFile()
