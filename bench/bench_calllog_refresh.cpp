@@ -176,6 +176,8 @@ bool measure(int calls, Figures& figures)
         "a stored call (store, take in, view brought up to date): median %.2f ms (min %.2f, max %.2f), "
         "%d calls\n",
         figures.storedMs, minMs(stored), figures.storedMaxMs, StoredCalls);
+    std::printf("  of which the log takes it in: median %.2f ms (min %.2f)\n", figures.takenInMs,
+                minMs(takenIn));
     std::printf("grid: %d rows x %d columns, %lld text characters, %.1f MB of cells\n\n", log.grid().rows(),
                 log.grid().columns(), static_cast<long long>(log.grid().cells().textChars()),
                 double(log.grid().cells().memoryBytes()) / 1e6);
