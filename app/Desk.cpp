@@ -148,8 +148,8 @@ void Desk::startApplication()
     contactsPage().setAutoLoadContactFlag(QString());
     recordingQueryPage().resetCallFilters();
 
-    // 17. Number filter list.
-    recordingQueryPage().fillNumberFilterList();
+    // 17. Number filter list, from the numbers the call log has just read.
+    recordingQueryPage().fillNumberFilterList(m_callLog.numbersOfWholeRead());
 }
 
 void Desk::prepareSettingsFile()

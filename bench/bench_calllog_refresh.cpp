@@ -63,6 +63,7 @@ struct Figures
     double refreshMs = 0;
     double storedMs = 0;
     double storedMaxMs = 0;
+    double takenInMs = 0;
 };
 
 double minMs(const std::vector<qint64>& runs)
@@ -124,6 +125,7 @@ bool measure(int calls, Figures& figures)
     BoxFacts facts;
     CallRecordWriter writer(db, state, facts);
     std::vector<qint64> stored;
+    std::vector<qint64> takenIn; // the log's share: the refresh and the view brought up to date
     QDateTime when(QDate(2025, 1, 1), QTime(8, 0, 0));
     for (int i = 0; i < StoredCalls; ++i) {
         CallRecord call;
@@ -138,12 +140,18 @@ bool measure(int calls, Figures& figures)
         call.recording = QByteArrayLiteral("wave/call.wav");
         QElapsedTimer timer;
         timer.start();
-        if (writer.store(call) != CallRecordWriter::Outcome::Stored || !log.refresh()) {
+        if (writer.store(call) != CallRecordWriter::Outcome::Stored) {
             std::fprintf(stderr, "store failed\n");
+            return false;
+        }
+        const qint64 writtenAt = timer.nsecsElapsed();
+        if (!log.refresh()) {
+            std::fprintf(stderr, "refresh failed\n");
             return false;
         }
         QApplication::processEvents();
         stored.push_back(timer.nsecsElapsed());
+        takenIn.push_back(timer.nsecsElapsed() - writtenAt);
     }
 
     figures.plainMs = medianMs(plain);
@@ -152,6 +160,7 @@ bool measure(int calls, Figures& figures)
     figures.floor16Ms = medianMs(floor16);
     figures.storedMs = medianMs(stored);
     figures.storedMaxMs = double(*std::max_element(stored.begin(), stored.end())) / 1e6;
+    figures.takenInMs = medianMs(takenIn);
     std::printf("calls: %d (%zu values read), runs: %d\n", calls, values, Runs);
     std::printf("plain read into memory: median %.1f ms (min %.1f)\n", figures.plainMs, minMs(plain));
     std::printf("sqlite3_step, UTF-8:    median %.1f ms (min %.1f), %zu bytes of text\n", figures.floorMs,
@@ -167,6 +176,8 @@ bool measure(int calls, Figures& figures)
         "a stored call (store, take in, view brought up to date): median %.2f ms (min %.2f, max %.2f), "
         "%d calls\n",
         figures.storedMs, minMs(stored), figures.storedMaxMs, StoredCalls);
+    std::printf("  of which the log takes it in: median %.2f ms (min %.2f)\n", figures.takenInMs,
+                minMs(takenIn));
     std::printf("grid: %d rows x %d columns, %lld text characters, %.1f MB of cells\n\n", log.grid().rows(),
                 log.grid().columns(), static_cast<long long>(log.grid().cells().textChars()),
                 double(log.grid().cells().memoryBytes()) / 1e6);
@@ -185,8 +196,9 @@ int main(int argc, char** argv)
     Figures large;
     if (!measure(10000, small) || !measure(100000, large))
         return 1;
-    std::printf("100 000 / 10 000 calls: whole read %.2f, a stored call %.2f (median), %.2f (max)\n",
+    std::printf("100 000 / 10 000 calls: whole read %.2f, a stored call %.2f (median), %.2f (max), "
+                "taken in by the log %.2f\n",
                 large.refreshMs / small.refreshMs, large.storedMs / small.storedMs,
-                large.storedMaxMs / small.storedMaxMs);
+                large.storedMaxMs / small.storedMaxMs, large.takenInMs / small.takenInMs);
     return 0;
 }

@@ -94,8 +94,11 @@ std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool 
     }
     if (statement.failed())
         return failWhileRead(grid, statement.lastError());
-    statement.finish();
     place(grid, cells.take(), headerRow);
+    m_textColumns.assign(size_t(grid.columns()), false);
+    for (int i = 0; i < fields; ++i)
+        m_textColumns[size_t(i + (rowNumbers ? 1 : 0))] = statement.gaveOnlyTexts(i);
+    statement.finish();
     return true;
 }
 
@@ -105,6 +108,7 @@ bool GridLoader::failWhileRead(Grid& grid, const QString& error)
     grid.replaceCells(GridCells());
     m_filledRows = 0;
     m_filledColumns = 0;
+    m_textColumns.clear();
     m_lastError = error;
     return false;
 }
@@ -118,6 +122,7 @@ void GridLoader::place(Grid& grid, GridCells cells, bool headerRow)
     grid.replaceCells(std::move(cells));
     m_filledRows = grid.rows();
     m_filledColumns = grid.columns();
+    m_textColumns.clear();
     m_lastError.clear();
 }
 

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class Grid;
 class GridCells;
@@ -30,6 +31,13 @@ public:
     int filledColumns() const { return m_filledColumns; }
     // Why the last fill failed.
     QString lastError() const { return m_lastError; }
+    // True when every value the last successful fill put in grid column `column` was a text or NULL as
+    // SQLite keeps it (not a number or bytes written as text). False where that cannot be told: a
+    // statement run by the driver, the row numbers.
+    bool columnHeldOnlyTexts(int column) const
+    {
+        return column >= 0 && size_t(column) < m_textColumns.size() && m_textColumns[size_t(column)];
+    }
 
 private:
     // The fill straight from SQLite; nothing when the statement is one only the driver can run.
@@ -40,5 +48,6 @@ private:
 
     int m_filledRows = 0;
     int m_filledColumns = 0;
+    std::vector<bool> m_textColumns;
     QString m_lastError;
 };

@@ -141,6 +141,7 @@ bool SqliteStatement::prepare(const QString& sql)
 {
     finish();
     m_failed = false;
+    m_otherKinds = 0;
     m_lastError.clear();
     m_wholeText = false;
     if (!m_db)
@@ -211,11 +212,14 @@ QStringView SqliteStatement::text(int column)
     case SQLITE_NULL:
         return {};
     case SQLITE_INTEGER:
+        noteOtherKind(column);
         return TextNumber::decimal(sqlite3_value_int64(value), m_number);
     case SQLITE_FLOAT:
+        noteOtherKind(column);
         m_converted = QString::number(sqlite3_value_double(value), 'g', QLocale::FloatingPointShortest);
         return m_converted;
     case SQLITE_BLOB:
+        noteOtherKind(column);
         m_converted = QString::fromUtf8(static_cast<const char*>(sqlite3_value_blob(value)),
                                         sqlite3_value_bytes(value));
         return m_converted;

@@ -6,6 +6,7 @@
 #include <QStringView>
 #include <QVariantList>
 
+#include <algorithm>
 #include <vector>
 
 class QSqlDriver;
@@ -46,6 +47,11 @@ public:
     // A value of the current row as the driver gives it as text: a number as QVariant writes it, a
     // BLOB as UTF-8, a NULL as empty. Valid until the next text() or next().
     QStringView text(int column);
+    // True when every value text() gave of `column` since prepare() was a text or NULL.
+    bool gaveOnlyTexts(int column) const
+    {
+        return column >= 0 && column < 64 && !(m_otherKinds & (quint64(1) << column));
+    }
     // A value of the current row as a whole number, as SQLite converts it (NULL is 0).
     qint64 integer(int column);
     bool isNull(int column);
@@ -58,12 +64,14 @@ public:
 
 private:
     bool fail(const QString& error);
+    void noteOtherKind(int column) { m_otherKinds |= quint64(1) << std::min(column, 63); }
     bool failWithSqliteError();
 
     sqlite3* m_db = nullptr;
     sqlite3_stmt* m_statement = nullptr;
     bool m_wholeText = false;
     bool m_failed = false;
+    quint64 m_otherKinds = 0; // columns text() gave a number or bytes of; the 64th stands for all beyond
     QString m_lastError;
     // The buffers a value's text is written into, used again for every value.
     std::vector<char16_t> m_utf16;

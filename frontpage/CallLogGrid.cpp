@@ -87,6 +87,7 @@ bool CallLogGrid::reload()
     Grid::BulkUpdate bulk(m_grid);
     if (!m_loader.fill(query, m_grid, true, true, int(std::min<qint64>(calls, INT_MAX - 2)))) {
         m_loaded = false;
+        m_asWholeRead = false;
         if (m_grid.rows() == 0) // failed while read: nothing is left
             m_callRows = 0;
         return false;
@@ -122,7 +123,23 @@ bool CallLogGrid::reload()
 
     m_highestId = highestId;
     m_loaded = followed && countRead && lastColumn == IdColumn;
+    m_asWholeRead = true;
     return true;
+}
+
+std::optional<std::pair<TextList, TextList>> CallLogGrid::numbersOfWholeRead() const
+{
+    if (!m_asWholeRead || !m_loader.columnHeldOnlyTexts(DialledNumberColumn) ||
+        !m_loader.columnHeldOnlyTexts(CallerNumberColumn))
+        return std::nullopt;
+    std::pair<TextList, TextList> numbers;
+    for (int r = 1; r <= m_callRows; ++r) {
+        if (const QStringView dialled = m_grid.textView(r, DialledNumberColumn); !dialled.isEmpty())
+            numbers.first.append(dialled);
+        if (const QStringView caller = m_grid.textView(r, CallerNumberColumn); !caller.isEmpty())
+            numbers.second.append(caller);
+    }
+    return numbers;
 }
 
 // First the rows of the changed calls as the whole read gives them and the places it gives them; then
@@ -157,6 +174,7 @@ bool CallLogGrid::applyChanges(const std::vector<qint64>& ids)
             return false;
     }
 
+    m_asWholeRead = false;
     for (const qint64 id : ids) {
         if (const int row = id <= m_highestId ? rowOfCall(id) : -1; row > 0)
             removeCall(row);

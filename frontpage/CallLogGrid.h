@@ -3,6 +3,7 @@
 #include "database/GridLoader.h"
 #include "database/TableChanges.h"
 #include "platform/Grid.h"
+#include "platform/TextList.h"
 
 #include <QPointer>
 #include <QSqlDatabase>
@@ -10,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class GridColumnFit;
@@ -55,6 +57,11 @@ public:
     // Reads the whole table again, whatever changed.
     bool reload();
 
+    // The dialled and the callers' numbers of every call, empty ones left out, as the whole read that the
+    // grid still shows gave them: so that the calls need not be read again for them. None when the grid
+    // changed since, or a number was kept as something other than a text.
+    std::optional<std::pair<TextList, TextList>> numbersOfWholeRead() const;
+
     // Rows 1 … callRows() are calls; row 0 is the header, the row after the calls the totals.
     int callRows() const { return m_callRows; }
     bool isCallRow(int row) const { return row >= 1 && row <= m_callRows; }
@@ -87,6 +94,7 @@ private:
     std::unique_ptr<GridColumnFit> m_fit;    // measures as the last whole read did
 
     bool m_loaded = false;
+    bool m_asWholeRead = false; // nothing changed since the last whole read
     int m_callRows = 0;
     qint64 m_highestId = 0; // no call of a higher id is in the grid
     // The sum of the durations while it can be kept up call by call (GridTotals::wholePart).

@@ -46,10 +46,8 @@ void TextList::clear()
     m_ends.clear();
 }
 
-void TextList::sortUnique(int first)
+void TextList::sortUnique()
 {
-    if (first >= size())
-        return;
     // Sorted by a key of the first twelve units in code-point order (a missing unit counts as the least,
     // so a key never puts a text before one it does not sort before). That decides between texts as
     // long as telephone numbers without reading them again; only texts of equal keys are compared whole.
@@ -60,9 +58,9 @@ void TextList::sortUnique(int first)
         quint32 begin;
         quint32 end;
     };
-    std::vector<Entry> entries(size_t(size() - first));
-    for (int i = first; i < size(); ++i) {
-        Entry& entry = entries[size_t(i - first)];
+    std::vector<Entry> entries(static_cast<size_t>(size()));
+    for (int i = 0; i < size(); ++i) {
+        Entry& entry = entries[size_t(i)];
         entry.key = {};
         entry.begin = i == 0 ? 0 : m_ends[size_t(i) - 1];
         entry.end = m_ends[size_t(i)];
@@ -84,9 +82,7 @@ void TextList::sortUnique(int first)
 
     TextList sorted;
     sorted.m_chars.reserve(m_chars.size());
-    sorted.m_ends.reserve(size_t(first) + entries.size());
-    for (int i = 0; i < first; ++i)
-        sorted.append(at(i));
+    sorted.m_ends.reserve(entries.size());
     for (size_t e = 0; e < entries.size(); ++e) {
         if (e > 0 && !less(entries[e - 1], entries[e]))
             continue; // the same text again

@@ -21,9 +21,9 @@ public:
     void append(const TextList& other);
     void clear();
 
-    // Sorts the texts from `first` on by their code points (the order SQLite's binary collation gives
-    // UTF-8 texts) and keeps one of each.
-    void sortUnique(int first = 0);
+    // Sorts the texts by their code points (the order SQLite's binary collation gives UTF-8 texts) and
+    // keeps one of each.
+    void sortUnique();
 
     QStringList toStringList() const;
 

@@ -255,22 +255,24 @@ void RecordingQuery::writeHeader()
     autoFitGridColumns(m_grid, m_measuringView);
 }
 
-TextList RecordingQuery::numberFilterItems() const
+TextList RecordingQuery::numberFilterItems(std::optional<std::pair<TextList, TextList>> numbersRead) const
 {
     TextList items;
     items.append(Text::All);
-    TextList callers;
-    if (readNumbers(items, callers)) {
-        items.sortUnique(1);
-        callers.sortUnique();
-        items.append(callers);
+    // Texts are ordered here by their code points, which is SQLite's order only for UTF-8.
+    std::optional<std::pair<TextList, TextList>> numbers;
+    if (isUtf8())
+        numbers = numbersRead ? std::move(numbersRead) : readNumbers();
+    if (numbers) {
+        numbers->first.sortUnique();
+        numbers->second.sortUnique();
+        items.append(numbers->first);
+        items.append(numbers->second);
         return items;
     }
 
     // What the one read cannot order as SQLite does (values that are no text, a file not kept in UTF-8)
     // is left to SQLite.
-    items.clear();
-    items.append(Text::All);
     for (const QString& statement : {Text::DialledNumbers, Text::CallerNumbers}) {
         SqliteStatement query(m_database.driver());
         if (!query.prepare(statement))
@@ -281,29 +283,34 @@ TextList RecordingQuery::numberFilterItems() const
     return items;
 }
 
-// The non-empty dialled numbers after what `dialled` holds, and the callers' numbers; false when a value
-// is not a text (SQLite orders those apart) or the file's texts are not UTF-8.
-bool RecordingQuery::readNumbers(TextList& dialled, TextList& callers) const
+bool RecordingQuery::isUtf8() const
 {
     SqliteStatement encoding(m_database.driver());
-    if (!encoding.prepare(Text::Encoding) || !encoding.next() || encoding.text(0) != Text::Utf8)
-        return false;
-    SqliteStatement numbers(m_database.driver());
-    if (!numbers.prepare(Text::BothNumbers))
-        return true; // no calls to list
-    while (numbers.next()) {
-        for (TextList* list : {&dialled, &callers}) {
-            const int column = list == &dialled ? 0 : 1;
-            if (numbers.isNull(column))
+    return encoding.prepare(Text::Encoding) && encoding.next() && encoding.text(0) == Text::Utf8;
+}
+
+// The non-empty dialled and callers' numbers of every call; none when a value is not a text (SQLite
+// orders those apart).
+std::optional<std::pair<TextList, TextList>> RecordingQuery::readNumbers() const
+{
+    std::pair<TextList, TextList> numbers;
+    SqliteStatement read(m_database.driver());
+    if (!read.prepare(Text::BothNumbers))
+        return numbers; // no calls to list
+    while (read.next()) {
+        for (int column = 0; column < 2; ++column) {
+            if (read.isNull(column))
                 continue;
-            if (!numbers.isText(column))
-                return false;
-            const QStringView number = numbers.text(column);
+            if (!read.isText(column))
+                return std::nullopt;
+            const QStringView number = read.text(column);
             if (!number.isEmpty())
-                list->append(number);
+                (column == 0 ? numbers.first : numbers.second).append(number);
         }
     }
-    return !numbers.failed();
+    if (read.failed())
+        return std::nullopt;
+    return numbers;
 }
 
 void RecordingQuery::numberFilterChosen(int index, const QString& text)

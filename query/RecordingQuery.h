@@ -11,6 +11,8 @@
 #include <QVariantList>
 
 #include <functional>
+#include <optional>
+#include <utility>
 
 struct QueryState;
 struct Selection;
@@ -91,8 +93,9 @@ public:
     void writeHeader();
 
     // The items of the number filter box: "ALL", the dialled numbers, then the callers' numbers, each
-    // list sorted and without repeats.
-    TextList numberFilterItems() const;
+    // list sorted and without repeats. The numbers are read in one pass over the calls, unless the
+    // caller has them from a whole read of the calls at hand (non-empty texts, as SQLite keeps them).
+    TextList numberFilterItems(std::optional<std::pair<TextList, TextList>> numbersRead = std::nullopt) const;
     // Selection changes of the filter boxes.
     void numberFilterChosen(int index, const QString& text);
     void directionChosen(int index);
@@ -118,7 +121,8 @@ public:
     static QString rangeEndText(const QDate& date);
 
 private:
-    bool readNumbers(TextList& dialled, TextList& callers) const;
+    bool isUtf8() const;
+    std::optional<std::pair<TextList, TextList>> readNumbers() const;
 
     QSqlDatabase m_database;
     QueryState& m_state;

@@ -170,9 +170,9 @@ void RecordingQueryPage::setDateBoxFormat()
     }
 }
 
-void RecordingQueryPage::fillNumberFilterList()
+void RecordingQueryPage::fillNumberFilterList(std::optional<std::pair<TextList, TextList>> numbersRead)
 {
-    m_numberFilterItems->setTexts(m_query->numberFilterItems());
+    m_numberFilterItems->setTexts(m_query->numberFilterItems(std::move(numbersRead)));
     m_ui->组合框2->setCurrentIndex(0);
 }
 

@@ -53,8 +53,9 @@ public:
     // reported channels the header is written and the query runs (without, the caller says so).
     void pageShown(bool channelReported);
     void setDateBoxFormat();
-    // Start-up: fills 组合框2 with "ALL" and the stored numbers and selects "ALL".
-    void fillNumberFilterList();
+    // Start-up: fills 组合框2 with "ALL" and the stored numbers and selects "ALL" (the numbers as
+    // RecordingQuery::numberFilterItems takes them).
+    void fillNumberFilterList(std::optional<std::pair<TextList, TextList>> numbersRead = std::nullopt);
     // Start-up: 方向 and 类型 back to "ALL".
     void resetCallFilters();
 

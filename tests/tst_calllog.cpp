@@ -569,6 +569,26 @@ private slots:
         QCOMPARE(desk.grid.grid().text(4, 9), QStringLiteral("60"));
     }
 
+    // The numbers of the calls are handed on only while the grid is the whole read that gave them.
+    void numbersOfTheWholeReadGoWhenTheLogChanges()
+    {
+        StoringDesk desk;
+        desk.run(store("2405010001", "2024-05-01 08:00:00", 10, QStringLiteral("13800000001")));
+        desk.run(store("2405010002", "2024-05-01 09:00:00", 20, QStringLiteral("13900000002")));
+        QVERIFY(!desk.grid.numbersOfWholeRead());
+        QVERIFY(desk.grid.refresh());
+        const auto numbers = desk.grid.numbersOfWholeRead();
+        QVERIFY(numbers);
+        QCOMPARE(numbers->first.size(), 0);
+        QCOMPARE(numbers->second.toStringList(), (QStringList{"13900000002", "13800000001"}));
+
+        desk.run(store("2405010003", "2024-05-01 10:00:00", 30));
+        QVERIFY(desk.grid.refresh());
+        QVERIFY(!desk.grid.numbersOfWholeRead());
+        QVERIFY(desk.grid.reload());
+        QCOMPARE(desk.grid.numbersOfWholeRead()->second.size(), 3);
+    }
+
     void viewRightButtonSelectsTheCellAndOffersDelete()
     {
         PromptRecorder prompts;

@@ -6,6 +6,7 @@
 
 #include "core/QueryState.h"
 #include "core/Selection.h"
+#include "frontpage/CallLogGrid.h"
 #include "query/RecordingQuery.h"
 
 #include <QtTest>
@@ -551,34 +552,46 @@ void TestRecordingQuery::numberFilterItemsAreInTheDatabasesOrder_data()
 {
     // Pairs of 本地电话 and 对方号码, one call each.
     QTest::addColumn<QVariantList>("numbers");
-    QTest::newRow("texts of every kind") << QVariantList{"888",
-                                                         "13800000001",
-                                                         "+86 10 1234",
-                                                         "1380000000",
-                                                         QString::fromUtf8("１２３"),
-                                                         "13800000001",
-                                                         QString::fromUtf8("😀1"),
-                                                         QString::fromUtf8("😀"),
-                                                         QString(QChar(0xe000)) + "x",
-                                                         QString(QChar(0xfffd)),
-                                                         "888",
-                                                         "",
-                                                         "abc",
-                                                         "ABC",
-                                                         "0",
-                                                         QString::fromUtf8("Ω")};
+    QTest::addColumn<bool>("fromCallLog"); // the numbers of the call log's whole read, not a read of its own
+    const QVariantList texts{"888",
+                             "13800000001",
+                             "+86 10 1234",
+                             "1380000000",
+                             QString::fromUtf8("１２３"),
+                             "13800000001",
+                             QString::fromUtf8("😀1"),
+                             QString::fromUtf8("😀"),
+                             QString(QChar(0xe000)) + "x",
+                             QString(QChar(0xfffd)),
+                             "888",
+                             "",
+                             "abc",
+                             "ABC",
+                             "0",
+                             QString::fromUtf8("Ω")};
     // SQLite orders a value kept as bytes after every text.
-    QTest::newRow("a number kept as bytes") << QVariantList{"888", QByteArray("0"), "", "13800000001"};
+    const QVariantList bytes{"888", QByteArray("0"), "", "13800000001"};
+    QTest::newRow("texts of every kind") << texts << false;
+    QTest::newRow("texts of every kind, from the call log") << texts << true;
+    QTest::newRow("a number kept as bytes") << bytes << false;
+    QTest::newRow("a number kept as bytes, from the call log") << bytes << true;
 }
 
-// The one read of both numbers lists what the two ordered distinct reads would.
+// The numbers read in one pass, or taken from the call log's read, list what the two ordered distinct
+// reads would.
 void TestRecordingQuery::numberFilterItemsAreInTheDatabasesOrder()
 {
     QFETCH(QVariantList, numbers);
+    QFETCH(bool, fromCallLog);
     Fixture f;
-    for (int i = 0; i + 1 < numbers.size(); i += 2)
-        QVERIFY(f.db.exec(QStringLiteral("insert into 电话通道表(本地电话,对方号码,关联编号) values(?,?,?)"),
-                          {numbers[i], numbers[i + 1], QString::number(2405010001 + i)}));
+    bool allTexts = true;
+    for (int i = 0; i + 1 < numbers.size(); i += 2) {
+        QVERIFY(f.db.exec(
+            QStringLiteral("insert into 电话通道表(本地电话,对方号码,时间,关联编号) values(?,?,?,?)"),
+            {numbers[i], numbers[i + 1], QStringLiteral("2024-05-01 08:00:00"),
+             QString::number(2405010001 + i)}));
+        allTexts = allTexts && numbers[i + 1].metaType().id() != QMetaType::QByteArray;
+    }
     QStringList expected{"ALL"};
     for (const char* column : {"本地电话", "对方号码"}) {
         const QString name = QString::fromUtf8(column);
@@ -588,5 +601,13 @@ void TestRecordingQuery::numberFilterItemsAreInTheDatabasesOrder()
                            .arg(name)))
             expected.append(row.at(0).toString());
     }
-    QCOMPARE(f.query.numberFilterItems().toStringList(), expected);
+    std::optional<std::pair<TextList, TextList>> numbersRead;
+    if (fromCallLog) {
+        CallLogGrid log(f.db.handle(), f.selection);
+        QVERIFY(log.refresh());
+        numbersRead = log.numbersOfWholeRead();
+        // A number kept as bytes is not vouched for: the query reads the numbers itself.
+        QCOMPARE(numbersRead.has_value(), allTexts);
+    }
+    QCOMPARE(f.query.numberFilterItems(std::move(numbersRead)).toStringList(), expected);
 }
