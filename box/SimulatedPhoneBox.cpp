@@ -24,10 +24,13 @@ const QString kPlaybackFailed = QStringLiteral("-1"); // also a recording that c
 const QString kDone = QStringLiteral("1");
 
 // Numbers end up in recording file names, so nothing but what a telephone line carries is taken.
-const QRegularExpression kCallerNumberPattern(QStringLiteral("^[0-9*#+]{1,32}$"));
-const QRegularExpression kDialPattern(QStringLiteral("^[0-9*#]{1,32}$"));
-const QRegularExpression kSerialPattern(QStringLiteral("^[A-Za-z0-9_-]{1,32}$"));
-const QRegularExpression kSmallNumberPattern(QStringLiteral("^[0-9]{1,3}$"));
+const QRegularExpression
+    kCallerNumberPattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9*#+]{1,32}")));
+const QRegularExpression kDialPattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9*#]{1,32}")));
+const QRegularExpression
+    kSerialPattern(QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z0-9_-]{1,32}")));
+const QRegularExpression
+    kSmallNumberPattern(QRegularExpression::anchoredPattern(QStringLiteral("[0-9]{1,3}")));
 
 QString refuse(const QString& why)
 {

@@ -69,6 +69,9 @@ void TestDeskPages::initTestCase()
 
 void TestDeskPages::init()
 {
+    // A failed init leaves its desk behind: it goes first, so that two desks or two prompt recorders
+    // never live at once.
+    cleanup();
     m_home = std::make_unique<TempProgramDir>();
     m_prompts = std::make_unique<PromptRecorder>();
     m_desk = std::make_unique<Desk>();

@@ -104,6 +104,8 @@ QStringList callersInTheLog(RunningDesk& running)
 
 // Answers the dialogs that the next steps open in their own loops (a file dialog, an input box), one
 // answer per dialog in the order they open; a dialog beyond the answers is refused, so none blocks.
+// A dialog still open after its answer is noted in `stayedOpen` and refused, so a wrong answer fails
+// the test at once instead of leaving the dialog waiting for a person.
 class DialogAnswers : public QObject
 {
 public:
@@ -114,16 +116,21 @@ public:
             if (!dialog || dialog == m_answered)
                 return;
             m_answered = dialog;
-            answered.append(QString::fromLatin1(dialog->metaObject()->className()));
-            if (m_answers.isEmpty())
-                dialog->reject();
-            else
+            const QString name = QString::fromLatin1(dialog->metaObject()->className());
+            answered.append(name);
+            if (!m_answers.isEmpty()) {
                 m_answers.takeFirst()(*dialog);
+                if (!dialog->isVisible())
+                    return;
+                stayedOpen.append(name + QStringLiteral(" \"") + dialog->windowTitle() + u'"');
+            }
+            dialog->reject();
         });
         m_timer.start(10);
     }
 
-    QStringList answered; // class names of the dialogs, in order
+    QStringList answered;   // class names of the dialogs, in order
+    QStringList stayedOpen; // those an answer did not close, with their titles
 
 private:
     QList<std::function<void(QDialog&)>> m_answers;
@@ -446,6 +453,7 @@ void TestDeskWiring::tileClickShowsTheCallsStoredSince()
     storeCallBehindTheDesk(running.desk, QStringLiteral("02012345678"));
     QCOMPARE(callersInTheLog(running), QStringList());
 
+    QCOMPARE(running.tiles().size(), 1);
     QTest::mouseClick(running.tiles().first(), Qt::LeftButton);
     QCOMPARE(callersInTheLog(running), QStringList{QStringLiteral("02012345678")});
 }
@@ -690,13 +698,16 @@ void TestDeskWiring::listButtonWritesTheQueryGridToAWorkbook()
     running.control<QTabWidget>(QStringLiteral("高级选择夹1"))->setCurrentIndex(2); // lists today's calls
     const QString path = running.home.file(QStringLiteral("calls.xls"));
 
+    // The name is typed into the file-name box, as the operator does: selectFile() leaves that box as
+    // it is while it has the focus, and accept() would then only open the folder.
     DialogAnswers answers({[&path](QDialog& dialog) {
-                               if (auto* files = qobject_cast<QFileDialog*>(&dialog))
-                                   files->selectFile(path);
+                               if (auto* name = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                                   name->setText(path);
                                dialog.accept();
                            },
                            [](QDialog& dialog) { dialog.accept(); }}); // the offered sheet name
     running.control<QAbstractButton>(QStringLiteral("位图按钮1清单"))->click();
+    QCOMPARE(answers.stayedOpen, QStringList());
     QCOMPARE(answers.answered, (QStringList{"QFileDialog", "QInputDialog"}));
     QCOMPARE(running.prompts.texts(), QStringList{QStringLiteral("保存Excel文件成功!")});
     QFile workbook(path);

@@ -337,6 +337,11 @@ void TestSimulatedPhoneBox::refusedCommands_data()
     QTest::newRow("ring an unplugged box") << QStringList{"unplug"} << "ring 555";
     QTest::newRow("plug a plugged box") << QStringList() << "plug";
     QTest::newRow("serial with a separator") << QStringList() << "serial a/b";
+    // A line's patterns match before a final newline unless anchored at the very end.
+    QTest::newRow("caller number, newline") << QStringList() << "ring 13900000011\n";
+    QTest::newRow("dialled digits, newline") << QStringList() << "dial 888\n";
+    QTest::newRow("serial, newline") << QStringList() << "serial S12\n";
+    QTest::newRow("module, newline") << QStringList() << "module 2\n";
     QTest::newRow("unknown command") << QStringList() << "explode";
     QTest::newRow("sample that is no WAVE file") << QStringList() << "sample /no/such/file.wav";
 }
