@@ -16,6 +16,7 @@
 #include "output/QueryReport.h"
 #include "output/WorkbookExport.h"
 #include "platform/Exit.h"
+#include "platform/FontSubstitutes.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "query/RecordingQueryPage.h"
@@ -55,6 +56,7 @@ Desk::Desk()
       m_channelTable([this] { return m_mainWindow.currentPage(); }),
       m_callLog(m_database.connection(), m_selection)
 {
+    FontSubstitutes::install(); // the fonts the desk's texts name look the same under any locale
     FrontPage& front = m_mainWindow.frontPage();
     // VOICEDESK_BOX_UNPLUGGED, _CHANNELS, _SERIAL and _SAMPLE let a person start the desk with another box.
     for (const QString& problem : m_box->applyEnvironment())

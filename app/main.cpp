@@ -1,4 +1,5 @@
 #include "app/Desk.h"
+#include "platform/QtTranslation.h"
 #include "widgets/MessageBoxPrompt.h"
 
 #include <QApplication>
@@ -8,6 +9,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("voicedesk"));
     QApplication::setQuitOnLastWindowClosed(true);
+    QtTranslation::installChinese(app);
 
     MessageBoxPrompt messageBoxes;
     Prompt::install(&messageBoxes);

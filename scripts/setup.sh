@@ -28,7 +28,7 @@ PACKAGES=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite libgl-dev
     libssl-dev libasound2-dev libfreexl-dev libsqlite3-dev libx11-dev libxcb1-dev
-    fonts-wqy-microhei xvfb xauth sqlite3
+    fonts-wqy-microhei qt6-translations-l10n xvfb xauth sqlite3
     poppler-utils
 )
 
