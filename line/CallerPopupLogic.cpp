@@ -78,7 +78,7 @@ CallerPopupLogic::Tick CallerPopupLogic::tick(const QString& linkBoxText)
         return tick;
     tick.timed = true;
     // Storing a call empties the line's number for the next one; a pop-up still timed after its call
-    // was stored (a missed call has no on-hook) keeps showing its caller.
+    // was stored keeps showing its caller.
     if (m_state.isCallOpen() || !m_state.remoteNumber.isEmpty())
         followNumber(m_state.remoteNumber);
     tick.number = m_callerNumber;

@@ -168,20 +168,26 @@ void TestLineWindowsDesk::callStoredLateIsTheOneItsContactNames()
 void TestLineWindowsDesk::popupOfAMissedCallKeepsItsCaller()
 {
     StartedDesk started;
+    qint64 now = 0;
+    started.desk.lineWindows().popupLogic().setClock([&now] { return now; });
     started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
     CallerPopup* popup = started.desk.lineWindows().popup();
     QVERIFY(popup);
     QTRY_COMPARE(control<QLabel>(popup, "标签7")->text(), QStringLiteral("13800138000"));
+    now += 7'000;
+    QTRY_COMPARE(control<QLabel>(popup, "通话时间标签9")->text(), QStringLiteral("00:00:07"));
 
-    // Storing the call empties the line's number for the next call; the pop-up, still timed (no
-    // on-hook ends a missed call), goes on showing whom to call back.
+    // Storing the call empties the line's number for the next call; the pop-up goes on showing whom
+    // to call back, its talk time stopped where the caller gave up.
     started.play(QStringLiteral("miss"));
     const QList<QStringList> calls = started.calls();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0][1], QStringLiteral("未接"));
-    QVERIFY(popup->talkTimer().isActive());
+    QCOMPARE(started.desk.phoneBox().line(), SimulatedPhoneBox::Line::Idle);
+    now += 11'000;
     popup->tickTalkTimer();
     QCOMPARE(control<QLabel>(popup, "标签7")->text(), QStringLiteral("13800138000"));
+    QCOMPARE(control<QLabel>(popup, "通话时间标签9")->text(), QStringLiteral("00:00:07"));
 }
 
 void TestLineWindowsDesk::liftWithoutRingOpensThePanel()
