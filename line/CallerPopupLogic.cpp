@@ -160,6 +160,8 @@ void CallerPopupLogic::showHistory(const QString& shownNumber)
     m_bringBackMainWindow();
     m_contacts.showContactsPage();
     if (!shownNumber.isEmpty()) {
+        // Shown, the page readies a new contact and forgets the request to load the first one found.
+        m_contacts.setAutoLoadContact();
         m_contacts.searchContacts(shownNumber);
         m_contacts.setAddButtonEnabled(false);
         return;
