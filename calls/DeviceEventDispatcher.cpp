@@ -184,6 +184,8 @@ void DeviceEventDispatcher::unanswered()
         m_state.callerNumber = m_state.callerIdValue.text();
     // Without a caller-ID event the stored 对方号码 is the number the box reported, not the last caller's.
     m_state.remoteNumber = m_state.callerNumber;
+    // No on-hook ends an unanswered call: the pop-up's talk time stops here.
+    m_state.popupActiveFlag.clear();
     m_state.recordingKind = CallState::Missed;
     m_state.missedRecordingHandle = startRecording(incomingRecordingPath(), CallState::Missed);
 }

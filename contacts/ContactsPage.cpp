@@ -34,6 +34,15 @@ const QString kPhotoSaveFilter = QStringLiteral("*.jpg (*.jpg)");
 // The date box shows its lowest date as an empty box: the contact has no 预约日期.
 const QDate kNoDate(1900, 1, 1);
 
+// The item of 组合框性别 (男, 女, 未知) a stored 性别 shows: an empty text is 未知, any text the box
+// does not hold is 女.
+int sexIndex(const QString& sex)
+{
+    if (sex.isEmpty() || sex == QStringLiteral("未知"))
+        return 2;
+    return sex == QStringLiteral("男") ? 0 : 1;
+}
+
 void prompt(QWidget* window, const QString& text)
 {
     Prompt::show(text, QString(), Prompt::Buttons::Ok, Prompt::Icon::None, window);
@@ -248,9 +257,7 @@ void ContactsPage::loadSelectedContact()
 
     m_ui->组合框单位部门->setEditText(m_book->unitName(contact.unit));
     m_ui->编辑框姓名->setText(contact.name);
-    m_ui->组合框性别->setCurrentIndex(contact.sex.isEmpty()                 ? 2
-                                      : contact.sex == QStringLiteral("男") ? 0
-                                                                            : 1);
+    m_ui->组合框性别->setCurrentIndex(sexIndex(contact.sex));
     m_ui->编辑框出生日期->setText(contact.birthDate);
     m_ui->编辑框工作证号->setText(contact.workNumber);
     m_ui->编辑框手机号码->setText(contact.mobile);

@@ -22,6 +22,8 @@ CallerPopup::CallerPopup(CallerPopupLogic& logic, QWidget* parent)
     : QWidget(parent, Qt::Window), m_logic(logic), m_ui(std::make_unique<Ui::CallerPopup>())
 {
     m_ui->setupUi(this);
+    m_newName = m_ui->新客户编辑框1->text();
+    m_newCompany = m_ui->公司名称编辑框2->text();
     setAttribute(Qt::WA_DeleteOnClose);
     setAttribute(Qt::WA_QuitOnClose, false);
     QPalette background = palette();
@@ -58,6 +60,8 @@ void CallerPopup::resetForCall(const QString& callTime)
     m_ui->通话时间标签9->clear();
     m_ui->标签3->clear();
     m_ui->编辑框3->clear();
+    m_ui->新客户编辑框1->setText(m_newName);
+    m_ui->公司名称编辑框2->setText(m_newCompany);
     m_ui->来电时间标签7->setText(callTime);
 }
 

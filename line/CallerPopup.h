@@ -23,7 +23,8 @@ public:
 
     QTimer& talkTimer() { return m_timer; } // 时钟2
 
-    // The dispatcher's steps at a caller ID: the new call's time, and the timer started.
+    // The dispatcher's steps at a caller ID: the new call's time with the caller's details as a new
+    // window has them, and the timer started.
     void resetForCall(const QString& callTime);
     void startTalkTimer();
     // At the on-hook: the call's link number, with the input focus.
@@ -45,4 +46,7 @@ private:
     CallerPopupLogic& m_logic;
     std::unique_ptr<Ui::CallerPopup> m_ui;
     QTimer m_timer;
+    // The form's own texts of the name and company boxes, which every new call starts from.
+    QString m_newName;
+    QString m_newCompany;
 };

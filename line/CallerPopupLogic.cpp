@@ -78,7 +78,7 @@ CallerPopupLogic::Tick CallerPopupLogic::tick(const QString& linkBoxText)
         return tick;
     tick.timed = true;
     // Storing a call empties the line's number for the next one; a pop-up still timed after its call
-    // was stored (a missed call has no on-hook) keeps showing its caller.
+    // was stored keeps showing its caller.
     if (m_state.isCallOpen() || !m_state.remoteNumber.isEmpty())
         followNumber(m_state.remoteNumber);
     tick.number = m_callerNumber;
@@ -160,6 +160,8 @@ void CallerPopupLogic::showHistory(const QString& shownNumber)
     m_bringBackMainWindow();
     m_contacts.showContactsPage();
     if (!shownNumber.isEmpty()) {
+        // Shown, the page readies a new contact and forgets the request to load the first one found.
+        m_contacts.setAutoLoadContact();
         m_contacts.searchContacts(shownNumber);
         m_contacts.setAddButtonEnabled(false);
         return;

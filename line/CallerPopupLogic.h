@@ -83,8 +83,9 @@ public:
     bool save(const Contact& contact, QString* error);
     // "退出": the pop-up no longer belongs to the call.
     void close();
-    // "调出历史资料": the main window on its contacts page with the caller's contacts, or a new contact
-    // of the caller when no number is shown and the form is empty. shownNumber is the text of 标签7.
+    // "调出历史资料": the main window on its contacts page with the caller's contacts, the first one found
+    // in the form, or a new contact of the caller when no number is shown and the form is empty.
+    // shownNumber is the text of 标签7.
     void showHistory(const QString& shownNumber);
 
 signals:

@@ -88,6 +88,7 @@ private slots:
     void saveButtonFollowsTheLinkNumberBox();
     void linkNumberTypedWhileTimedStopsTheTimer();
     void savedCallerIsAContactOfTheCall();
+    void nextCallerStartsWithTheFormOfANewWindow();
     void failedSaveChangesNothing();
     void locationIsAskedOncePerCallerNumber();
     void callerAndLocationAreShownAsText_data();
@@ -227,6 +228,40 @@ void TestCallerPopup::savedCallerIsAContactOfTheCall()
     QCOMPARE(rows.value(5).toString(), kLink);
     QCOMPARE(rows.value(6).toString(), QString());
     QCOMPARE(contactRows(popup.database()), 1);
+}
+
+void TestCallerPopup::nextCallerStartsWithTheFormOfANewWindow()
+{
+    PromptRecorder prompts;
+    Popup popup;
+    CallerPopup& window = popup.callerId(QStringLiteral("13600000001"));
+    window.tickTalkTimer();
+    popup.onHook(kLink);
+    popup.at<QLineEdit>("新客户编辑框1")->setText(QStringLiteral("张三"));
+    popup.at<QLineEdit>("公司名称编辑框2")->setText(QStringLiteral("翠园公司"));
+    popup.at<QPlainTextEdit>("编辑框3")->setPlainText(QStringLiteral("要回电"));
+    QTest::mouseClick(popup.at<QPushButton>("保存按钮1"), Qt::LeftButton);
+    QVERIFY(window.isVisible());
+
+    // The window stays open for the next caller, who gets none of the first caller's details.
+    const QString secondLink = QStringLiteral("1512200002");
+    QCOMPARE(&popup.callerId(QStringLiteral("13600000002")), &window);
+    QCOMPARE(popup.at<QLineEdit>("新客户编辑框1")->text(), QStringLiteral("新客户"));
+    QCOMPARE(popup.at<QLineEdit>("公司名称编辑框2")->text(), QStringLiteral("公司名称"));
+    QCOMPARE(popup.at<QPlainTextEdit>("编辑框3")->toPlainText(), QString());
+    window.tickTalkTimer();
+    popup.onHook(secondLink);
+    QTest::mouseClick(popup.at<QPushButton>("保存按钮1"), Qt::LeftButton);
+
+    QCOMPARE(prompts.texts(), QStringList());
+    QSqlQuery rows(popup.database());
+    rows.prepare(QStringLiteral("select 手机号码,姓名,行政职务,备注 from 人员信息 where 编号 = ?"));
+    rows.addBindValue(secondLink);
+    QVERIFY(rows.exec() && rows.next());
+    QCOMPARE(rows.value(0).toString(), QStringLiteral("13600000002"));
+    QCOMPARE(rows.value(1).toString(), QStringLiteral("新客户"));
+    QCOMPARE(rows.value(2).toString(), QStringLiteral("公司名称"));
+    QCOMPARE(rows.value(3).toString(), QString());
 }
 
 void TestCallerPopup::failedSaveChangesNothing()

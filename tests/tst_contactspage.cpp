@@ -338,12 +338,14 @@ void TestContactsPage::failedStoreKeepsTheForm()
 void TestContactsPage::sexShown_data()
 {
     QTest::addColumn<QString>("stored");
-    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("shown"); // and what 修改 writes back
 
     QTest::newRow("男") << "男"
                         << "男";
     QTest::newRow("女") << "女"
                         << "女";
+    QTest::newRow("未知, an item of the box") << "未知"
+                                              << "未知";
     QTest::newRow("other text") << "M"
                                 << "女";
     QTest::newRow("empty") << ""
@@ -355,12 +357,16 @@ void TestContactsPage::sexShown()
     QFETCH(QString, stored);
     QFETCH(QString, shown);
     PageFixture f;
-    f.db.addContact({{"姓名", "甲"}, {"性别", stored}});
+    const qint64 id = f.db.addContact({{"姓名", "甲"}, {"性别", stored}});
     f.page.showAllContacts();
     f.chooseRow(0);
     QCOMPARE(control<QComboBox>(f.page, "组合框性别")->currentText(), shown);
     QCOMPARE(control<QComboBox>(f.page, "组合框单位部门")->currentText(),
              QStringLiteral("临时联系人数据")); // empty 单位
+
+    QTest::mouseClick(control<QPushButton>(f.page, "按钮修改"), Qt::LeftButton);
+    QCOMPARE(f.prompts.texts(), QStringList());
+    QCOMPARE(f.db.contact(id).value(QStringLiteral("性别")).toString(), shown);
 }
 
 void TestContactsPage::locationLabelFilledWhenTheAnswerArrives()

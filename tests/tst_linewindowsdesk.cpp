@@ -5,6 +5,7 @@
 
 #include "app/Desk.h"
 #include "box/SimulatedPhoneBox.h"
+#include "contacts/ContactsPage.h"
 #include "line/CallerPopup.h"
 #include "line/DialPanel.h"
 #include "line/ScreenPickMenu.h"
@@ -32,6 +33,7 @@ private slots:
     void popupOfAnAnsweredCallSavesTheCaller();
     void callStoredLateIsTheOneItsContactNames();
     void popupOfAMissedCallKeepsItsCaller();
+    void historyLoadsTheCallersFirstContact();
     void liftWithoutRingOpensThePanel();
     void callHoldsTheFrontPage();
     void capturedNumberDialledFromThePanelIsAnOutgoingCall();
@@ -168,20 +170,53 @@ void TestLineWindowsDesk::callStoredLateIsTheOneItsContactNames()
 void TestLineWindowsDesk::popupOfAMissedCallKeepsItsCaller()
 {
     StartedDesk started;
+    qint64 now = 0;
+    started.desk.lineWindows().popupLogic().setClock([&now] { return now; });
     started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
     CallerPopup* popup = started.desk.lineWindows().popup();
     QVERIFY(popup);
     QTRY_COMPARE(control<QLabel>(popup, "标签7")->text(), QStringLiteral("13800138000"));
+    now += 7'000;
+    QTRY_COMPARE(control<QLabel>(popup, "通话时间标签9")->text(), QStringLiteral("00:00:07"));
 
-    // Storing the call empties the line's number for the next call; the pop-up, still timed (no
-    // on-hook ends a missed call), goes on showing whom to call back.
+    // Storing the call empties the line's number for the next call; the pop-up goes on showing whom
+    // to call back, its talk time stopped where the caller gave up.
     started.play(QStringLiteral("miss"));
     const QList<QStringList> calls = started.calls();
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0][1], QStringLiteral("未接"));
-    QVERIFY(popup->talkTimer().isActive());
+    QCOMPARE(started.desk.phoneBox().line(), SimulatedPhoneBox::Line::Idle);
+    now += 11'000;
     popup->tickTalkTimer();
     QCOMPARE(control<QLabel>(popup, "标签7")->text(), QStringLiteral("13800138000"));
+    QCOMPARE(control<QLabel>(popup, "通话时间标签9")->text(), QStringLiteral("00:00:07"));
+}
+
+void TestLineWindowsDesk::historyLoadsTheCallersFirstContact()
+{
+    StartedDesk started;
+    QSqlQuery contact(started.desk.database().connection());
+    contact.prepare(QStringLiteral("insert into 人员信息(姓名,手机号码) values(?,?)"));
+    contact.addBindValue(QStringLiteral("赵六"));
+    contact.addBindValue(QStringLiteral("13800138000"));
+    QVERIFY(contact.exec());
+    started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
+    CallerPopup* popup = started.desk.lineWindows().popup();
+    QVERIFY(popup);
+    QTRY_COMPARE(control<QLabel>(popup, "标签7")->text(), QStringLiteral("13800138000"));
+    started.play(QStringLiteral("answer"));
+    started.play(QStringLiteral("hangup"));
+    MainWindow& main = started.desk.mainWindow();
+    QCOMPARE(main.currentPage(), int(MainWindow::FrontPage));
+
+    QTest::mouseClick(control<QPushButton>(popup, "调出历史资料超级按钮2"), Qt::LeftButton);
+
+    QCOMPARE(main.currentPage(), int(MainWindow::ContactsPage));
+    QCOMPARE(main.contactsPage().selectedRow(), 0);
+    QCOMPARE(control<QLineEdit>(&main, "编辑框姓名")->text(), QStringLiteral("赵六"));
+    QCOMPARE(control<QLineEdit>(&main, "编辑框手机号码")->text(), QStringLiteral("13800138000"));
+    QVERIFY(!control<QPushButton>(&main, "按钮添加")->isEnabled());
+    QCOMPARE(started.prompts.texts(), QStringList());
 }
 
 void TestLineWindowsDesk::liftWithoutRingOpensThePanel()
