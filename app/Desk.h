@@ -42,7 +42,7 @@ class SettingsPage;
 class SimulatedPhoneBox;
 
 // The program's composition root: it owns the main window, the settings, the state structs and the
-// subsystems, wires them together, runs start-up (StartApplication) and the shut-down roads.
+// subsystems, wires them together, runs start-up (startApplication) and the shut-down roads.
 class Desk : public QObject
 {
     Q_OBJECT

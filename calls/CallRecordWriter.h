@@ -22,7 +22,7 @@ public:
 
     CallRecordWriter(QSqlDatabase database, CallState& state, const BoxFacts& facts);
 
-    // InsertCallAndRecording: marks the call closed in the call state whatever happens, then writes the
+    // Marks the call closed in the call state whatever happens, then writes the
     // rows from the call state. 记录情况 is stored empty: notes are added from the query page.
     Outcome insertCallAndRecording();
 

@@ -20,9 +20,9 @@ public:
 
     LinkNumbers(QSqlDatabase database, CallState& state, std::function<QDate()> today = &QDate::currentDate);
 
-    // NewLinkNumber: sets CurrentLinkNumber to the next number and returns true. When the day's
+    // Sets the call state's currentLinkNumber to the next number and returns true. When the day's
     // sequence is used up, or no table can be read and this run has made no number today (so that any
-    // number may be taken), it says so, empties CurrentLinkNumber and returns false; the recording then
+    // number may be taken), it says so, empties currentLinkNumber and returns false; the recording then
     // still runs to its file, the call is not stored (this is the one message about it), and the file
     // is stored once a number can be made.
     // With the path of the recording the number is for, the number also follows those in the journal

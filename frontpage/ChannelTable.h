@@ -28,8 +28,9 @@ struct ChannelRow
     QString number;
 };
 
-// The channel table behind the status tiles, and TileCount. It changes only while the front page is
-// shown, so the tiles built on other pages keep showing the texts of the last front-page rebuild.
+// The channel table behind the status tiles, and the number of tiles (tileCount). It changes only while the
+// front page is shown, so the tiles built on other pages keep showing the texts of the last front-page
+// rebuild.
 class ChannelTable
 {
 public:
@@ -37,7 +38,7 @@ public:
 
     explicit ChannelTable(std::function<int()> currentPage);
 
-    // RebuildChannelTable: copies the line texts into one row per channel and sets TileCount; does
+    // Copies the line texts into one row per channel and sets tileCount; does
     // nothing while another page of the main tab is shown.
     void rebuild(const LineTexts& line);
 

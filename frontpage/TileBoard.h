@@ -51,7 +51,7 @@ enum class TilePicture
 
 // The channel status tiles: building them from the channel table, placing the scroll bars, and the
 // mouse: hover, selection with either button, the two scroll bars and the wheel. Every handler is idle
-// while TileCount is 0.
+// while tileCount() is 0.
 class TileBoard : public QObject
 {
     Q_OBJECT
@@ -66,7 +66,7 @@ public:
               std::function<void()> refreshCallLog, QObject* parent = nullptr);
     ~TileBoard() override;
 
-    // Start-up: the geometry from the four hidden boxes, then TileCount into the count box.
+    // Start-up: the geometry from the four hidden boxes, then tileCount() into the count box.
     void readGeometryAndWriteCount();
     const TileGeometry& geometry() const { return m_geometry; }
 

@@ -10,7 +10,7 @@ public:
     virtual ~ContactsPort() = default;
 
     virtual void showContactsPage() = 0;   // 高级选择夹1 to page 1 (信息记录)
-    virtual void setAutoLoadContact() = 0; // AutoLoadContactFlag = "1": the next search loads its first hit
+    virtual void setAutoLoadContact() = 0; // the next search loads its first hit into the form
     // The text into the search box 编辑框查询, then the contact search runs on it.
     virtual void searchContacts(const QString& text) = 0;
     // Empties 编辑框查询 and lists the contacts of the selected call's link number.

@@ -165,7 +165,7 @@ void TestTileHover::rebuildDropsHoverAndSelection()
 
 void TestTileHover::handlersIdleWithoutTiles()
 {
-    // Tiles are up, but the table was rebuilt from a box with no channel: TileCount is 0.
+    // Tiles are up, but the table was rebuilt from a box with no channel: tileCount() is 0.
     TileViewFixture f;
     f.start(duringACall(2));
     f.table.rebuild(duringACall(0));
