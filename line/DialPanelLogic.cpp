@@ -88,9 +88,10 @@ void DialPanelLogic::hangUp()
 
 void DialPanelLogic::findContacts(const QString& number)
 {
-    m_contacts.setAutoLoadContact();
     // Opened at an off-hook the main window is minimised to the tray; activating alone would not show it.
     m_bringBackMainWindow();
     m_contacts.showContactsPage();
+    // Shown, the page readies a new contact and forgets the request to load the first one found.
+    m_contacts.setAutoLoadContact();
     m_contacts.searchContacts(number);
 }

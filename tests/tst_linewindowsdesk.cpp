@@ -33,6 +33,7 @@ private slots:
     void popupOfAnAnsweredCallSavesTheCaller();
     void callStoredLateIsTheOneItsContactNames();
     void popupOfAMissedCallKeepsItsCaller();
+    void historyLoadsTheCallersFirstContact_data();
     void historyLoadsTheCallersFirstContact();
     void liftWithoutRingOpensThePanel();
     void callHoldsTheFrontPage();
@@ -192,30 +193,47 @@ void TestLineWindowsDesk::popupOfAMissedCallKeepsItsCaller()
     QCOMPARE(control<QLabel>(popup, "通话时间标签9")->text(), QStringLiteral("00:00:07"));
 }
 
+void TestLineWindowsDesk::historyLoadsTheCallersFirstContact_data()
+{
+    QTest::addColumn<bool>("fromDialPanel");
+    QTest::newRow("pop-up 调出历史资料") << false;
+    QTest::newRow("dial panel 资料记录") << true;
+}
+
+// Both windows show the number's contacts on 信息记录 with the first one found in the form.
 void TestLineWindowsDesk::historyLoadsTheCallersFirstContact()
 {
+    QFETCH(bool, fromDialPanel);
     StartedDesk started;
     QSqlQuery contact(started.desk.database().connection());
     contact.prepare(QStringLiteral("insert into 人员信息(姓名,手机号码) values(?,?)"));
     contact.addBindValue(QStringLiteral("赵六"));
     contact.addBindValue(QStringLiteral("13800138000"));
     QVERIFY(contact.exec());
-    started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
-    CallerPopup* popup = started.desk.lineWindows().popup();
-    QVERIFY(popup);
-    QTRY_COMPARE(control<QLabel>(popup, "标签7")->text(), QStringLiteral("13800138000"));
-    started.play(QStringLiteral("answer"));
-    started.play(QStringLiteral("hangup"));
     MainWindow& main = started.desk.mainWindow();
-    QCOMPARE(main.currentPage(), int(MainWindow::FrontPage));
-
-    QTest::mouseClick(control<QPushButton>(popup, "调出历史资料超级按钮2"), Qt::LeftButton);
+    if (fromDialPanel) {
+        started.desk.lineWindows().openDialPanel();
+        DialPanel* panel = started.desk.lineWindows().dialPanel();
+        QVERIFY(panel);
+        control<QLineEdit>(panel, "号码编辑框")->setText(QStringLiteral("13800138000"));
+        QTest::mouseClick(control<QPushButton>(panel, "资料记录超级按钮2"), Qt::LeftButton);
+    } else {
+        started.play(QStringLiteral("ring"), QStringLiteral("13800138000"));
+        CallerPopup* popup = started.desk.lineWindows().popup();
+        QVERIFY(popup);
+        QTRY_COMPARE(control<QLabel>(popup, "标签7")->text(), QStringLiteral("13800138000"));
+        started.play(QStringLiteral("answer"));
+        started.play(QStringLiteral("hangup"));
+        QCOMPARE(main.currentPage(), int(MainWindow::FrontPage));
+        QTest::mouseClick(control<QPushButton>(popup, "调出历史资料超级按钮2"), Qt::LeftButton);
+    }
 
     QCOMPARE(main.currentPage(), int(MainWindow::ContactsPage));
     QCOMPARE(main.contactsPage().selectedRow(), 0);
     QCOMPARE(control<QLineEdit>(&main, "编辑框姓名")->text(), QStringLiteral("赵六"));
     QCOMPARE(control<QLineEdit>(&main, "编辑框手机号码")->text(), QStringLiteral("13800138000"));
-    QVERIFY(!control<QPushButton>(&main, "按钮添加")->isEnabled());
+    if (!fromDialPanel)
+        QVERIFY(!control<QPushButton>(&main, "按钮添加")->isEnabled());
     QCOMPARE(started.prompts.texts(), QStringList());
 }
 
