@@ -10,9 +10,6 @@
 
 namespace {
 
-// FreeXL refuses a workbook holding a text much longer than this, without a word of where it is.
-constexpr int kMaxCellCharacters = 16384;
-
 // FreeXL's handle, closed however the read ends (FreeXL wants a close even after a failed open).
 class OpenWorkbook
 {
@@ -61,16 +58,24 @@ QString cellName(int row, int column)
     return letters + QString::number(row + 1);
 }
 
+// A text FreeXL cannot read. 4 000 and 8 000 characters always fit, wherever the text starts: the record
+// after the one it starts in holds 8 223 bytes of characters, two a character in a text with any character
+// beyond Latin-1 (a Chinese one among them), else one.
+QString unreadableCell(const WorkbookTextCells::Cell& cell)
+{
+    return QStringLiteral("第%1行第%2列（%3）的单元格有%4个字符，太长了，不能读取；"
+                          "请缩短到4000个字符以内（只有英文字母、数字和半角符号时可到8000个字符）")
+        .arg(cell.row + 1)
+        .arg(cell.column + 1)
+        .arg(cellName(cell.row, cell.column))
+        .arg(cell.length);
+}
+
 // Why FreeXL could not open the workbook: the cell it cannot take where there is one, else its status.
 QString openFailure(const QString& path, int status)
 {
-    if (const auto cell = WorkbookTextCells::firstLongerThan(path, kMaxCellCharacters))
-        return QStringLiteral("第%1行第%2列（%3）的单元格有%4个字符，超过了能读取的%5个字符")
-            .arg(cell->row + 1)
-            .arg(cell->column + 1)
-            .arg(cellName(cell->row, cell->column))
-            .arg(cell->length)
-            .arg(kMaxCellCharacters);
+    if (const auto cell = WorkbookTextCells::firstUnreadable(path))
+        return unreadableCell(*cell);
     return failure(status);
 }
 
@@ -121,6 +126,11 @@ bool WorkbookReader::readFirstSheet(const QString& path, Sheet& sheet, QString& 
     unsigned int info = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
         error = QStringLiteral("工作簿有密码保护");
+        return false;
+    }
+    // FreeXL can also open such a workbook and give another text for the cell.
+    if (const auto cell = WorkbookTextCells::firstUnreadable(path)) {
+        error = unreadableCell(*cell);
         return false;
     }
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &info) != FREEXL_OK || info == 0) {
