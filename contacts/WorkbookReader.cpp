@@ -71,14 +71,6 @@ QString unreadableCell(const WorkbookTextCells::Cell& cell)
         .arg(cell.length);
 }
 
-// Why FreeXL could not open the workbook: the cell it cannot take where there is one, else its status.
-QString openFailure(const QString& path, int status)
-{
-    if (const auto cell = WorkbookTextCells::firstUnreadable(path))
-        return unreadableCell(*cell);
-    return failure(status);
-}
-
 QString cellText(const FreeXL_CellValue& cell)
 {
     switch (cell.type) {
@@ -116,21 +108,22 @@ QString WorkbookReader::numberText(double value)
 bool WorkbookReader::readFirstSheet(const QString& path, Sheet& sheet, QString& error)
 {
     sheet = Sheet();
+    // Before FreeXL sees the file: it would refuse the workbook without a word of where, or read past
+    // the text's record and give another text.
+    if (const auto cell = WorkbookTextCells::firstUnreadable(path)) {
+        error = unreadableCell(*cell);
+        return false;
+    }
     OpenWorkbook workbook(path);
     // FreeXL can answer "done" and give no workbook: it is then as unreadable as with an error.
     if (workbook.status() != FREEXL_OK || !workbook.handle()) {
-        error = openFailure(path, workbook.status());
+        error = failure(workbook.status());
         return false;
     }
     const void* handle = workbook.handle();
     unsigned int info = 0;
     if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED) {
         error = QStringLiteral("工作簿有密码保护");
-        return false;
-    }
-    // FreeXL can also open such a workbook and give another text for the cell.
-    if (const auto cell = WorkbookTextCells::firstUnreadable(path)) {
-        error = unreadableCell(*cell);
         return false;
     }
     if (freexl_get_info(handle, FREEXL_BIFF_SHEET_COUNT, &info) != FREEXL_OK || info == 0) {

@@ -21,6 +21,7 @@ const QByteArray kCompoundSignature = QByteArray::fromHex("d0cf11e0a1b11ae1");
 constexpr quint16 kBof = 0x0809;
 constexpr quint16 kEof = 0x000a;
 constexpr quint16 kBoundSheet = 0x0085;
+constexpr quint16 kFilePass = 0x002f;
 constexpr quint16 kSst = 0x00fc;
 constexpr quint16 kContinue = 0x003c;
 constexpr quint16 kLabelSst = 0x00fd;
@@ -233,6 +234,8 @@ std::vector<TextCell> textCells(const QString& path)
     QList<QByteArray> sst;
     for (qsizetype i = 0; i < globals.size(); ++i) {
         const Record& record = globals.at(i);
+        if (record.type == kFilePass) // the records after it are encrypted
+            return {};
         if (record.type == kBoundSheet && !sheetAt && le(record.data, 5, 1) == 0)
             sheetAt = le(record.data, 0, 4);
         if (record.type == kSst) {
