@@ -349,7 +349,7 @@ void Desk::onMainTabPageChanged(int page)
 void Desk::wirePagesAndSettings()
 {
     updatePublicKey = UpdateCheck::shippedPublicKey();
-    settingsPage().attach(m_settingsFile, m_settings, *m_box, QCoreApplication::applicationFilePath());
+    settingsPage().attach(m_settingsFile, *m_box, QCoreApplication::applicationFilePath());
 
     PageChanges::Steps steps;
     steps.hasChannel = [this] { return m_channelTable.tileCount() != 0; };

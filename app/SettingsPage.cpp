@@ -3,7 +3,6 @@
 #include "box/BoxCodes.h"
 #include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
-#include "core/StartupSettings.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/StartAtLogin.h"
@@ -23,6 +22,15 @@
 namespace {
 
 const char* const kDriveRoot = "driveRoot";
+
+// Each key is named once, so that the page shows the key it writes.
+const QString kAutoStartKey = QStringLiteral("kjpmqh");
+const QString kIncomingPopupKey = QStringLiteral("ldpmqh");
+const QString kOffHookDialPanelKey = QStringLiteral("sjpmqh");
+const QString kScreenPickupKey = QStringLiteral("pmqh");
+const QString kStoreAudioKey = QStringLiteral("bcpmqh");
+const QString kDriveIndexKey = QStringLiteral("yppmqh");
+const QString kDriveRootKey = QStringLiteral("pfpmqh");
 
 QString driveRoot(const QString& drive)
 {
@@ -49,11 +57,9 @@ SettingsPage::SettingsPage(QWidget* parent) : QWidget(parent), m_ui(std::make_un
 
 SettingsPage::~SettingsPage() = default;
 
-void SettingsPage::attach(SettingsFile& settings, const StartupSettings& startup, PhoneBox& box,
-                          QString runningExecutable)
+void SettingsPage::attach(SettingsFile& settings, PhoneBox& box, QString runningExecutable)
 {
     m_settings = &settings;
-    m_startup = &startup;
     m_box = &box;
     m_runningExecutable = std::move(runningExecutable);
     onOperatorChange(m_ui->选择框1, [this] { setAutoStartOption(); });
@@ -100,13 +106,15 @@ QString SettingsPage::gigabytesText(double megabytes)
 
 void SettingsPage::pageShown()
 {
-    setBoxQuietly(m_ui->选择框1, SettingsFile::isYes(m_startup->autoStart));
-    setBoxQuietly(m_ui->选择框2, SettingsFile::isYes(m_startup->incomingPopup));
-    setBoxQuietly(m_ui->选择框3, SettingsFile::isYes(m_startup->offHookDialPanel));
-    setBoxQuietly(m_ui->选择框4, SettingsFile::isYes(m_settings->read(QStringLiteral("pmqh"))));
+    // The boxes show what the file holds, a change made here included, though the desk goes on with
+    // what it read at start-up until the next start.
+    setBoxQuietly(m_ui->选择框1, SettingsFile::isYes(m_settings->read(kAutoStartKey)));
+    setBoxQuietly(m_ui->选择框2, SettingsFile::isYes(m_settings->read(kIncomingPopupKey)));
+    setBoxQuietly(m_ui->选择框3, SettingsFile::isYes(m_settings->read(kOffHookDialPanelKey)));
+    setBoxQuietly(m_ui->选择框4, SettingsFile::isYes(m_settings->read(kScreenPickupKey)));
     // The box says what its caption says: ticked, the audio goes into the database, which the call
     // writer does for any bcpmqh but "是" (with "是" it stores the file's path only).
-    setBoxQuietly(m_ui->选择框6, !SettingsFile::isYes(m_startup->storeAudio));
+    setBoxQuietly(m_ui->选择框6, !SettingsFile::isYes(m_settings->read(kStoreAudioKey)));
 
     const QString list = m_box->diskTool(BoxDisk::DriveList, 0, {}, {}, {}, BoxDisk::kDriveListSize).text();
     PlainText::setOneLine(m_ui->硬盘标签43, QStringLiteral("共有硬盘分区：  ") + list);
@@ -152,7 +160,7 @@ void SettingsPage::makeDriveBoxes(const QStringList& drives)
 
 void SettingsPage::tickSavedDrive()
 {
-    const QString saved = m_startup->recordingDriveIndex;
+    const QString saved = m_settings->read(kDriveIndexKey);
     if (saved.isEmpty() || saved == QStringLiteral("否"))
         return;
     const int index = TextNumber::toInt(saved);
@@ -167,7 +175,7 @@ void SettingsPage::selectRecordingDrive(int index)
     m_selectedDriveIndex = index;
     QCheckBox* box = m_driveBoxes.at(index - 1);
     if (!box->isChecked()) {
-        m_settings->write(QStringLiteral("yppmqh"), QStringLiteral("否"));
+        m_settings->write(kDriveIndexKey, QStringLiteral("否"));
         return;
     }
     const QString root = box->property(kDriveRoot).toString();
@@ -178,11 +186,11 @@ void SettingsPage::selectRecordingDrive(int index)
     }
     // The path comes from the system and may hold what the settings file cannot: it is written first,
     // so a refused path leaves the previous choice whole.
-    if (!m_settings->writeReported(QStringLiteral("pfpmqh"), root)) {
+    if (!m_settings->writeReported(kDriveRootKey, root)) {
         setBoxQuietly(box, false);
         return;
     }
-    m_settings->write(QStringLiteral("yppmqh"), QString::number(index));
+    m_settings->write(kDriveIndexKey, QString::number(index));
     for (QCheckBox* other : m_driveBoxes)
         if (other != box)
             setBoxQuietly(other, false);
@@ -205,26 +213,26 @@ void SettingsPage::setAutoStartOption()
         Prompt::show(autoStartFailedMessage(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning);
         return;
     }
-    writeYesNo(QStringLiteral("kjpmqh"), on);
+    writeYesNo(kAutoStartKey, on);
 }
 
 void SettingsPage::setIncomingPopupOption()
 {
-    writeYesNo(QStringLiteral("ldpmqh"), m_ui->选择框2->isChecked());
+    writeYesNo(kIncomingPopupKey, m_ui->选择框2->isChecked());
 }
 
 void SettingsPage::setOffHookDialPanelOption()
 {
-    writeYesNo(QStringLiteral("sjpmqh"), m_ui->选择框3->isChecked());
+    writeYesNo(kOffHookDialPanelKey, m_ui->选择框3->isChecked());
 }
 
 void SettingsPage::setScreenPickupOption()
 {
-    writeYesNo(QStringLiteral("pmqh"), m_ui->选择框4->isChecked());
+    writeYesNo(kScreenPickupKey, m_ui->选择框4->isChecked());
 }
 
 void SettingsPage::setStoreAudioOption()
 {
     // Ticked: the audio into the database (bcpmqh "否"); unticked: only the path, the file stays on disk.
-    writeYesNo(QStringLiteral("bcpmqh"), !m_ui->选择框6->isChecked());
+    writeYesNo(kStoreAudioKey, !m_ui->选择框6->isChecked());
 }

@@ -11,7 +11,6 @@
 class PhoneBox;
 class QCheckBox;
 class SettingsFile;
-struct StartupSettings;
 namespace Ui {
 class SettingsPage;
 }
@@ -19,7 +18,7 @@ class SettingsPage;
 // The settings page 功能控制: the option boxes, each writing its key at once, the recording drive
 // chosen from the drives the box's disk tool lists, one box per drive, and the versions found by the
 // version check. A drive is named by its mount path; the recordings go to its wave/ directory from the
-// next start. The boxes write the settings once attach() gave them.
+// next start. The boxes show what the settings file holds and write it once attach() gave it.
 class SettingsPage : public QWidget
 {
     Q_OBJECT
@@ -28,8 +27,7 @@ public:
     explicit SettingsPage(QWidget* parent = nullptr);
     ~SettingsPage() override;
 
-    void attach(SettingsFile& settings, const StartupSettings& startup, PhoneBox& box,
-                QString runningExecutable);
+    void attach(SettingsFile& settings, PhoneBox& box, QString runningExecutable);
 
     static QString autoStartEntryName() { return QStringLiteral("zovovuvi"); }
     static QString driveCaptionTail() { return QStringLiteral("：【请选择录音文件要保存的硬盘；请打勾】"); }
@@ -41,11 +39,12 @@ public:
     // Megabytes as gigabytes, rounded to 2 decimals, without trailing zeros ("1.5", "0").
     static QString gigabytesText(double megabytes);
 
-    // The page is shown: the option boxes, the drive list and the drive boxes made afresh.
+    // The page is shown: the option boxes as the file holds them, the drive list and the drive boxes made
+    // afresh.
     void pageShown();
     // 更新标签2, 更新标签4 and 更新标签5.
     void showVersions(const QString& installed, const QString& latest, const QString& date);
-    // Ticks the drive box saved at start-up (yppmqh), when it is in the list.
+    // Ticks the drive box the file names (yppmqh), when it is in the list.
     void tickSavedDrive();
 
     // Each option box's change by the operator.
@@ -69,7 +68,6 @@ private:
 
     std::unique_ptr<Ui::SettingsPage> m_ui;
     SettingsFile* m_settings = nullptr;
-    const StartupSettings* m_startup = nullptr;
     PhoneBox* m_box = nullptr;
     QString m_runningExecutable;
     QList<QCheckBox*> m_driveBoxes;

@@ -10,9 +10,6 @@
 
 namespace {
 
-// FreeXL refuses a workbook holding a text much longer than this, without a word of where it is.
-constexpr int kMaxCellCharacters = 16384;
-
 // FreeXL's handle, closed however the read ends (FreeXL wants a close even after a failed open).
 class OpenWorkbook
 {
@@ -61,17 +58,17 @@ QString cellName(int row, int column)
     return letters + QString::number(row + 1);
 }
 
-// Why FreeXL could not open the workbook: the cell it cannot take where there is one, else its status.
-QString openFailure(const QString& path, int status)
+// A text FreeXL cannot read. 4 000 and 8 000 characters always fit, wherever the text starts: the record
+// after the one it starts in holds 8 223 bytes of characters, two a character in a text with any character
+// beyond Latin-1 (a Chinese one among them), else one.
+QString unreadableCell(const WorkbookTextCells::Cell& cell)
 {
-    if (const auto cell = WorkbookTextCells::firstLongerThan(path, kMaxCellCharacters))
-        return QStringLiteral("第%1行第%2列（%3）的单元格有%4个字符，超过了能读取的%5个字符")
-            .arg(cell->row + 1)
-            .arg(cell->column + 1)
-            .arg(cellName(cell->row, cell->column))
-            .arg(cell->length)
-            .arg(kMaxCellCharacters);
-    return failure(status);
+    return QStringLiteral("第%1行第%2列（%3）的单元格有%4个字符，太长了，不能读取；"
+                          "请缩短到4000个字符以内（只有英文字母、数字和半角符号时可到8000个字符）")
+        .arg(cell.row + 1)
+        .arg(cell.column + 1)
+        .arg(cellName(cell.row, cell.column))
+        .arg(cell.length);
 }
 
 QString cellText(const FreeXL_CellValue& cell)
@@ -111,10 +108,16 @@ QString WorkbookReader::numberText(double value)
 bool WorkbookReader::readFirstSheet(const QString& path, Sheet& sheet, QString& error)
 {
     sheet = Sheet();
+    // Before FreeXL sees the file: it would refuse the workbook without a word of where, or read past
+    // the text's record and give another text.
+    if (const auto cell = WorkbookTextCells::firstUnreadable(path)) {
+        error = unreadableCell(*cell);
+        return false;
+    }
     OpenWorkbook workbook(path);
     // FreeXL can answer "done" and give no workbook: it is then as unreadable as with an error.
     if (workbook.status() != FREEXL_OK || !workbook.handle()) {
-        error = openFailure(path, workbook.status());
+        error = failure(workbook.status());
         return false;
     }
     const void* handle = workbook.handle();

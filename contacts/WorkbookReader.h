@@ -17,8 +17,9 @@ public:
     };
 
     // The first worksheet of the workbook, header row included. False, with `error` saying why, when the
-    // file is no workbook FreeXL can open (also a password-protected one; a text cell too long for it is
-    // named), holds no sheet, or a cell of the sheet cannot be read.
+    // file is no workbook FreeXL can open (also a password-protected one), holds a text cell too long for
+    // FreeXL (named, also where FreeXL would open the workbook and give another text), holds no sheet, or a
+    // cell of the sheet cannot be read.
     static bool readFirstSheet(const QString& path, Sheet& sheet, QString& error);
 
     // A number cell's text, exact: a whole number in full, any other number in the fewest decimals that

@@ -5,6 +5,7 @@
 #include <QList>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -20,6 +21,7 @@ const QByteArray kCompoundSignature = QByteArray::fromHex("d0cf11e0a1b11ae1");
 constexpr quint16 kBof = 0x0809;
 constexpr quint16 kEof = 0x000a;
 constexpr quint16 kBoundSheet = 0x0085;
+constexpr quint16 kFilePass = 0x002f;
 constexpr quint16 kSst = 0x00fc;
 constexpr quint16 kContinue = 0x003c;
 constexpr quint16 kLabelSst = 0x00fd;
@@ -114,6 +116,14 @@ QList<Record> substream(const QByteArray& stream, qint64 at)
     return records;
 }
 
+struct SharedString
+{
+    int length = 0;
+    // FreeXL 1.0.6 keeps a string that goes on past its record only until the end of the next one: past
+    // that it refuses the workbook (8-bit characters) or reads on beyond the record (16-bit ones).
+    bool readable = true;
+};
+
 // The shared strings table spread over a record and its continuations, read for the length of each
 // string. A string's characters may go on in the next piece, which then starts with their width again.
 class SharedStrings
@@ -121,9 +131,9 @@ class SharedStrings
 public:
     explicit SharedStrings(QList<QByteArray> pieces) : m_pieces(std::move(pieces)) {}
 
-    std::vector<int> lengths()
+    std::vector<SharedString> strings()
     {
-        std::vector<int> result;
+        std::vector<SharedString> result;
         skip(4); // total count
         const quint32 unique = value(4);
         for (quint32 i = 0; i < unique && m_good; ++i) {
@@ -131,10 +141,12 @@ public:
             const quint32 flags = value(1);
             const quint32 runs = (flags & 0x08) ? value(2) : 0;
             const quint32 extra = (flags & 0x04) ? value(4) : 0;
+            const qsizetype headerPiece = m_piece;
             skipCharacters(characters, flags & 0x01);
+            const bool readable = m_piece - headerPiece <= 1;
             skip(qint64(runs) * 4 + extra);
             if (m_good)
-                result.push_back(characters);
+                result.push_back({characters, readable});
         }
         return result;
     }
@@ -198,26 +210,32 @@ private:
     bool m_good = true;
 };
 
-} // namespace
+struct TextCell
+{
+    WorkbookTextCells::Cell cell;
+    bool readable = true;
+};
 
-namespace WorkbookTextCells {
-
-std::optional<Cell> firstLongerThan(const QString& path, int maxLength)
+// The text cells of the first worksheet, in the order of their records; nothing when the file is not a
+// workbook this can read.
+std::vector<TextCell> textCells(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxFileBytes)
-        return std::nullopt;
+        return {};
     const std::optional<QByteArray> stream = workbookStream(file.readAll());
     if (!stream)
-        return std::nullopt;
+        return {};
 
     const QList<Record> globals = substream(*stream, 0);
     if (globals.isEmpty() || globals.first().type != kBof)
-        return std::nullopt;
+        return {};
     std::optional<qint64> sheetAt;
     QList<QByteArray> sst;
     for (qsizetype i = 0; i < globals.size(); ++i) {
         const Record& record = globals.at(i);
+        if (record.type == kFilePass) // the records after it are encrypted
+            return {};
         if (record.type == kBoundSheet && !sheetAt && le(record.data, 5, 1) == 0)
             sheetAt = le(record.data, 0, 4);
         if (record.type == kSst) {
@@ -227,26 +245,52 @@ std::optional<Cell> firstLongerThan(const QString& path, int maxLength)
         }
     }
     if (!sheetAt)
-        return std::nullopt;
-    const std::vector<int> sharedLengths = sst.isEmpty() ? std::vector<int>() : SharedStrings(sst).lengths();
+        return {};
+    const std::vector<SharedString> shared =
+        sst.isEmpty() ? std::vector<SharedString>() : SharedStrings(sst).strings();
 
-    std::optional<Cell> found;
+    std::vector<TextCell> cells;
     for (const Record& record : substream(*stream, *sheetAt)) {
-        int length = -1;
+        std::optional<SharedString> text;
         if (record.type == kLabelSst && record.data.size() >= 10) {
             const quint32 index = le(record.data, 6, 4);
-            if (index < sharedLengths.size())
-                length = sharedLengths[index];
+            if (index < shared.size())
+                text = shared[index];
         } else if (record.type == kLabel && record.data.size() >= 8) {
-            length = int(le(record.data, 6, 2));
+            text = SharedString{int(le(record.data, 6, 2))};
         }
-        if (length <= maxLength)
-            continue;
-        const Cell cell{int(le(record.data, 0, 2)), int(le(record.data, 2, 2)), length};
-        if (!found || std::pair(cell.row, cell.column) < std::pair(found->row, found->column))
+        if (text)
+            cells.push_back(
+                {{int(le(record.data, 0, 2)), int(le(record.data, 2, 2)), text->length}, text->readable});
+    }
+    return cells;
+}
+
+std::optional<WorkbookTextCells::Cell> firstWhere(const QString& path,
+                                                  const std::function<bool(const TextCell&)>& matches)
+{
+    std::optional<WorkbookTextCells::Cell> found;
+    for (const TextCell& text : textCells(path)) {
+        const WorkbookTextCells::Cell& cell = text.cell;
+        if (matches(text) &&
+            (!found || std::pair(cell.row, cell.column) < std::pair(found->row, found->column)))
             found = cell;
     }
     return found;
+}
+
+} // namespace
+
+namespace WorkbookTextCells {
+
+std::optional<Cell> firstLongerThan(const QString& path, int maxLength)
+{
+    return firstWhere(path, [&](const TextCell& text) { return text.cell.length > maxLength; });
+}
+
+std::optional<Cell> firstUnreadable(const QString& path)
+{
+    return firstWhere(path, [](const TextCell& text) { return !text.readable; });
 }
 
 } // namespace WorkbookTextCells

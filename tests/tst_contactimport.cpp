@@ -90,6 +90,8 @@ private slots:
     void tooLongCellIsNamed();
     void longTextCellsAreFound_data();
     void longTextCellsAreFound();
+    void textsAroundWhatFreeXlReads_data();
+    void textsAroundWhatFreeXlReads();
     void importsTheFirstSheet();
     void importingTwiceAddsTwice();
     void unreadableFileStoresNothing_data();
@@ -195,6 +197,64 @@ void TestContactImport::longTextCellsAreFound()
     const auto cell = WorkbookTextCells::firstLongerThan(testDataFile(workbook), maxLength);
     QCOMPARE(cell ? QStringLiteral("%1,%2,%3").arg(cell->row).arg(cell->column).arg(cell->length) : QString(),
              found);
+}
+
+// Texts at D3 just within and just past what FreeXL reads (see make-long-text-xls.py): a readable one is
+// read as written, an unreadable one is named, whether FreeXL refuses the workbook or gives another text.
+void TestContactImport::textsAroundWhatFreeXlReads_data()
+{
+    QTest::addColumn<QString>("workbook");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("readable");
+    const QString chinese(1, u'中');
+    QTest::newRow("Latin-1, longest") << "workbook-text-ascii-16359.xls" << QString(16359, u'x') << true;
+    QTest::newRow("Latin-1, one more") << "workbook-text-ascii-16360.xls" << QString(16360, u'x') << false;
+    QTest::newRow("Chinese, longest") << "workbook-text-chinese-8179.xls" << chinese.repeated(8179) << true;
+    QTest::newRow("Chinese, one more: FreeXL gives another text")
+        << "workbook-text-chinese-8180.xls" << chinese.repeated(8180) << false;
+    QTest::newRow("Chinese, 10900") << "workbook-text-chinese-10900.xls" << chinese.repeated(10900) << false;
+    QTest::newRow("Chinese, 16384") << "workbook-text-chinese-16384.xls" << chinese.repeated(16384) << false;
+    QTest::newRow("one Chinese character makes all of them wide")
+        << "workbook-text-mixed-8180.xls" << chinese + QString(8179, u'x') << false;
+    QTest::newRow("starting near the end of a record, longest")
+        << "workbook-text-late-4119.xls" << chinese.repeated(4119) << true;
+    QTest::newRow("starting near the end of a record, one more")
+        << "workbook-text-late-4120.xls" << chinese.repeated(4120) << false;
+}
+
+void TestContactImport::textsAroundWhatFreeXlReads()
+{
+    QFETCH(QString, workbook);
+    QFETCH(QString, text);
+    QFETCH(bool, readable);
+    const QString path = testDataFile(workbook);
+
+    const auto unreadable = WorkbookTextCells::firstUnreadable(path);
+    QCOMPARE(
+        unreadable
+            ? QStringLiteral("%1,%2,%3").arg(unreadable->row).arg(unreadable->column).arg(unreadable->length)
+            : QString(),
+        readable ? QString() : QStringLiteral("2,3,%1").arg(text.size()));
+
+    WorkbookReader::Sheet sheet;
+    QString error;
+    QVERIFY2(WorkbookReader::readFirstSheet(path, sheet, error) == readable, qPrintable(error));
+    if (readable) {
+        QVERIFY(sheet.rows.value(2).value(3) == text);
+        return;
+    }
+    QCOMPARE(error, QStringLiteral("第3行第4列（D3）的单元格有%1个字符，太长了，不能读取；"
+                                   "请缩短到4000个字符以内（只有英文字母、数字和半角符号时可到8000个字符）")
+                        .arg(text.size()));
+    QVERIFY(sheet.rows.isEmpty());
+
+    TempProgramDir home;
+    DeskTablesDatabase db(home.file("pkdrm.sj"));
+    ContactImport import(db.handle());
+    const ContactImport::Result result = import.importWorkbook(path);
+    QVERIFY(!result.stored);
+    QVERIFY2(result.error.endsWith(error), qPrintable(result.error));
+    QCOMPARE(importedContacts(db), QStringList());
 }
 
 void TestContactImport::importsTheFirstSheet()

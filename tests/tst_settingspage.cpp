@@ -39,7 +39,7 @@ struct PageFixture
         box.answer(BoxDisk::FreeMegabytes, "1536");
         settings.writeDefaultContent();
         page = std::make_unique<SettingsPage>();
-        page->attach(settings, startup, box, home.file("voicedesk"));
+        page->attach(settings, box, home.file("voicedesk"));
     }
 
     QCheckBox* driveBox(int index) const { return page->driveBoxes().at(index - 1); }
@@ -60,7 +60,6 @@ struct PageFixture
     TempProgramDir home;
     FakePhoneBox box;
     SettingsFile settings;
-    StartupSettings startup;
     QStringList drives;
     std::unique_ptr<SettingsPage> page;
 };
@@ -95,13 +94,16 @@ private slots:
     void gigabytes();
     void optionBoxesWriteTheirKeys_data();
     void optionBoxesWriteTheirKeys();
-    void optionBoxesShowStartupValues();
+    void optionBoxesShowTheFilesValues();
+    void aBoxShownAgainShowsWhatWasSaved_data();
+    void aBoxShownAgainShowsWhatWasSaved();
     void everyWayOfChangingABoxWritesItsKey_data();
     void everyWayOfChangingABoxWritesItsKey();
     void fillingThePageWritesNothing();
     void startWithTheComputer();
     void startWithTheComputerThatCannotBeRegistered();
     void deskListsThisMachinesDrives();
+    void deskShowsTheSavedValueAndKeepsItsOwn();
 };
 
 void TestSettingsPage::driveBoxesAreMadeAfreshAtEachShowing()
@@ -165,7 +167,7 @@ void TestSettingsPage::savedDrive()
     QFETCH(QString, saved);
     QFETCH(int, ticked);
     PageFixture f(drives);
-    f.startup.recordingDriveIndex = saved;
+    f.settings.write("yppmqh", saved);
     f.page->pageShown();
     f.page->tickSavedDrive();
     for (int i = 1; i <= drives; ++i)
@@ -175,7 +177,7 @@ void TestSettingsPage::savedDrive()
 void TestSettingsPage::tickingADriveChoosesItAndUntickingForgetsTheIndex()
 {
     PageFixture f(3);
-    f.startup.recordingDriveIndex = "1";
+    f.settings.write("yppmqh", "1");
     f.page->pageShown();
     f.page->tickSavedDrive();
 
@@ -286,13 +288,13 @@ void TestSettingsPage::optionBoxesWriteTheirKeys()
     QTEST(f.settings.read(key), "whenUnticked");
 }
 
-void TestSettingsPage::optionBoxesShowStartupValues()
+void TestSettingsPage::optionBoxesShowTheFilesValues()
 {
     PageFixture f(0);
-    f.startup.autoStart = "是";
-    f.startup.incomingPopup = "否";
-    f.startup.offHookDialPanel = "是";
-    f.startup.storeAudio = "是"; // only the path stored: not into the database
+    f.settings.write("kjpmqh", "是");
+    f.settings.write("ldpmqh", "否");
+    f.settings.write("sjpmqh", "是");
+    f.settings.write("bcpmqh", "是"); // only the path stored: not into the database
     f.settings.write("pmqh", "否");
     f.page->pageShown();
     QCOMPARE(control<QCheckBox>(*f.page, "选择框1")->isChecked(), true);
@@ -301,20 +303,96 @@ void TestSettingsPage::optionBoxesShowStartupValues()
     QCOMPARE(control<QCheckBox>(*f.page, "选择框4")->isChecked(), false);
     QCOMPARE(control<QCheckBox>(*f.page, "选择框6")->isChecked(), false);
 
-    // A change reaches the start-up copies only at the next start; 选择框4 shows the file's value.
-    control<QCheckBox>(*f.page, "选择框2")->click();
-    control<QCheckBox>(*f.page, "选择框4")->click();
-    f.page->pageShown();
-    QCOMPARE(f.settings.read("ldpmqh"), QStringLiteral("是"));
-    QCOMPARE(control<QCheckBox>(*f.page, "选择框2")->isChecked(), false);
-    QCOMPARE(control<QCheckBox>(*f.page, "选择框4")->isChecked(), true);
-
     // With the default 否 (and with no value) the writer stores the audio, so the box shows ticked.
     for (const QString& stored : {QStringLiteral("否"), QString()}) {
-        f.startup.storeAudio = stored;
+        f.settings.write("bcpmqh", stored);
         f.page->pageShown();
         QVERIFY(control<QCheckBox>(*f.page, "选择框6")->isChecked());
     }
+}
+
+void TestSettingsPage::aBoxShownAgainShowsWhatWasSaved_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("saved");   // in the file when the page is first shown
+    QTest::addColumn<QString>("changed"); // in the file after the operator's change
+
+    QTest::newRow("计算机启动时自动运行, unticked") << "选择框1"
+                                                    << "kjpmqh"
+                                                    << "是"
+                                                    << "否";
+    QTest::newRow("计算机启动时自动运行, ticked") << "选择框1"
+                                                  << "kjpmqh"
+                                                  << "否"
+                                                  << "是";
+    QTest::newRow("启动来电弹屏, unticked") << "选择框2"
+                                            << "ldpmqh"
+                                            << "是"
+                                            << "否";
+    QTest::newRow("启动来电弹屏, ticked") << "选择框2"
+                                          << "ldpmqh"
+                                          << "否"
+                                          << "是";
+    QTest::newRow("摘机自动弹出主界面, unticked") << "选择框3"
+                                                  << "sjpmqh"
+                                                  << "是"
+                                                  << "否";
+    QTest::newRow("摘机自动弹出主界面, ticked") << "选择框3"
+                                                << "sjpmqh"
+                                                << "否"
+                                                << "是";
+    QTest::newRow("启动屏幕取号, unticked") << "选择框4"
+                                            << "pmqh"
+                                            << "是"
+                                            << "否";
+    QTest::newRow("启动屏幕取号, ticked") << "选择框4"
+                                          << "pmqh"
+                                          << "否"
+                                          << "是";
+    QTest::newRow("是否保存音频文件到数据库, unticked") << "选择框6"
+                                                        << "bcpmqh"
+                                                        << "否"
+                                                        << "是";
+    QTest::newRow("是否保存音频文件到数据库, ticked") << "选择框6"
+                                                      << "bcpmqh"
+                                                      << "是"
+                                                      << "否";
+    QTest::newRow("drive, unticked") << "选择框7_2"
+                                     << "yppmqh"
+                                     << "2"
+                                     << "否";
+    QTest::newRow("drive, ticked") << "选择框7_2"
+                                   << "yppmqh"
+                                   << "否"
+                                   << "2";
+}
+
+void TestSettingsPage::aBoxShownAgainShowsWhatWasSaved()
+{
+    QFETCH(QString, box);
+    QFETCH(QString, key);
+    QFETCH(QString, saved);
+    QFETCH(QString, changed);
+    TempXdgConfig xdg;
+    PageFixture f(2);
+    f.settings.write(key, saved);
+    const auto show = [&] {
+        f.page->pageShown();
+        f.page->tickSavedDrive();
+        return f.page->findChild<QCheckBox*>(box); // the drive boxes are made afresh
+    };
+
+    QCheckBox* shown = show();
+    QVERIFY(shown);
+    const bool ticked = shown->isChecked();
+    shown->click();
+    QCOMPARE(f.settings.read(key), changed);
+
+    // Another page, then this one again.
+    shown = show();
+    QCOMPARE(shown->isChecked(), !ticked);
+    QCOMPARE(f.settings.read(key), changed);
 }
 
 void TestSettingsPage::everyWayOfChangingABoxWritesItsKey_data()
@@ -352,9 +430,9 @@ void TestSettingsPage::everyWayOfChangingABoxWritesItsKey()
     QFETCH(QString, means);
     QFETCH(QString, box);
     QFETCH(QString, key);
+    QFETCH(QString, whenUnticked);
     PageFixture f(1);
-    f.settings.write(key, "unset");
-    f.startup.storeAudio = "是"; // unticked, like every other box here
+    f.settings.write(key, whenUnticked); // each change then writes another value
     f.page->pageShown();
     auto* check = f.page->findChild<QCheckBox*>(box);
     QVERIFY(check);
@@ -383,12 +461,12 @@ void TestSettingsPage::fillingThePageWritesNothing()
 {
     TempXdgConfig xdg;
     PageFixture f(2);
-    // Every box starts unticked and the page ticks each from what start-up read.
-    f.startup.autoStart = "是";
-    f.startup.incomingPopup = "是";
-    f.startup.offHookDialPanel = "是";
-    f.startup.storeAudio = "否";
-    f.startup.recordingDriveIndex = "2";
+    // Every box starts unticked and the page ticks each from what the file holds.
+    f.settings.write("kjpmqh", "是");
+    f.settings.write("ldpmqh", "是");
+    f.settings.write("sjpmqh", "是");
+    f.settings.write("bcpmqh", "否");
+    f.settings.write("yppmqh", "2");
     f.settings.write("pmqh", "是");
     const QByteArray before = readFileBytes(f.settings.path());
     PromptRecorder prompts;
@@ -468,6 +546,32 @@ void TestSettingsPage::deskListsThisMachinesDrives()
              "共有硬盘分区：  " + drives.join(','));
     QCOMPARE(desk.settingsPage().driveBoxes().size(), drives.size());
     QVERIFY(!control<QLabel>(desk.settingsPage(), "硬盘空间标签43")->text().contains(" 盘：0G "));
+}
+
+// The operator unticks 启动来电弹屏, goes to another page and comes back: the box shows what the file
+// holds, while the desk keeps to what it read at start-up until the next start.
+void TestSettingsPage::deskShowsTheSavedValueAndKeepsItsOwn()
+{
+    qputenv("VOICEDESK_BOX_SOCKET",
+            "voicedesk-box-tst-settingspage-" + QByteArray::number(QCoreApplication::applicationPid()));
+    TempXdgConfig xdg;
+    TempProgramDir home;
+    PromptRecorder prompts;
+    SettingsFile file(home.file("ovtq.ini"));
+    QVERIFY(file.writeDefaultContent() && file.write("ldpmqh", "是"));
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    desk.mainWindow().showPage(MainWindow::SettingsPage);
+    QCheckBox* box = control<QCheckBox>(desk.settingsPage(), "选择框2");
+    QVERIFY(box->isChecked());
+
+    box->click();
+    desk.mainWindow().showPage(MainWindow::FrontPage);
+    desk.mainWindow().showPage(MainWindow::SettingsPage);
+    QVERIFY(!box->isChecked());
+    QCOMPARE(desk.settingsFile().read("ldpmqh"), QStringLiteral("否"));
+    QCOMPARE(desk.startupSettings().incomingPopup, QStringLiteral("是"));
 }
 
 QTEST_MAIN(TestSettingsPage)
