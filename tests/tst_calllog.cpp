@@ -152,6 +152,7 @@ struct Step
     QString time;
     int seconds = 0;
     QString number;
+    bool refreshed = true; // false: the next step comes before the grid is refreshed
 };
 using Steps = QList<Step>;
 
@@ -163,6 +164,12 @@ Step store(const QString& link, const QString& time, int seconds,
 Step on(Step::Kind kind, const QString& link, const QString& number = {})
 {
     return {kind, link, {}, 0, number};
+}
+// The step and the next one change the table before one refresh.
+Step withNext(Step step)
+{
+    step.refreshed = false;
+    return step;
 }
 
 // A program directory whose calls are stored as the desk stores them, on the connection of the log.
@@ -519,6 +526,29 @@ private slots:
                      on(Step::Delete, "2405010004")};
         QTest::newRow("another connection stored a call")
             << Steps{on(Step::OtherConnection, "2405020001"), store("2405010004", "2024-05-01 11:00:00", 25)};
+        // The changed calls go in where they belong whatever order they were changed in.
+        QTest::newRow("notes on the oldest and the newest call, one refresh")
+            << Steps{withNext(on(Step::Notes, "2405010001", QStringLiteral("预约复诊"))),
+                     on(Step::Notes, "2405010003", QStringLiteral("投诉"))};
+        QTest::newRow("notes on the newest and the oldest call, one refresh")
+            << Steps{withNext(on(Step::Notes, "2405010003", QStringLiteral("投诉"))),
+                     on(Step::Notes, "2405010001", QStringLiteral("预约复诊"))};
+        QTest::newRow("recovery stores an older call right after a new one, one refresh")
+            << Steps{withNext(store("2405010004", "2024-05-01 11:00:00", 25)),
+                     {Step::Recover, {}, "2024-05-01 08:30:00", 3, {}}};
+        // A recovered call takes the time it ended: three seconds after 10:59:58, newer than the call
+        // just stored.
+        QTest::newRow("recovery stores a newer call right after a new one, one refresh")
+            << Steps{withNext(store("2405010004", "2024-05-01 11:00:00", 25)),
+                     {Step::Recover, {}, "2024-05-01 10:59:58", 3, {}}};
+        // 时间 ties order by id: the edited call stays under the newer call of its second.
+        QTest::newRow("notes on a call that shares its second with a newer one")
+            << Steps{store("2405010004", "2024-05-01 10:00:00", 5),
+                     on(Step::Notes, "2405010003", QStringLiteral("投诉"))};
+        QTest::newRow("duration of a call that shares its second with newer ones") << Steps{
+            store("2405010004", "2024-05-01 09:00:00", 5), store("2405010005", "2024-05-01 09:00:00", 6),
+            on(Step::Duration, "2405010004", QStringLiteral("60")),
+            on(Step::Duration, "2405010002", QStringLiteral("45"))};
     }
     void refreshedGridIsTheGridOfAWholeRead()
     {
@@ -533,6 +563,8 @@ private slots:
             desk.run(step);
             if (QTest::currentTestFailed())
                 return;
+            if (!step.refreshed)
+                continue;
             QVERIFY(desk.grid.refresh());
             Selection selection;
             CallLogGrid whole(desk.db.handle(), selection);

@@ -1,9 +1,11 @@
 #include "TestFiles.h"
+#include "database/CallStorageCheck.h"
 #include "database/CallTables.h"
 #include "database/Database.h"
 #include "database/DatabaseCreator.h"
 #include "platform/PasswordDigest.h"
 
+#include "DatabaseDamage.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -106,6 +108,8 @@ private slots:
     void existingFileIsNeverRecreated();
     void fileThatIsNoDatabase_data();
     void fileThatIsNoDatabase();
+    void damagedDatabaseIsNamedAtOpen_data();
+    void damagedDatabaseIsNamedAtOpen();
     void openOfMissingFileCreatesNothing();
     void programDirectoryNames_data();
     void programDirectoryNames();
@@ -401,6 +405,32 @@ void TestDatabase::fileThatIsNoDatabase()
     QVERIFY(prompts.texts().constFirst().contains(Database::path()));
     QCOMPARE(readFileBytes(Database::path()), bytes);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("pkdrm.sj")});
+}
+
+void TestDatabase::damagedDatabaseIsNamedAtOpen_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("file cut to half its length") << "cut";
+    QTest::newRow("page size in the header broken") << "page size";
+}
+
+// A file that starts as SQLite's do but that SQLite cannot read is named damaged, not merely unopened.
+void TestDatabase::damagedDatabaseIsNamedAtOpen()
+{
+    QFETCH(QString, damage);
+    LoggedInDatabase logged;
+    logged.database.close();
+    const QString path = Database::path();
+    QVERIFY(damageDatabase(path, damage));
+    const QByteArray damaged = readFileBytes(path);
+
+    QVERIFY(!logged.database.open());
+    QCOMPARE(logged.prompts.requests.size(), 1);
+    const QString text = logged.prompts.texts().constFirst();
+    QVERIFY2(text.startsWith(CallStorageCheck::kDamaged + QLatin1Char('\n') + path + QLatin1Char('\n')),
+             qPrintable(text));
+    QCOMPARE(logged.database.lastErrorText(), text);
+    QCOMPARE(readFileBytes(path), damaged);
 }
 
 void TestDatabase::openOfMissingFileCreatesNothing()

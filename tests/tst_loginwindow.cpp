@@ -255,6 +255,7 @@ void TestLoginWindow::damagedDatabaseIsNamed_data()
     QTest::addColumn<bool>("opens");
     QTest::newRow("random bytes over the account page") << "page" << true;
     QTest::newRow("file cut to half its length") << "cut" << false;
+    QTest::newRow("page size in the header broken") << "page size" << false;
 }
 
 void TestLoginWindow::damagedDatabaseIsNamed()
@@ -265,7 +266,7 @@ void TestLoginWindow::damagedDatabaseIsNamed()
     f.window.reset();
     f.database.close();
     const QString path = Database::path();
-    QVERIFY(damage == "page" ? spoilAccountTable(path) : cutToHalf(path));
+    QVERIFY(damageDatabase(path, damage));
     const QByteArray damaged = readFileBytes(path);
     f.prompts.clear();
 

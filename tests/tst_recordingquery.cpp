@@ -54,7 +54,10 @@ QDateTime at(const char* text)
 
 struct Fixture
 {
-    Fixture() : db(home.file(QStringLiteral("pkdrm.sj"))), query(db.handle(), state, selection) {}
+    explicit Fixture(const QString& encoding = {})
+        : db(home.file(QStringLiteral("pkdrm.sj")), encoding), query(db.handle(), state, selection)
+    {
+    }
 
     // Four calls around 1 May 2024 and one a year before, each with a recording path except L4.
     void addCalls()
@@ -553,6 +556,7 @@ void TestRecordingQuery::numberFilterItemsAreInTheDatabasesOrder_data()
     // Pairs of 本地电话 and 对方号码, one call each.
     QTest::addColumn<QVariantList>("numbers");
     QTest::addColumn<bool>("fromCallLog"); // the numbers of the call log's whole read, not a read of its own
+    QTest::addColumn<QString>("encoding"); // of the database's texts, UTF-8 when empty
     const QVariantList texts{"888",
                              "13800000001",
                              "+86 10 1234",
@@ -571,10 +575,23 @@ void TestRecordingQuery::numberFilterItemsAreInTheDatabasesOrder_data()
                              QString::fromUtf8("Ω")};
     // SQLite orders a value kept as bytes after every text.
     const QVariantList bytes{"888", QByteArray("0"), "", "13800000001"};
-    QTest::newRow("texts of every kind") << texts << false;
-    QTest::newRow("texts of every kind, from the call log") << texts << true;
-    QTest::newRow("a number kept as bytes") << bytes << false;
-    QTest::newRow("a number kept as bytes, from the call log") << bytes << true;
+    // The same in their first twelve characters, which is all the sort's key holds.
+    const QVariantList alike{"+8613800138001", "+8613800138000", "+8613800138000",
+                             "+8613800138001", "+861380013800",  "+86138001380001"};
+    QTest::newRow("texts of every kind") << texts << false << QString();
+    QTest::newRow("texts of every kind, from the call log") << texts << true << QString();
+    QTest::newRow("a number kept as bytes") << bytes << false << QString();
+    QTest::newRow("a number kept as bytes, from the call log") << bytes << true << QString();
+    QTest::newRow("numbers alike in their first twelve characters") << alike << false << QString();
+    QTest::newRow("numbers alike in their first twelve characters, from the call log")
+        << alike << true << QString();
+    // SQLite compares UTF-16 texts byte by byte: low byte first in UTF-16le, and in UTF-16be a
+    // surrogate before U+E000.
+    QTest::newRow("texts of every kind, UTF-16le") << texts << false << QStringLiteral("UTF-16le");
+    QTest::newRow("texts of every kind, UTF-16le, from the call log")
+        << texts << true << QStringLiteral("UTF-16le");
+    QTest::newRow("texts of every kind, UTF-16be, from the call log")
+        << texts << true << QStringLiteral("UTF-16be");
 }
 
 // The numbers read in one pass, or taken from the call log's read, list what the two ordered distinct
@@ -583,7 +600,10 @@ void TestRecordingQuery::numberFilterItemsAreInTheDatabasesOrder()
 {
     QFETCH(QVariantList, numbers);
     QFETCH(bool, fromCallLog);
-    Fixture f;
+    QFETCH(QString, encoding);
+    Fixture f(encoding);
+    QCOMPARE(f.db.rows(QStringLiteral("select encoding from pragma_encoding")).value(0).value(0).toString(),
+             encoding.isEmpty() ? QStringLiteral("UTF-8") : encoding);
     bool allTexts = true;
     for (int i = 0; i + 1 < numbers.size(); i += 2) {
         QVERIFY(f.db.exec(

@@ -486,6 +486,7 @@ void TestStartup::damagedDatabaseIsToldAtLoginAndLeftAsItIs_data()
     QTest::addColumn<QString>("damage");
     QTest::newRow("random bytes over the account page") << "page";
     QTest::newRow("file cut to half its length") << "cut";
+    QTest::newRow("page size in the header broken") << "page size";
 }
 
 void TestStartup::damagedDatabaseIsToldAtLoginAndLeftAsItIs()
@@ -499,7 +500,7 @@ void TestStartup::damagedDatabaseIsToldAtLoginAndLeftAsItIs()
         first.startApplication();
     }
     const QString path = home.file("pkdrm.sj");
-    QVERIFY(damage == "page" ? spoilAccountTable(path) : cutToHalf(path));
+    QVERIFY(damageDatabase(path, damage));
     const QByteArray damaged = readFileBytes(path);
     prompts.clear();
     {

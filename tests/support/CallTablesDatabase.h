@@ -11,18 +11,22 @@
 #include <QVariant>
 
 // A fresh SQLite database file holding the two call tables, on its own connection, removed with the
-// object. Pass a path inside a TempProgramDir.
+// object. Pass a path inside a TempProgramDir; a new file keeps its texts in `encoding` when one is given
+// ("UTF-16le", "UTF-16be"; SQLite's UTF-8 otherwise).
 class CallTablesDatabase
 {
 public:
-    explicit CallTablesDatabase(const QString& path)
+    explicit CallTablesDatabase(const QString& path, const QString& encoding = {})
         : m_name(QStringLiteral("calls-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
         db.setDatabaseName(path);
-        if (db.open())
+        if (db.open()) {
+            if (!encoding.isEmpty())
+                QSqlQuery(db).exec(QStringLiteral("pragma encoding = '%1'").arg(encoding));
             for (const QString& statement : Schema::callTables())
                 QSqlQuery(db).exec(statement);
+        }
     }
     ~CallTablesDatabase()
     {

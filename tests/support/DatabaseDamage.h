@@ -71,3 +71,21 @@ inline bool cutToHalf(const QString& path)
     QFile file(path);
     return file.resize(file.size() / 2);
 }
+
+// The header's page size (two bytes at 16) made 768, which is no power of two: the first 16 bytes
+// still say SQLite, but SQLite takes the file for no database at all.
+inline bool breakPageSize(const QString& path)
+{
+    return overwriteAt(path, 16, QByteArray("\x03\x00", 2));
+}
+
+// The damage a test row names: "page" (spoilAccountTable), "cut" (cutToHalf) or "page size"
+// (breakPageSize).
+inline bool damageDatabase(const QString& path, const QString& damage)
+{
+    if (damage == QStringLiteral("page"))
+        return spoilAccountTable(path);
+    if (damage == QStringLiteral("cut"))
+        return cutToHalf(path);
+    return damage == QStringLiteral("page size") && breakPageSize(path);
+}
