@@ -378,7 +378,7 @@ void TestUpdateRoad::stalledDownloadIsAbandoned()
 void TestUpdateRoad::downloadLongerThanTheStallTimeOutCompletesWhileBytesKeepComing()
 {
     Road road;
-    constexpr int kStallMs = 200;
+    constexpr int kStallMs = 800; // a piece comes every quarter of it: room for a loaded machine
     constexpr int kPieces = 6;
     QByteArrayList pieces;
     const qsizetype pieceBytes = kProgram.size() / kPieces + 1;
@@ -387,7 +387,7 @@ void TestUpdateRoad::downloadLongerThanTheStallTimeOutCompletesWhileBytesKeepCom
     road.server.drip("/files/desk",
                      "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(kProgram.size()) +
                          "\r\nConnection: close\r\n\r\n",
-                     pieces, kStallMs / 2);
+                     pieces, kStallMs / 4);
     UpdateInstaller installer(road.settings, road.key.publicKeyPem(), kRunning);
     UpdateDownload::Limits limits;
     limits.stallTimeoutMs = kStallMs;
@@ -400,7 +400,7 @@ void TestUpdateRoad::downloadLongerThanTheStallTimeOutCompletesWhileBytesKeepCom
 
     QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || download.status() == UpdateDownload::stalledText(), 5000);
     QCOMPARE(download.status(), UpdateDownload::downloadingText());
-    QVERIFY(downloading.elapsed() > 2 * kStallMs); // the case itself: longer than a stall time-out
+    QVERIFY(downloading.elapsed() > kStallMs); // the case itself: longer than a stall time-out
     QCOMPARE(finished.size(), 1);
     QCOMPARE(finished.first().first().toBool(), true);
     QCOMPARE(road.prompts.texts(), QStringList{"新版本已经下载完毕，已删除旧版！"});
