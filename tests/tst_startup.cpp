@@ -2,6 +2,7 @@
 #include "DatabaseDamage.h"
 #include "DeskLogin.h"
 #include "ExitRecorder.h"
+#include "FileModesBindRoot.h"
 #include "PromptRecorder.h"
 #include "StoredCalls.h"
 #include "TempProgramDir.h"
@@ -37,6 +38,25 @@ const char* const kDefaultContent =
     "[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\nwzpz=44\r\nbfpz1=3\r\nwzpz1=3\r\n"
     "ldpmqh=是\r\nsjpmqh=是\r\nyppmqh=3\r\nbcpmqh=否\r\npfpmqh=E:\\\r\n";
 
+// Runs voicedesk-box commands on the desk's box, each followed by the events it raised; "+N" lets N
+// milliseconds pass on the box's clock.
+bool play(Desk& desk, qint64& nowMs, const QStringList& commands)
+{
+    SimulatedPhoneBox& box = desk.phoneBox();
+    for (const QString& command : commands) {
+        if (command.startsWith(u'+')) {
+            nowMs += command.mid(1).toLongLong();
+            box.tick();
+            continue;
+        }
+        if (SimulatedPhoneBox::isRefusal(box.runCommand(command.split(u' '))))
+            return false;
+        for (int pass = 0; pass < 1000 && box.hasPendingEvents(); ++pass)
+            QCoreApplication::processEvents();
+    }
+    return true;
+}
+
 } // namespace
 
 class TestStartup : public QObject
@@ -68,6 +88,7 @@ private slots:
     void damagedDatabaseIsToldAtLoginAndLeftAsItIs_data();
     void damagedDatabaseIsToldAtLoginAndLeftAsItIs();
     void recordingCutOffByACrashIsStored();
+    void deskStartedReadOnlyStoresOnceTheFileIsWritable();
 };
 
 void TestStartup::initTestCase()
@@ -546,6 +567,55 @@ void TestStartup::recordingCutOffByACrashIsStored()
     QCOMPARE(row.value(3).toString(), today + " 08:30:04"); // when it ended, four seconds in
     // The call log shows it: header, the call, totals.
     QCOMPARE(desk.callLog().grid().rows(), 3);
+}
+
+void TestStartup::deskStartedReadOnlyStoresOnceTheFileIsWritable()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    {
+        Desk first;
+        logInAtOnce(first);
+        first.startApplication();
+    }
+    const QString path = home.file("pkdrm.sj");
+    const FileModesBindRoot modesBind;
+    const QFile::Permissions writable = QFile::permissions(path);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup));
+    prompts.clear();
+
+    Desk desk;
+    logInAtOnce(desk);
+    qint64 nowMs = 0;
+    desk.phoneBox().setClock([&nowMs] { return nowMs; });
+    desk.phoneBox().setAudioOutputEnabled(false);
+    desk.startApplication();
+    QVERIFY2(prompts.texts().size() == 1 && prompts.texts().first().startsWith(CallStorageCheck::kReadOnly),
+             qPrintable(prompts.texts().join('\n')));
+    const auto storedNumbers = [&desk] {
+        QStringList numbers;
+        QSqlQuery rows(desk.database().connection());
+        rows.exec("select c.对方号码, c.时长 from 电话通道表 c join 电话录音表 r on r.关联编号 = c.关联编号 "
+                  "order by c.关联编号");
+        while (rows.next())
+            numbers.append(rows.value(0).toString() + '|' + rows.value(1).toString());
+        return numbers;
+    };
+
+    // The call waits in wave/, as with any database that will not take its rows.
+    prompts.clear();
+    QVERIFY(play(desk, nowMs, {"ring 13800000001", "answer", "+1000", "hangup"}));
+    QVERIFY(storedNumbers().isEmpty());
+    QCOMPARE(prompts.told.size(), 1);
+    QVERIFY2(prompts.told.first().startsWith("电话通道表失败！。"), qPrintable(prompts.told.first()));
+
+    // Writable again: the next call is stored, and the one that waited with it.
+    QVERIFY(QFile::setPermissions(path, writable));
+    prompts.clear();
+    QVERIFY(play(desk, nowMs, {"+1000", "ring 13800000002", "answer", "+2000", "hangup"}));
+    QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('\n')));
+    QCOMPARE(storedNumbers(), (QStringList{"13800000001|1", "13800000002|2"}));
+    QVERIFY(desk.mainWindow().log().text().contains(OrphanRecordingRecovery::kLogLabel));
 }
 
 QTEST_MAIN(TestStartup)
