@@ -104,6 +104,9 @@ void Desk::startApplication()
     // 4. Line status.
     m_callState.lineStatus = QStringLiteral("空闲");
 
+    // The playback files of desks that were killed; a running desk's own stays.
+    m_playback->removeScratchLeftBehind();
+
     // 5. Version check: an offered update ends the process here.
     if (!checkForUpdate())
         return;

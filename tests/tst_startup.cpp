@@ -19,6 +19,7 @@
 #include "frontpage/FrontPage.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "query/PlaybackScratch.h"
 #include "support/DeskLogin.h"
 
 #include <QAbstractButton>
@@ -89,6 +90,7 @@ private slots:
     void damagedDatabaseIsToldAtLoginAndLeftAsItIs();
     void recordingCutOffByACrashIsStored();
     void deskStartedReadOnlyStoresOnceTheFileIsWritable();
+    void playbackFileOfAKilledDeskIsRemovedAtStart();
 };
 
 void TestStartup::initTestCase()
@@ -616,6 +618,25 @@ void TestStartup::deskStartedReadOnlyStoresOnceTheFileIsWritable()
     QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('\n')));
     QCOMPARE(storedNumbers(), (QStringList{"13800000001|1", "13800000002|2"}));
     QVERIFY(desk.mainWindow().log().text().contains(OrphanRecordingRecovery::kLogLabel));
+}
+
+void TestStartup::playbackFileOfAKilledDeskIsRemovedAtStart()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QVERIFY(QDir().mkpath(cache));
+    // One left by a desk that was killed, and one that another desk of the user plays from now.
+    const QString left = cache + "/playback-k1LLed.wav";
+    QVERIFY(writeFileBytes(left, silentWav(1)));
+    const std::unique_ptr<PlaybackScratch> playing = PlaybackScratch::create(cache, silentWav(2));
+    QVERIFY(playing);
+
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QVERIFY(!QFile::exists(left));
+    QCOMPARE(readFileBytes(playing->path()), silentWav(2));
 }
 
 QTEST_MAIN(TestStartup)
