@@ -4,6 +4,7 @@
 #include "ExitRecorder.h"
 #include "FileModesBindRoot.h"
 #include "PromptRecorder.h"
+#include "RunningDesk.h"
 #include "StoredCalls.h"
 #include "TempProgramDir.h"
 #include "TestFiles.h"
@@ -11,6 +12,7 @@
 #include "app/Desk.h"
 #include "app/LoginLogic.h"
 #include "app/LoginWindow.h"
+#include "box/BoxControlProtocol.h"
 #include "box/PcmWaveFile.h"
 #include "box/SimulatedPhoneBox.h"
 #include "calls/OrphanRecordingRecovery.h"
@@ -26,12 +28,15 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -85,6 +90,8 @@ private slots:
     void reopenedLoginHidesTheMainWindowUntilALogin();
     void exitRoads_data();
     void exitRoads();
+    void quitRoadsStoreTheCallInProgress_data();
+    void quitRoadsStoreTheCallInProgress();
     void damagedCallTableIsToldAfterLogin();
     void damagedDatabaseIsToldAtLoginAndLeftAsItIs_data();
     void damagedDatabaseIsToldAtLoginAndLeftAsItIs();
@@ -474,6 +481,62 @@ void TestStartup::exitRoads()
         QCOMPARE(tables.value(0).toInt() == 0, scratchTableDropped);
     }
     QSqlDatabase::removeDatabase("exit-road-check");
+}
+
+void TestStartup::quitRoadsStoreTheCallInProgress_data()
+{
+    QTest::addColumn<int>("signalNumber"); // 0: the tray menu's 退出 itself
+
+    QTest::newRow("tray menu 退出") << 0;
+    QTest::newRow("SIGTERM, a logout or a shutdown") << SIGTERM;
+    QTest::newRow("SIGINT, Ctrl+C in a terminal") << SIGINT;
+    QTest::newRow("SIGHUP, its terminal gone") << SIGHUP;
+}
+
+void TestStartup::quitRoadsStoreTheCallInProgress()
+{
+    QFETCH(int, signalNumber);
+
+    RunningDesk running;
+    Desk& desk = running.desk;
+    desk.quitOnTerminationSignals();
+    const auto boxSocketAnswers = [] {
+        QLocalSocket probe;
+        probe.connectToServer(BoxControlProtocol::socketName());
+        return probe.waitForConnected(1000);
+    };
+    QSqlQuery stored(desk.database().connection());
+    stored.prepare(
+        "insert into 电话录音表(设备序列号,通道号,关联编号,录音文件) values('SIM0001',1,'2405010001',?)");
+    stored.addBindValue(silentWav(1));
+    QVERIFY(stored.exec());
+    desk.recordingPlayback().load("2405010001", "2024-05-01 10:00:00");
+    const QString playbackFile = desk.recordingPlayback().scratchPath();
+    QVERIFY(QFile::exists(playbackFile));
+    QVERIFY(running.play({"ring", "13800138000"}));
+    QVERIFY(running.play({"answer"}));
+    QCOMPARE(desk.phoneBox().unfinishedRecordingCount(), 1);
+    QVERIFY(boxSocketAnswers());
+
+    if (signalNumber == 0) {
+        desk.mainWindow().findChild<QAction*>("退出")->trigger();
+    } else {
+        // Sent to the process, as a logout or a shutdown sends it: any of its threads may take it.
+        QCOMPARE(::kill(::getpid(), signalNumber), 0);
+        QTRY_VERIFY(!running.exits.codes.isEmpty());
+    }
+    QCOMPARE(running.exits.codes, QList<int>{0});
+    // The call is stored with its recording, as its end would have stored it.
+    QVERIFY(stored.exec(
+        "select c.对方号码, c.呼叫 from 电话通道表 c join 电话录音表 r on r.关联编号 = c.关联编号"));
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toString(), QStringLiteral("13800138000"));
+    QCOMPARE(stored.value(1).toString(), QStringLiteral("呼入"));
+    QVERIFY(!stored.next());
+    stored.finish();
+    QCOMPARE(desk.phoneBox().unfinishedRecordingCount(), 0);
+    QVERIFY(!boxSocketAnswers());
+    QVERIFY(!QFile::exists(playbackFile));
 }
 
 void TestStartup::damagedCallTableIsToldAfterLogin()
