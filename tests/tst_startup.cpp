@@ -681,6 +681,9 @@ void TestStartup::deskStartedReadOnlyStoresOnceTheFileIsWritable()
     QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('\n')));
     QCOMPARE(storedNumbers(), (QStringList{"13800000001|1", "13800000002|2"}));
     QVERIFY(desk.mainWindow().log().text().contains(OrphanRecordingRecovery::kLogLabel));
+    // The call log, which followed the connection before it was opened again, shows both: header, the
+    // two calls, totals.
+    QCOMPARE(desk.callLog().grid().rows(), 4);
 }
 
 void TestStartup::playbackFileOfAKilledDeskIsRemovedAtStart()
