@@ -136,13 +136,13 @@ bool Database::reopenWritable(QSqlDatabase db, const QSqlError& refused)
     sqlite3* handle = SqliteStatement(db.driver()).connection();
     if (!handle || sqlite3_db_readonly(handle, "main") != 1)
         return false;
+    // Asked of the file's mode, not by opening it: closing another descriptor of the file would let go
+    // of SQLite's locks on it.
     const char* name = sqlite3_db_filename(handle, "main");
-    // Asked as SQLite asks, by opening the file for writing, so that the answer holds for root too.
-    QFile file(QString::fromUtf8(name ? name : ""));
-    if (file.fileName().isEmpty() || !file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+    if (!name || !*name || !QFileInfo(QString::fromUtf8(name)).isWritable())
         return false;
-    file.close();
     db.close();
+    // Whether the file takes writes now is SQLite's to find as it opens it again.
     const bool opened = db.open();
     handle = SqliteStatement(db.driver()).connection();
     return opened && handle && sqlite3_db_readonly(handle, "main") == 0;
