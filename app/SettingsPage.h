@@ -44,7 +44,7 @@ public:
     void pageShown();
     // 更新标签2, 更新标签4 and 更新标签5.
     void showVersions(const QString& installed, const QString& latest, const QString& date);
-    // Ticks the drive box the file names (yppmqh), when it is in the list.
+    // Ticks the drive box the file names, when it is in the list.
     void tickSavedDrive();
 
     // Each option box's change by the operator.

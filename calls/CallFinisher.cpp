@@ -151,7 +151,7 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
     // What is left of a recording that failed stays referred to by its row, so that it is not taken
     // for a call that was never stored.
     call.recording.clear();
-    if (m_settings.storeAudio == QStringLiteral("是")) {
+    if (!m_settings.storesAudio()) {
         if (fileKept)
             call.recording = file.toUtf8();
     } else if (fileKept) {

@@ -19,7 +19,6 @@ const QString kOnHookLine = QStringLiteral("\r\n----电话机挂机");
 const QString kDialToneLine = QStringLiteral("\r\n----检测到拨号音");
 const QString kIdleLine = QStringLiteral("\r\n----空闲状态");
 const QString kDialToneBalloon = QStringLiteral("接收到拨号音，请提起话筒接听！");
-const QString kYes = QStringLiteral("是");
 const QString kOne = QStringLiteral("1");
 
 } // namespace
@@ -93,7 +92,7 @@ void DeviceEventDispatcher::offHook()
 
     if (m_windows.isDialPanelOpen()) {
         m_state.dialPanelUserOpened = kOne;
-    } else if (m_settings.offHookDialPanel == kYes && TextNumber::toInt(m_state.ringValueText) < 1) {
+    } else if (m_settings.offHookDialPanel && TextNumber::toInt(m_state.ringValueText) < 1) {
         // Lifted without a ring: the operator is about to dial.
         m_state.mainWindowMinimised = true;
         emit liftedToDial();
@@ -157,7 +156,7 @@ void DeviceEventDispatcher::callerId(const QString& number)
     m_state.tileNumberText = m_state.callerNumber;
     m_state.remoteNumber = m_state.tileNumberText;
     m_state.callDirection = CallState::Inbound;
-    if (m_settings.incomingPopup == kYes) {
+    if (m_settings.incomingPopup) {
         emit callerAnnounced();
         if (m_windows.isPopupOpen()) {
             m_state.popupActiveFlag = kOne;

@@ -38,8 +38,6 @@ public:
     static QString recordPercent(int position);   // 录音音量：3%
 
 private:
-    int readNumber(const QString& key) const;
-
     SettingsFile& m_settings;
     SoundMixer& m_mixer;
     PhoneBox& m_box;

@@ -26,7 +26,6 @@ const QString NoFile = QStringLiteral("没有播放文件！ID号：");
 const QString NotFound = QStringLiteral("没有找到播放的文件！");
 const QString Saved = QStringLiteral("保存成功！");
 const QString NotSaved = QStringLiteral("保存失败！");
-const QString No = QStringLiteral("否");
 const QString WavSuffix = QStringLiteral(".wav");
 } // namespace Text
 
@@ -105,7 +104,7 @@ QString RecordingPlayback::load(const QString& linkNumber, const QString& timeTe
 
 bool RecordingPlayback::start(const QString& volumeText)
 {
-    if (m_settings.storeAudio == Text::No) {
+    if (m_settings.playsAudioOnly()) {
         if (!holdsAudio()) {
             Prompt::show(Text::NoData + m_selection.linkNumber);
             return false;

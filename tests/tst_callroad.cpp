@@ -10,6 +10,7 @@
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
+#include "core/SettingsReader.h"
 #include "core/StartupSettings.h"
 
 #include <QCoreApplication>
@@ -101,7 +102,7 @@ struct Road
         facts.deviceSerial = box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text();
         facts.usbModuleText = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text() + QStringLiteral("号");
         facts.usbModuleId = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).toInt();
-        settings.storeAudio = storeAudio;
+        settings.recordingInDatabase = SettingsReader::recordingInDatabase(storeAudio);
         settings.recordingBaseDir = home.path() + QLatin1Char('/');
         start();
     }
@@ -224,7 +225,7 @@ void TestCallRoad::answeredCallIsRecordedAndStored()
     facts.usbModuleText = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text() + QStringLiteral("号");
     facts.usbModuleId = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).toInt();
     StartupSettings settings;
-    settings.storeAudio = QStringLiteral("否");
+    settings.recordingInDatabase = StartupSettings::RecordingInDatabase::Audio;
     settings.recordingBaseDir = home.path() + QLatin1Char('/');
     OperationsLog log;
     NoLineWindows windows;
@@ -436,7 +437,7 @@ void TestCallRoad::callStoredLateKeepsTheNumberItWasShown()
 
     Road road;
     PromptRecorder prompts;
-    road.settings.incomingPopup = QStringLiteral("是");
+    road.settings.incomingPopup = true;
     QVERIFY(road.setReadOnly(true));
     QVERIFY(road.play({"ring 111", "answer", "+1000", "hangup"}));
     if (startedReadOnly) {

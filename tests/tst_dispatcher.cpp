@@ -10,6 +10,7 @@
 #include "calls/LineWindowsQuery.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
+#include "core/SettingsReader.h"
 #include "core/StartupSettings.h"
 
 #include <QFile>
@@ -362,8 +363,8 @@ void TestDispatcher::roads()
     QFETCH(QStringList, windowActions);
 
     Desk desk;
-    desk.settings.incomingPopup = incomingPopup;
-    desk.settings.offHookDialPanel = offHookPanel;
+    desk.settings.incomingPopup = SettingsReader::isYes(incomingPopup);
+    desk.settings.offHookDialPanel = SettingsReader::isYes(offHookPanel);
     desk.windows.panelLoaded = panelOpen;
     desk.windows.panelNumber = QStringLiteral("13912345678");
     const QString base = desk.settings.recordingBaseDir;
@@ -432,7 +433,7 @@ void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber()
     QFETCH(QString, popupCall);
 
     Desk desk;
-    desk.settings.incomingPopup = QStringLiteral("是");
+    desk.settings.incomingPopup = true;
     const QString done = desk.home.file(QStringLiteral("done.wav"));
     QVERIFY(writeWaveHeader(done));
     desk.box.answer(BoxValue::Ring, BoxReply("1"));
@@ -664,7 +665,7 @@ void TestDispatcher::mainWindowComesBackAfterALiftWithoutRing()
     // Whether or not the panel could be opened, the main window the lift put aside comes back once.
     for (const bool loadable : {false, true}) {
         Desk desk;
-        desk.settings.offHookDialPanel = QStringLiteral("是");
+        desk.settings.offHookDialPanel = true;
         desk.windows.panelLoadable = loadable;
         desk.send({OffHook});
         desk.windows.actions.clear();

@@ -8,6 +8,7 @@
 #include "box/PcmWaveFile.h"
 #include "box/SimulatedPhoneBox.h"
 #include "core/Selection.h"
+#include "core/SettingsReader.h"
 #include "core/StartupSettings.h"
 #include "query/RecordingPlayback.h"
 
@@ -53,7 +54,7 @@ struct Fixture
         : db(home.file(QStringLiteral("pkdrm.sj"))),
           playback(db.handle(), box, settings, selection, home.file(QStringLiteral("cache")))
     {
-        settings.storeAudio = storeAudio;
+        settings.recordingInDatabase = SettingsReader::recordingInDatabase(storeAudio);
         wav = silentWav(3);
         storedFile = home.file(QStringLiteral("SIM0001 1号 2024-05-01  10-00-00 去电 888.wav"));
         writeFileBytes(storedFile, silentWav(2));
@@ -194,7 +195,7 @@ void TestRecordingPlayback::boxOperationsCarryTheHandle()
 
     // The speaker already on is not switched again; a stored path is played where it points.
     box.calls.clear();
-    f.settings.storeAudio = QStringLiteral("是");
+    f.settings.recordingInDatabase = StartupSettings::RecordingInDatabase::Path;
     f.playback.load(PathCall, Time);
     QVERIFY(f.playback.start(QStringLiteral("1000")));
     QCOMPARE(box.callsOf(2), QStringList{});
@@ -214,6 +215,11 @@ void TestRecordingPlayback::nothingToPlay_data()
                                        << "没有播放数据！ID号：" + NoRowCall;
     QTest::newRow("paths kept, no row") << "是" << NoRowCall << "1"
                                         << "没有播放文件！ID号：" + NoRowCall;
+    // Only exactly 否 asks for data: any other value plays whatever the row holds, as 是 does.
+    QTest::newRow("setting empty, no row") << "" << NoRowCall << "1"
+                                           << "没有播放文件！ID号：" + NoRowCall;
+    QTest::newRow("setting 否 with a blank, row holds a path") << "否 " << PathCall << "-1"
+                                                               << "没有找到播放的文件！";
     QTest::newRow("box refuses") << "是" << PathCall << "-1"
                                  << "没有找到播放的文件！";
     QTest::newRow("box answers nothing") << "是" << WavCall << ""

@@ -64,7 +64,7 @@ struct Page
             query, playback, [this] { return tabs()->currentIndex(); },
             [this](int index) { tabs()->setCurrentIndex(index); });
         box.answer(BoxPlayback::Start, "1");
-        settings.storeAudio = QStringLiteral("否");
+        settings.recordingInDatabase = StartupSettings::RecordingInDatabase::Audio;
         storeCall(db, {"2405010001", "2024-05-01 09:00:00", "", "13800000001", "呼入", "12", ""});
         storeCall(db, {"2405010002", "2024-05-01 10:00:00", "888", "", "呼出", "5", ""});
         storeRecording(db, QStringLiteral("2405010001"), silentWav(2));

@@ -303,8 +303,9 @@ void TestSettingsPage::optionBoxesShowTheFilesValues()
     QCOMPARE(control<QCheckBox>(*f.page, "选择框4")->isChecked(), false);
     QCOMPARE(control<QCheckBox>(*f.page, "选择框6")->isChecked(), false);
 
-    // With the default 否 (and with no value) the writer stores the audio, so the box shows ticked.
-    for (const QString& stored : {QStringLiteral("否"), QString()}) {
+    // With the default 否 (and with no value, or any but exactly 是) the writer stores the audio, so the
+    // box shows ticked.
+    for (const QString& stored : {QStringLiteral("否"), QString(), QStringLiteral("是 ")}) {
         f.settings.write("bcpmqh", stored);
         f.page->pageShown();
         QVERIFY(control<QCheckBox>(*f.page, "选择框6")->isChecked());
@@ -571,7 +572,7 @@ void TestSettingsPage::deskShowsTheSavedValueAndKeepsItsOwn()
     desk.mainWindow().showPage(MainWindow::SettingsPage);
     QVERIFY(!box->isChecked());
     QCOMPARE(desk.settingsFile().read("ldpmqh"), QStringLiteral("否"));
-    QCOMPARE(desk.startupSettings().incomingPopup, QStringLiteral("是"));
+    QVERIFY(desk.startupSettings().incomingPopup);
 }
 
 QTEST_MAIN(TestSettingsPage)

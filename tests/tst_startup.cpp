@@ -239,12 +239,10 @@ void TestStartup::settingsCopiesAreReadOnce()
     logInAtOnce(*desk);
     desk->startApplication();
     const StartupSettings& s = desk->startupSettings();
-    QCOMPARE(s.screenPickup, QStringLiteral("是 "));
-    QVERIFY(!SettingsFile::isYes(s.screenPickup)); // a trailing blank counts as off
-    QCOMPARE(s.incomingPopup, QStringLiteral("否"));
-    QCOMPARE(s.offHookDialPanel, QString()); // missing key reads empty
-    QCOMPARE(s.storeAudio, QStringLiteral("是"));
-    QCOMPARE(s.recordingDriveIndex, QStringLiteral("否"));
+    QVERIFY(!s.screenPickup); // a trailing blank counts as off
+    QVERIFY(!s.incomingPopup);
+    QVERIFY(!s.offHookDialPanel); // missing key reads empty
+    QCOMPARE(s.recordingInDatabase, StartupSettings::RecordingInDatabase::Path);
     QCOMPARE(s.recordingBaseDir, home.path() + "/");
 
     // A change of the file reaches the copies only at the next start: neither a page change nor a
@@ -255,15 +253,15 @@ void TestStartup::settingsCopiesAreReadOnce()
     desk->mainWindow().showPage(MainWindow::FrontPage);
     desk->mainWindow().findChild<QAction*>("修改用户名和密码")->trigger();
     QVERIFY(desk->mainWindow().isVisible());
-    QCOMPARE(s.storeAudio, QStringLiteral("是"));
-    QCOMPARE(s.screenPickup, QStringLiteral("是 "));
+    QCOMPARE(s.recordingInDatabase, StartupSettings::RecordingInDatabase::Path);
+    QVERIFY(!s.screenPickup);
 
     desk.reset();
     Desk next;
     logInAtOnce(next);
     next.startApplication();
-    QCOMPARE(next.startupSettings().storeAudio, QStringLiteral("否"));
-    QCOMPARE(next.startupSettings().screenPickup, QStringLiteral("是"));
+    QCOMPARE(next.startupSettings().recordingInDatabase, StartupSettings::RecordingInDatabase::Audio);
+    QVERIFY(next.startupSettings().screenPickup);
 }
 
 void TestStartup::oversizedSettingsFileIsLeftAlone()
@@ -307,8 +305,8 @@ void TestStartup::settingsFileOfAnyLineEndIsRead()
     logInAtOnce(desk);
     desk.startApplication();
     QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 1.3"));
-    QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("是"));
-    QCOMPARE(desk.startupSettings().incomingPopup, QStringLiteral("否"));
+    QCOMPARE(desk.startupSettings().recordingInDatabase, StartupSettings::RecordingInDatabase::Path);
+    QVERIFY(!desk.startupSettings().incomingPopup);
     QCOMPARE(readFileBytes(home.file("ovtq.ini")), before);
 }
 
@@ -337,7 +335,7 @@ void TestStartup::settingsFileWithoutSectionGetsTheDefaultsOnce()
         desk.startApplication();
         QCOMPARE(readFileBytes(home.file("ovtq.ini")), after);
         QVERIFY(toldOfDefaults(desk));
-        QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("否"));
+        QCOMPARE(desk.startupSettings().recordingInDatabase, StartupSettings::RecordingInDatabase::Audio);
         QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 V20151120"));
     }
     Desk next;

@@ -16,6 +16,7 @@
 #include "app/UpdateInstaller.h"
 #include "app/UpdateWindow.h"
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
 #include "platform/Gbk.h"
 
 #include <QDialog>
@@ -48,7 +49,7 @@ struct Road
         qputenv("XDG_DATA_HOME", (root.path() + "/data").toUtf8());
         settings.writeDefaultContent();
         settings.write("ver", "V20151120");
-        settings.write(UpdateCheck::hostKey(), server.hostSetting());
+        settings.write(SettingsKeys::updateServer, server.hostSetting());
         writeFileBytes(file(kRunning), "running program");
         publish("V20160101", server.url("/files/desk"));
         server.serve("/files/desk", LoopbackHttpServer::ok(kProgram));
@@ -210,7 +211,7 @@ void TestUpdateRoad::publishedTextIsShownAsText()
 void TestUpdateRoad::noServerSetMakesNoRequest()
 {
     Road road;
-    road.settings.write(UpdateCheck::hostKey(), "");
+    road.settings.write(SettingsKeys::updateServer, "");
     QVERIFY(road.check());
     QCOMPARE(road.server.requested(), QStringList());
     QCOMPARE(road.installed()->text(), QStringLiteral("V20151120"));
