@@ -9,6 +9,7 @@
 #include "core/QueryState.h"
 #include "core/Selection.h"
 #include "database/Schema.h"
+#include "database/CallStore.h"
 #include "query/RecordingQuery.h"
 #include "widgets/GridView.h"
 
@@ -158,7 +159,8 @@ struct Measured
         work();
         runs.push_back(timer.nsecsElapsed());
         int rows = 0;
-        floors.push_back(floorRead(path, query->lastStatement(), query->lastValues(), rows));
+        const CallStore::Statement statement = CallStore::recordingsStatement(query->lastFilter());
+        floors.push_back(floorRead(path, statement.text, statement.values, rows));
         if (query->callRows() != calls || rows != calls)
             std::fprintf(stderr, "listed %d calls, read %d rows: expected %d\n", query->callRows(), rows,
                          calls);

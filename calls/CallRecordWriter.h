@@ -1,6 +1,6 @@
 #pragma once
 
-#include "calls/CallRecord.h"
+#include "database/CallRecord.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>

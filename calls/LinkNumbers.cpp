@@ -5,10 +5,6 @@
 #include "platform/Prompt.h"
 
 #include <QFileInfo>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QStringList>
-#include <QVariant>
 
 #include <algorithm>
 
@@ -18,10 +14,6 @@ const QString kExhausted = QStringLiteral("今天的关联编号已用完，本�
 const QString kExhaustedTitle = QStringLiteral("提示");
 const QString kUnreadable = QStringLiteral(
     "无法读取数据库中的关联编号，本次通话暂时无法保存；录音文件已保留，数据库可用后自动补存！");
-const QStringList kTables = {QStringLiteral("电话通道表"), QStringLiteral("电话录音表")};
-// SQLite's result codes for a lock another connection holds.
-constexpr int kSqliteBusy = 5;
-constexpr int kSqliteLocked = 6;
 
 // The sequence of a link number of the given day, or 0 when the text is not one.
 int sequenceOf(const QString& linkNumber, const QString& prefix)
@@ -99,7 +91,7 @@ std::optional<int> LinkNumbers::highestStoredSequence(const QString& prefix) con
     // Each table on its own, so that one that is missing or cannot be read does not hide the other. A
     // lock that outlasted the wait holds the whole file: the other table is not waited for again.
     std::optional<int> highest;
-    for (const QString& table : kTables) {
+    for (const CallStore::Table table : {CallStore::Table::Calls, CallStore::Table::Recordings}) {
         bool locked = false;
         if (const std::optional<int> inTable = highestSequenceIn(table, prefix, locked))
             highest = std::max(highest.value_or(0), *inTable);
@@ -109,27 +101,13 @@ std::optional<int> LinkNumbers::highestStoredSequence(const QString& prefix) con
     return highest;
 }
 
-std::optional<int> LinkNumbers::highestSequenceIn(const QString& table, const QString& prefix,
+std::optional<int> LinkNumbers::highestSequenceIn(CallStore::Table table, const QString& prefix,
                                                   bool& locked) const
 {
-    // The day's numbers sort as texts; the bounds keep out other days without a pattern to escape.
-    QSqlQuery query(m_database);
-    query.prepare(
-        QStringLiteral("select 关联编号 from %1 where 关联编号 between ? and ? order by 1 desc").arg(table));
-    query.addBindValue(prefix + QStringLiteral("0000"));
-    query.addBindValue(prefix + QStringLiteral("9999"));
-    int highest = 0;
-    if (query.exec()) {
-        while (query.next()) {
-            highest = std::max(highest, sequenceOf(query.value(0).toString(), prefix));
-            if (highest > 0)
-                break; // sorted descending: the first well-formed number is the highest
-        }
-    }
-    const QSqlError error = query.lastError();
-    if (!error.isValid())
-        return highest;
-    const int code = error.nativeErrorCode().toInt() & 0xff;
-    locked = code == kSqliteBusy || code == kSqliteLocked;
-    return std::nullopt;
+    const std::optional<QString> highest = CallStore(m_database).highestLinkNumber(
+        table, prefix + QStringLiteral("0000"), prefix + QStringLiteral("9999"),
+        [&prefix](const QString& linkNumber) { return sequenceOf(linkNumber, prefix) > 0; }, locked);
+    if (!highest)
+        return std::nullopt;
+    return sequenceOf(*highest, prefix);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/CallStore.h"
+
 #include <QDate>
 #include <QSqlDatabase>
 #include <QString>
@@ -39,7 +41,7 @@ private:
     // read; nothing when neither could.
     std::optional<int> highestStoredSequence(const QString& prefix) const;
     // locked: the read failed on a lock another connection still holds.
-    std::optional<int> highestSequenceIn(const QString& table, const QString& prefix, bool& locked) const;
+    std::optional<int> highestSequenceIn(CallStore::Table table, const QString& prefix, bool& locked) const;
     // Highest sequence of the day in the journal of the directory; read once a day, as every number
     // made afterwards is this run's.
     int highestJournaledSequence(const QString& directory, const QString& prefix);

@@ -2,6 +2,7 @@
 
 #include "contacts/ContactListModel.h"
 #include "contacts/ContactRecord.h"
+#include "contacts/ContactTable.h"
 #include "database/ReadFailureNotice.h"
 
 #include <QObject>
@@ -14,12 +15,10 @@
 struct CallState;
 class LocationLookup;
 class QWidget;
-class QSqlQuery;
 struct Selection;
 
 // The contacts book of page 信息记录 without its widgets: the four ways of filling the contact list,
-// reading one contact, and storing, changing and deleting contacts. Every value reaches SQL as a bound
-// parameter. The location of a stored mobile number is looked up after the row is written and put into
+// reading one contact, and storing, changing and deleting contacts, all through ContactTable. The location of a stored mobile number is looked up after the row is written and put into
 // the row when the answer arrives, so no store waits for the location server. A list that cannot be
 // read is told, once for the listings of one request, and the list keeps the rows it showed.
 class ContactBook : public QObject
@@ -85,13 +84,14 @@ public:
     QString lastError() const { return m_lastError; }
 
 private:
-    bool fill(const QString& statement, const QVariantList& values);
-    bool failed(const QSqlQuery& query);
-    // Runs an update or delete of the contact `id`: true when it changed exactly that one row.
-    bool changedOneContact(QSqlQuery& query, qint64 id);
+    bool fill(ContactTable::Find find, const QString& text, int listColumns);
+    bool failed(const QSqlError& error);
+    // After an update or delete of the contact `id`: true when it changed exactly that one row.
+    bool changedOneContact(std::optional<int> rows, const QSqlError& error, qint64 id);
     void storeLocationWhenKnown(qint64 id, const QString& mobile);
 
     QSqlDatabase m_database;
+    ContactTable m_contacts;
     const Selection& m_selection;
     const CallState& m_callState;
     LocationLookup& m_lookup;

@@ -1,14 +1,15 @@
 #include "contacts/ContactImport.h"
 
+#include "contacts/ContactTable.h"
+#include "contacts/UnitTable.h"
 #include "contacts/WorkbookReader.h"
 #include "platform/Prompt.h"
 
 #include <QFileDialog>
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -20,19 +21,13 @@ const QString kNotRead = QStringLiteral("联系人数据导入失败，没有导
 const QString kNotStored = QStringLiteral("联系人数据导入失败，没有导入任何联系人。\r\n%1");
 const QString kNoUnit = QStringLiteral("0");
 
-// The contact columns the sheet's columns fill, in sheet order; the first is the unit.
-const QStringList kContactColumns = {
-    QStringLiteral("单位"),     QStringLiteral("姓名"),     QStringLiteral("挂号号"),
-    QStringLiteral("预约医生"), QStringLiteral("病种"),     QStringLiteral("预约日期"),
-    QStringLiteral("就诊医生"), QStringLiteral("备注"),     QStringLiteral("手机归属"),
-    QStringLiteral("性别"),     QStringLiteral("出生日期"), QStringLiteral("工作证号"),
+// What the sheet's columns fill, in sheet order; the first is the unit.
+const std::array<QString ContactRecord::*, 12> kContactColumns = {
+    &ContactRecord::unit,          &ContactRecord::name,           &ContactRecord::registrationNumber,
+    &ContactRecord::appointmentDoctor, &ContactRecord::disease,    &ContactRecord::appointmentDate,
+    &ContactRecord::treatingDoctor, &ContactRecord::notes,         &ContactRecord::mobileLocation,
+    &ContactRecord::sex,           &ContactRecord::birthDate,      &ContactRecord::workNumber,
 };
-
-// Texts are never NULL in the tables: an empty or missing cell is stored as ''.
-QString textValue(const QString& text)
-{
-    return text.isNull() ? QStringLiteral("") : text;
-}
 
 bool isBlank(const QStringList& row)
 {
@@ -79,55 +74,36 @@ ContactImport::Result ContactImport::importWorkbook(const QString& path)
         return result;
     }
 
-    if (!m_database.transaction()) {
-        result.error = kNotStored.arg(m_database.lastError().text());
-        return result;
-    }
-    QSqlQuery unit(m_database);
-    unit.prepare(QStringLiteral("select dwid from 单位 where 目录 = ? limit 2"));
-    QSqlQuery insert(m_database);
-    insert.prepare(QStringLiteral("insert into 人员信息(%1) values(%2)")
-                       .arg(kContactColumns.join(QLatin1Char(',')),
-                            QStringList(kContactColumns.size(), QStringLiteral("?")).join(QLatin1Char(','))));
-    QString error;
+    UnitTable units(m_database);
+    QList<ContactRecord> contacts;
     // Row 0 holds the column titles.
-    for (qsizetype r = 1; r < sheet.rows.size() && error.isEmpty(); ++r) {
+    for (qsizetype r = 1; r < sheet.rows.size(); ++r) {
         const QStringList& row = sheet.rows.at(r);
         if (isBlank(row))
             continue;
+        ContactRecord contact;
         const QString unitName = row.value(0);
         // Only a name that exactly one unit has gives its id; a missing or doubled name gives "0".
-        QString unitId = kNoUnit;
+        contact.unit = kNoUnit;
         if (!unitName.isEmpty()) {
-            unit.addBindValue(unitName);
-            if (!unit.exec()) {
-                error = unit.lastError().text();
-                break;
+            const std::optional<QStringList> found = units.unitIdsNamed(unitName, 2);
+            if (!found) {
+                result.error = kNotStored.arg(units.lastError());
+                return result;
             }
-            QStringList found;
-            while (unit.next())
-                found.append(unit.value(0).toString());
-            if (found.size() == 1)
-                unitId = found.constFirst();
+            if (found->size() == 1)
+                contact.unit = found->constFirst();
         }
-        insert.addBindValue(unitId);
-        for (qsizetype c = 1; c < kContactColumns.size(); ++c)
-            insert.addBindValue(textValue(row.value(c)));
-        if (!insert.exec())
-            error = insert.lastError().text();
-        else
-            ++result.contacts;
+        for (qsizetype c = 1; c < qsizetype(kContactColumns.size()); ++c)
+            contact.*kContactColumns[size_t(c)] = row.value(c);
+        contacts.append(contact);
     }
-    if (error.isEmpty() && !m_database.commit())
-        error = m_database.lastError().text();
-    if (!error.isEmpty()) {
-        unit = QSqlQuery();
-        insert = QSqlQuery();
-        m_database.rollback();
-        result.contacts = 0;
-        result.error = kNotStored.arg(error);
+    QSqlError error;
+    if (!ContactTable(m_database).insertAll(contacts, error)) {
+        result.error = kNotStored.arg(error.text());
         return result;
     }
+    result.contacts = int(contacts.size());
     result.stored = true;
     return result;
 }

@@ -1,14 +1,15 @@
 #include "contacts/TemplateEditor.h"
 
+#include "contacts/ContactTable.h"
 #include "contacts/TemplatePickPort.h"
 #include "contacts/TemplatePicks.h"
 #include "contacts/UnitTable.h"
 #include "contacts/UnitTreeItems.h"
+#include "database/CallStore.h"
 #include "platform/Prompt.h"
 
 #include <QLineEdit>
 #include <QSqlError>
-#include <QSqlQuery>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -83,8 +84,8 @@ void TemplateEditor::renameItem()
     QTreeWidgetItem* item = selectedItem();
     if (!item)
         return;
-    UnitTable table(m_database);
-    if (table.anyContactIn({UnitTreeItems::unitId(item)})) {
+    // Unknown counts as used: an item is never changed on a guess.
+    if (ContactTable(m_database).anyContactIn({UnitTreeItems::unitId(item)}).value_or(true)) {
         Prompt::show(kInUseNoRename, QString(), Prompt::Buttons::Ok, Prompt::Icon::None, m_widgets.window);
         return;
     }
@@ -97,8 +98,7 @@ void TemplateEditor::deleteItem()
     if (!item)
         return;
     // The item's children go with it, so their contacts count as well.
-    UnitTable table(m_database);
-    if (table.anyContactIn(UnitTreeItems::unitIdsFrom(item))) {
+    if (ContactTable(m_database).anyContactIn(UnitTreeItems::unitIdsFrom(item)).value_or(true)) {
         Prompt::show(kInUseNoDelete, QString(), Prompt::Buttons::Ok, Prompt::Icon::None, m_widgets.window);
         return;
     }
@@ -160,8 +160,9 @@ QString TemplateEditor::newUnitId()
 {
     // Larger than every id stored and every id of the window's tree, the items added since it opened
     // and those deleted since (still in 单位 until the save) included.
-    UnitTable table(m_database);
-    qint64 largest = table.largestUnitId();
+    const std::optional<qint64> units = UnitTable(m_database).largestUnitId();
+    const std::optional<qint64> contacts = ContactTable(m_database).largestUnitId();
+    qint64 largest = units && contacts ? std::max(*units, *contacts) : 0;
     for (QTreeWidgetItemIterator it(m_widgets.tree); *it; ++it)
         largest = std::max<qint64>(largest, UnitTreeItems::unitId(*it).toLongLong());
     return QString::number(largest + 1);
@@ -174,13 +175,10 @@ void TemplateEditor::showItemCount()
 
 void TemplateEditor::writeCallNotes()
 {
-    QSqlQuery query(m_database);
-    query.prepare(QStringLiteral("update 电话通道表 set 记录情况 = ? where 关联编号 = ?"));
-    query.addBindValue(m_picks.pickedText);
-    query.addBindValue(m_linkNumber);
-    const bool ran = query.exec();
-    if (!ran || query.numRowsAffected() < 1) {
-        const QString why = ran ? kNoSuchCall.arg(m_linkNumber) : query.lastError().text();
+    QSqlError error;
+    const std::optional<int> changed = CallStore(m_database).setNotes(m_linkNumber, m_picks.pickedText, error);
+    if (!changed || *changed < 1) {
+        const QString why = changed ? kNoSuchCall.arg(m_linkNumber) : error.text();
         Prompt::show(kNotesNotChanged.arg(why), QString(), Prompt::Buttons::Ok, Prompt::Icon::Error,
                      m_widgets.window);
         return;

@@ -29,36 +29,42 @@ bool UnitTable::load(QList<UnitRow>& rows)
     return true;
 }
 
-qint64 UnitTable::largestUnitId()
+std::optional<qint64> UnitTable::largestUnitId()
 {
     // cast() reads the leading digits of a text and gives 0 for one without, as the tree reads ids.
     QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("select max(coalesce((select max(cast(dwid as integer)) from 单位),0),"
-                                   "coalesce((select max(cast(单位 as integer)) from 人员信息),0))")) ||
-        !query.next()) {
+    if (!query.exec(QStringLiteral("select coalesce(max(cast(dwid as integer)),0) from 单位")) || !query.next()) {
         fail(query.lastError());
-        return 0;
+        return std::nullopt;
     }
     return query.value(0).toLongLong();
 }
 
-bool UnitTable::anyContactIn(const QStringList& unitIds)
+QString UnitTable::unitName(const QString& unitId)
 {
     QSqlQuery query(m_database);
-    query.prepare(QStringLiteral("select 1 from 人员信息 where 单位 = ? limit 1"));
-    for (const QString& id : unitIds) {
-        if (id.isEmpty())
-            continue;
-        query.addBindValue(id);
-        if (!query.exec()) {
-            // Unknown counts as used: an item is never deleted on a guess.
-            fail(query.lastError());
-            return true;
-        }
-        if (query.next())
-            return true;
+    query.prepare(QStringLiteral("select 目录 from 单位 where dwid = ? order by id limit 1"));
+    query.addBindValue(unitId);
+    if (!query.exec() || !query.next())
+        return {};
+    const QVariant name = query.value(0);
+    return name.isNull() ? QString() : name.toString();
+}
+
+std::optional<QStringList> UnitTable::unitIdsNamed(const QString& name, int count)
+{
+    QSqlQuery query(m_database);
+    query.prepare(QStringLiteral("select dwid from 单位 where 目录 = ? limit ?"));
+    query.addBindValue(name);
+    query.addBindValue(count);
+    if (!query.exec()) {
+        fail(query.lastError());
+        return std::nullopt;
     }
-    return false;
+    QStringList ids;
+    while (query.next())
+        ids.append(query.value(0).toString());
+    return ids;
 }
 
 bool UnitTable::replaceAll(const QList<UnitRow>& rows)

@@ -7,8 +7,9 @@
 #include <QSqlError>
 #include <QStringList>
 
-// The statements on 单位 and on the contacts' unit ids that the unit tree and the item-template window
-// need. Every value from outside is a bound parameter.
+#include <optional>
+
+// The statements on 单位. Every value from outside is a bound parameter.
 class UnitTable
 {
 public:
@@ -17,11 +18,13 @@ public:
     // Every row in stored order; false (and lastError()) when the table cannot be read, also when the
     // read fails after some rows (a damaged page): part of the tree is never taken for all of it.
     bool load(QList<UnitRow>& rows);
-    // The largest unit id that a row of 单位 or a contact's 单位 holds, 0 when there is none. A new unit
-    // takes a larger one, so that it can never be confused with a unit that exists or existed.
-    qint64 largestUnitId();
-    // Whether any contact belongs to one of these units. An empty id names no unit and is skipped.
-    bool anyContactIn(const QStringList& unitIds);
+    // The largest unit id a row holds (its leading digits; 0 when there is none); nothing when it
+    // cannot be read.
+    std::optional<qint64> largestUnitId();
+    // The name of the first unit of this id; empty when there is none or it cannot be read.
+    QString unitName(const QString& unitId);
+    // The ids of at most `count` units of this name; nothing when they cannot be read.
+    std::optional<QStringList> unitIdsNamed(const QString& name, int count);
     // Replaces the whole tree by these rows (their ids are ignored) and drops the scratch table ls, in one
     // transaction: on any failure the old rows stay exactly as they were.
     bool replaceAll(const QList<UnitRow>& rows);

@@ -2,13 +2,12 @@
 
 #include "core/GridTotals.h"
 #include "core/Selection.h"
-#include "database/SqliteStatement.h"
+#include "database/TableChanges.h"
 #include "platform/Prompt.h"
 #include "platform/TextNumber.h"
 #include "widgets/GridColumnFit.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
 
 #include <algorithm>
 #include <climits>
@@ -17,15 +16,6 @@
 namespace {
 
 namespace Text {
-const QString Table = QStringLiteral("电话通道表");
-const QString Statement = QStringLiteral("select * from 电话通道表 order by 时间 desc, id desc");
-// A call's row as the statement reads it, after the number of calls it orders before it (through the
-// index of 时间 and id) and whether its time is NULL.
-const QString ChangedCall =
-    QStringLiteral("select (select count(*) from 电话通道表 a where (a.时间, a.id) > (n.时间, n.id)), "
-                   "n.时间 is null, n.* from 电话通道表 n where n.id = ?");
-const QString CountAndHighestId = QStringLiteral("select count(*), max(id) from 电话通道表");
-const QString Delete = QStringLiteral("delete from 电话通道表 where 关联编号 = ?");
 const QString Totals = QStringLiteral("合  计");
 const QString Recorded = QStringLiteral("是");
 const QString DeleteFailed = QStringLiteral("删除电话通道表数据失败！。编号：");
@@ -46,7 +36,7 @@ const QColor Black(0, 0, 0);
 } // namespace
 
 CallLogGrid::CallLogGrid(QSqlDatabase database, Selection& selection)
-    : m_database(std::move(database)), m_selection(selection), m_changes(m_database, Text::Table)
+    : m_calls(std::move(database)), m_selection(selection), m_changes(m_calls.followCalls())
 {
     m_readFailure.setWindow([this] { return m_measuringView ? m_measuringView->window() : nullptr; });
 }
@@ -56,7 +46,7 @@ CallLogGrid::~CallLogGrid() = default;
 bool CallLogGrid::refresh()
 {
     const std::optional<std::vector<qint64>> changed =
-        m_loaded ? m_changes.take() : std::optional<std::vector<qint64>>();
+        m_loaded ? m_changes->take() : std::optional<std::vector<qint64>>();
     if (!changed)
         return reload();
     if (changed->empty())
@@ -71,22 +61,17 @@ bool CallLogGrid::refresh()
 bool CallLogGrid::reload()
 {
     // Followed from before the read, so that nothing written after it is missed.
-    const bool followed = m_changes.start();
+    const bool followed = m_changes->start();
     // Read after that start: a call another connection stores meanwhile makes the next refresh a whole
     // read again.
-    SqliteStatement counted(m_database.driver());
-    const bool countRead = counted.prepare(Text::CountAndHighestId) && counted.next();
-    const qint64 calls = countRead ? counted.integer(0) : 0;
-    const qint64 highestId = countRead ? counted.integer(1) : 0;
-    counted.finish();
-
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    query.prepare(Text::Statement);
+    const std::optional<std::pair<qint64, qint64>> counted = m_calls.callCountAndHighestId();
+    const bool countRead = counted.has_value();
+    const qint64 calls = countRead ? counted->first : 0;
+    const qint64 highestId = countRead ? counted->second : 0;
 
     // One reset for the fill, the totals, the colours, the labels and the widths together.
     Grid::BulkUpdate bulk(m_grid);
-    if (!m_loader.fill(query, m_grid, true, true, int(std::min<qint64>(calls, INT_MAX - 2)))) {
+    if (!m_calls.fillCallLog(m_loader, m_grid, int(std::min<qint64>(calls, INT_MAX - 2)))) {
         m_loaded = false;
         m_asWholeRead = false;
         if (m_grid.rows() == 0) // failed while read: nothing is left
@@ -152,29 +137,22 @@ bool CallLogGrid::applyChanges(const std::vector<qint64>& ids)
 {
     // Beyond this many, one whole read costs less than finding every row.
     constexpr size_t MaxChanges = 256;
-    constexpr int FirstField = 2; // after the place and whether the time is NULL
     if (ids.size() > MaxChanges)
         return false;
 
     GridCells calls(0, IdColumn + 1);
     std::vector<std::pair<qint64, int>> places; // the place among the calls, the row in `calls`
     for (const qint64 id : ids) {
-        SqliteStatement changed(m_database.driver());
-        if (!changed.prepare(Text::ChangedCall) || changed.columnCount() != FirstField + IdColumn ||
-            !changed.bind({id}))
+        qint64 place = 0;
+        switch (m_calls.readCallLogRow(id, calls, place)) {
+        case CallStore::LogRowRead::Read:
+            places.emplace_back(place, calls.rows() - 1);
+            break;
+        case CallStore::LogRowRead::Gone:
+            break;
+        case CallStore::LogRowRead::Failed:
             return false;
-        if (changed.next()) {
-            // A call without a time sorts after all the others, which the count does not tell.
-            if (changed.integer(1) != 0)
-                return false;
-            calls.appendRow();
-            const int row = calls.rows() - 1;
-            for (int f = FirstField; f < FirstField + IdColumn; ++f)
-                calls.setText(row, f - FirstField + 1, changed.text(f));
-            places.emplace_back(changed.integer(0), row);
         }
-        if (changed.failed())
-            return false;
     }
 
     m_asWholeRead = false;
@@ -297,11 +275,8 @@ bool CallLogGrid::deletePressedRow()
     if (linkNumber.isEmpty())
         return false;
 
-    QSqlQuery query(m_database);
-    query.prepare(Text::Delete);
-    query.addBindValue(linkNumber);
-    if (!query.exec()) {
-        Prompt::show(Text::DeleteFailed + linkNumber + QStringLiteral("  ") + query.lastError().text(),
+    if (const QSqlError error = m_calls.deleteCall(linkNumber); error.isValid()) {
+        Prompt::show(Text::DeleteFailed + linkNumber + QStringLiteral("  ") + error.text(),
                      Text::DeleteFailedTitle);
         return false;
     }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "database/CallStore.h"
 #include "database/GridLoader.h"
 #include "database/ReadFailureNotice.h"
-#include "database/TableChanges.h"
 #include "platform/Grid.h"
 #include "platform/TextList.h"
 
@@ -16,7 +16,7 @@
 #include <vector>
 
 class GridColumnFit;
-class SqliteStatement;
+class TableChanges;
 struct Selection;
 #include <QWidget>
 
@@ -88,12 +88,12 @@ private:
     // The cell's text is about to go: its column may have to narrow.
     void textLeaving(int row, int column);
 
-    QSqlDatabase m_database;
+    CallStore m_calls;
     Selection& m_selection;
     Grid m_grid;
     GridLoader m_loader;
     ReadFailureNotice m_readFailure{ReadFailureNotice::Repeat::OnceUntilRead};
-    TableChanges m_changes;
+    std::unique_ptr<TableChanges> m_changes;
     QPointer<const QWidget> m_measuringView; // the view may go first, as it does at close
     std::unique_ptr<GridColumnFit> m_fit;    // measures as the last whole read did
 

@@ -1,5 +1,6 @@
 #include "line/CallerPopupLogic.h"
 
+#include "contacts/ContactTable.h"
 #include "contacts/LocationLookup.h"
 #include "core/CallState.h"
 #include "line/ContactsPort.h"
@@ -9,7 +10,6 @@
 
 #include <QElapsedTimer>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -130,18 +130,18 @@ CallerPopupLogic::SaveButton CallerPopupLogic::saveButtonFor(const QString& link
 
 bool CallerPopupLogic::save(const Contact& contact, QString* error)
 {
-    QSqlQuery insert(m_database);
-    insert.prepare(QStringLiteral(
-        "insert into 人员信息(手机号码,姓名,行政职务,备注,手机归属,编号) values(?,?,?,?,?,?)"));
-    // An empty text is stored as '', never NULL: an unknown location is an empty label.
+    ContactRecord caller;
+    caller.mobile = m_callerNumber;
+    caller.name = contact.name;
+    caller.title = contact.company;
     // Notes are stored with CR/LF, as the contact form stores them.
-    for (const QString& value :
-         {m_callerNumber, contact.name, contact.company, LineBreaks::toCrLf(contact.notes), contact.location,
-          contact.linkBox.trimmed()})
-        insert.addBindValue(value.isNull() ? QStringLiteral("") : value);
-    if (!insert.exec()) {
+    caller.notes = LineBreaks::toCrLf(contact.notes);
+    caller.mobileLocation = contact.location;
+    caller.linkNumber = contact.linkBox.trimmed();
+    QSqlError failure;
+    if (ContactTable(m_database).insert(caller, failure) == 0) {
         if (error)
-            *error = insert.lastError().text();
+            *error = failure.text();
         return false;
     }
     close();

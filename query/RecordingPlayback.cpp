@@ -9,16 +9,13 @@
 
 #include <QFile>
 #include <QSaveFile>
-#include <QSqlQuery>
 #include <QStandardPaths>
-#include <QVariant>
 
 #include <algorithm>
 
 namespace {
 
 namespace Text {
-const QString ReadRecording = QStringLiteral("select 录音文件 from 电话录音表 where 关联编号=?");
 const QString AsData = QStringLiteral("  【数据】");
 const QString AsFile = QStringLiteral("  【文件】");
 const QString NoData = QStringLiteral("没有播放数据！ID号：");
@@ -41,7 +38,7 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
 
 RecordingPlayback::RecordingPlayback(QSqlDatabase database, PhoneBox& box, const StartupSettings& settings,
                                      Selection& selection, QString scratchDir)
-    : m_database(std::move(database)), m_box(box), m_settings(settings), m_selection(selection),
+    : m_calls(std::move(database)), m_box(box), m_settings(settings), m_selection(selection),
       m_scratchDir(std::move(scratchDir))
 {
 }
@@ -88,12 +85,7 @@ QString RecordingPlayback::load(const QString& linkNumber, const QString& timeTe
     if (linkNumber.isEmpty())
         return QString();
 
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    query.prepare(Text::ReadRecording);
-    query.addBindValue(linkNumber);
-    if (query.exec() && query.next())
-        m_data = query.value(0).toByteArray();
+    m_data = m_calls.recording(linkNumber);
 
     if (!holdsAudio())
         return timeText + Text::AsFile;

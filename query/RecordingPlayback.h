@@ -1,8 +1,9 @@
 #pragma once
 
+#include "database/CallStore.h"
 #include "query/PlaybackScratch.h"
-#include <QByteArray>
 
+#include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -71,7 +72,7 @@ public:
     bool saveTo(const QString& fileName);
 
 private:
-    QSqlDatabase m_database;
+    CallStore m_calls;
     PhoneBox& m_box;
     const StartupSettings& m_settings;
     Selection& m_selection;

@@ -3,13 +3,10 @@
 #include "core/GridTotals.h"
 #include "core/QueryState.h"
 #include "core/Selection.h"
-#include "database/SqliteStatement.h"
 #include "platform/Prompt.h"
 #include "widgets/GridColumnFit.h"
 
 #include <QSqlError>
-#include <QSqlQuery>
-#include <QVariant>
 #include <QWidget>
 
 #include <vector>
@@ -17,40 +14,8 @@
 namespace {
 
 namespace Text {
-// Column 9 never carries the audio: a row holding a path shows the path, one holding WAV bytes says
-// so with its size, and no row or an empty value leaves the cell empty (the grey of a deleted
-// recording). A value longer than any path can be (PATH_MAX) is audio without looking at it, so the
-// audio bytes are not read; only short values are tested for the "RIFF" of a WAV file.
-const QString Select =
-    QStringLiteral("select a.设备序列号,a.通道号,本地电话,对方号码,操作人,时间,时长,呼叫,"
-                   "case when ifnull(length(b.录音文件),0)=0 then '' "
-                   "when length(b.录音文件)>4096 or substr(b.录音文件,1,4)=x'52494646' "
-                   "then '音频数据 '||length(b.录音文件)||' 字节' "
-                   "else cast(b.录音文件 as text) end as 录音文件,"
-                   "a.关联编号,记录情况 from 电话通道表 a left join 电话录音表 b on a.关联编号=b.关联编号");
-const QString OrderBy = QStringLiteral(" order by 时间 desc, a.id desc");
-const QString DateRange = QStringLiteral("时间 between ? and ?");
-const QString Number = QStringLiteral("(对方号码 like ? or 本地电话 like ?)");
-const QString Notes = QStringLiteral("记录情况 like ?");
-const QString Duration = QStringLiteral("cast(时长 as integer)>=? and cast(时长 as integer)<=?");
-const QString Contact = QStringLiteral("a.关联编号 like ?");
-const QString DialledOnly = QStringLiteral("对方号码=''");
-const QString IncomingOnly = QStringLiteral("本地电话=''");
-const QString CallTypeIs = QStringLiteral("呼叫=?");
-
-// Both numbers of every call, in one read: sorting and folding them here costs less than two ordered
-// distinct reads.
-const QString BothNumbers = QStringLiteral("select 本地电话, 对方号码 from 电话通道表");
-const QString Encoding = QStringLiteral("select encoding from pragma_encoding");
-const QString Utf8 = QStringLiteral("UTF-8");
-const QString DialledNumbers =
-    QStringLiteral("select distinct 本地电话 from 电话通道表 where 本地电话<>'' order by 本地电话");
-const QString CallerNumbers =
-    QStringLiteral("select distinct 对方号码 from 电话通道表 where 对方号码<>'' order by 对方号码");
 const QString All = QStringLiteral("ALL");
 
-const QString DeleteRecording = QStringLiteral("delete from 电话录音表 where 关联编号=?");
-const QString RecordingLeft = QStringLiteral("select count(*) from 电话录音表 where 关联编号=?");
 const QString DeleteFailed = QStringLiteral("删除电话录音表数据失败！。编号：");
 const QString DeleteFailedTitle = QStringLiteral("失败");
 const QString Deleted = QStringLiteral("删除成功！");
@@ -78,11 +43,6 @@ const QColor Yellow(255, 255, 0);
 
 constexpr int LinkNumberLength = 10;
 
-QString contains(const QString& text)
-{
-    return QLatin1Char('%') + text + QLatin1Char('%');
-}
-
 // A bound given as a whole number of seconds.
 bool readBound(const QString& text, qlonglong& bound)
 {
@@ -91,31 +51,10 @@ bool readBound(const QString& text, qlonglong& bound)
     return ok;
 }
 
-// One statement's conditions and their values, in the order of their placeholders.
-class Conditions
-{
-public:
-    void add(const QString& condition, const QVariantList& values = {})
-    {
-        m_clauses.append(condition);
-        m_values.append(values);
-    }
-    QString whereClause() const
-    {
-        return m_clauses.isEmpty() ? QString()
-                                   : QStringLiteral(" where ") + m_clauses.join(QStringLiteral(" and "));
-    }
-    const QVariantList& values() const { return m_values; }
-
-private:
-    QStringList m_clauses;
-    QVariantList m_values;
-};
-
 } // namespace
 
 RecordingQuery::RecordingQuery(QSqlDatabase database, QueryState& state, Selection& selection)
-    : m_database(std::move(database)), m_state(state), m_selection(selection)
+    : m_calls(std::move(database)), m_state(state), m_selection(selection)
 {
     m_readFailure.setWindow([this] { return m_measuringView ? m_measuringView->window() : nullptr; });
 }
@@ -168,7 +107,7 @@ RecordingQuery::Outcome RecordingQuery::run(const Input& input)
         input.end.date().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(" 23:59:59");
 
     const Variant variant = variantFor(input);
-    Conditions conditions;
+    CallStore::RecordingFilter filter;
     qlonglong lower = 0;
     qlonglong upper = 0;
     const bool durationUsed = variant == Variant::Duration || variant == Variant::Both;
@@ -176,23 +115,23 @@ RecordingQuery::Outcome RecordingQuery::run(const Input& input)
         !durationUsed || (readBound(input.lowerBound, lower) && readBound(input.upperBound, upper));
 
     if (variant == Variant::Contact) {
-        conditions.add(Text::Contact, {contains(input.contactLinkText.trimmed())});
+        filter.contactLink = input.contactLinkText.trimmed();
     } else {
-        const QString number = contains(m_state.phoneFilter);
-        conditions.add(Text::DateRange, {m_state.queryStartTime, endOfDay});
-        conditions.add(Text::Number, {number, number});
+        filter.from = m_state.queryStartTime;
+        filter.to = endOfDay;
+        filter.number = m_state.phoneFilter;
         if (variant == Variant::Notes || variant == Variant::Both)
-            conditions.add(Text::Notes, {contains(input.notesText)});
+            filter.notes = input.notesText;
         if (durationUsed)
-            conditions.add(Text::Duration, {lower, upper});
+            filter.seconds = {lower, upper};
         if (m_state.direction == QueryState::Direction::Dialled)
-            conditions.add(Text::DialledOnly);
+            filter.numbers = CallStore::RecordingFilter::Numbers::DialledOnly;
         else if (m_state.direction == QueryState::Direction::Incoming)
-            conditions.add(Text::IncomingOnly);
+            filter.numbers = CallStore::RecordingFilter::Numbers::IncomingOnly;
         if (m_state.callType == QueryState::CallType::Incoming)
-            conditions.add(Text::CallTypeIs, {Text::Inbound});
+            filter.callKind = Text::Inbound;
         else if (m_state.callType == QueryState::CallType::Outgoing)
-            conditions.add(Text::CallTypeIs, {Text::Outbound});
+            filter.callKind = Text::Outbound;
     }
 
     if (variant == Variant::Contact && m_showQueryPage)
@@ -201,30 +140,23 @@ RecordingQuery::Outcome RecordingQuery::run(const Input& input)
     if (!boundsRead)
         return Outcome::NotRun;
 
-    m_lastStatement = Text::Select + conditions.whereClause() + Text::OrderBy;
-    m_lastValues = conditions.values();
+    m_lastFilter = filter;
     // One reset for the fill, the totals, the colours, the labels and the widths together.
     Grid::BulkUpdate bulk(m_grid);
-    if (list(m_lastStatement, m_lastValues))
+    if (list(filter))
         return Outcome::Listed;
     m_readFailure.readFailed(m_loader.sqlError());
     // A read that fails after its first row (a damaged page) has taken the memory of the grid's cells:
     // the listing the grid showed, when it was another, is read again in their place.
-    const bool another = m_listedStatement != m_lastStatement || m_listedValues != m_lastValues;
-    if (m_grid.rows() == 0 && !m_listedStatement.isEmpty() && another)
-        list(m_listedStatement, m_listedValues);
+    if (m_grid.rows() == 0 && m_listedFilter && *m_listedFilter != filter)
+        list(*m_listedFilter);
     return Outcome::NotRun;
 }
 
-bool RecordingQuery::list(const QString& statement, const QVariantList& values)
+bool RecordingQuery::list(const CallStore::RecordingFilter& filter)
 {
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    query.prepare(statement);
-    for (const QVariant& value : values)
-        query.addBindValue(value);
     Grid::BulkUpdate bulk(m_grid);
-    if (!m_loader.fill(query, m_grid, true, true)) {
+    if (!m_calls.fillRecordings(filter, m_loader, m_grid)) {
         if (m_grid.rows() == 0)
             m_callRows = 0;
         return false;
@@ -253,8 +185,7 @@ bool RecordingQuery::list(const QString& statement, const QVariantList& values)
     m_callRows = totalsRow - 1;
 
     writeHeader();
-    m_listedStatement = statement;
-    m_listedValues = values;
+    m_listedFilter = filter;
     return true;
 }
 
@@ -282,7 +213,7 @@ RecordingQuery::numberFilterItems(std::optional<std::pair<TextList, TextList>> n
     items.append(Text::All);
     // Texts are ordered here by their code points, which is SQLite's order only for UTF-8.
     std::optional<std::pair<TextList, TextList>> numbers;
-    if (isUtf8()) {
+    if (m_calls.keepsUtf8()) {
         if (numbersRead)
             numbers = std::move(numbersRead);
         else if (!readNumbers(numbers))
@@ -298,24 +229,14 @@ RecordingQuery::numberFilterItems(std::optional<std::pair<TextList, TextList>> n
 
     // What the one read cannot order as SQLite does (values that are no text, a file not kept in UTF-8)
     // is left to SQLite.
-    for (const QString& statement : {Text::DialledNumbers, Text::CallerNumbers}) {
-        SqliteStatement query(m_database.driver());
-        if (!query.prepare(statement))
-            continue;
-        while (query.next())
-            items.append(query.text(0));
-        if (query.failed()) {
-            m_readFailure.readFailed(query.sqlError());
+    for (const bool dialled : {true, false}) {
+        QSqlError error;
+        if (!m_calls.appendOrderedNumbers(dialled, items, error)) {
+            m_readFailure.readFailed(error);
             return std::nullopt;
         }
     }
     return items;
-}
-
-bool RecordingQuery::isUtf8() const
-{
-    SqliteStatement encoding(m_database.driver());
-    return encoding.prepare(Text::Encoding) && encoding.next() && encoding.text(0) == Text::Utf8;
 }
 
 // The non-empty dialled and callers' numbers of every call into `numbers`; none when a value is not a
@@ -323,28 +244,19 @@ bool RecordingQuery::isUtf8() const
 bool RecordingQuery::readNumbers(std::optional<std::pair<TextList, TextList>>& numbers)
 {
     numbers.emplace();
-    SqliteStatement read(m_database.driver());
-    if (!read.prepare(Text::BothNumbers))
-        return true; // no calls to list
-    while (read.next()) {
-        for (int column = 0; column < 2; ++column) {
-            if (read.isNull(column))
-                continue;
-            if (!read.isText(column)) {
-                numbers.reset();
-                return true;
-            }
-            const QStringView number = read.text(column);
-            if (!number.isEmpty())
-                (column == 0 ? numbers->first : numbers->second).append(number);
-        }
-    }
-    if (read.failed()) {
+    QSqlError error;
+    switch (m_calls.readNumbers(numbers->first, numbers->second, error)) {
+    case CallStore::NumbersRead::Read:
+        return true;
+    case CallStore::NumbersRead::NotTexts:
         numbers.reset();
-        m_readFailure.readFailed(read.sqlError());
-        return false;
+        return true;
+    case CallStore::NumbersRead::Failed:
+        break;
     }
-    return true;
+    numbers.reset();
+    m_readFailure.readFailed(error);
+    return false;
 }
 
 void RecordingQuery::numberFilterChosen(int index, const QString& text)
@@ -389,19 +301,11 @@ bool RecordingQuery::deleteSelectedRecording(const Input& input)
     if (m_stopPlayback)
         m_stopPlayback();
 
-    QSqlQuery remove(m_database);
-    remove.prepare(Text::DeleteRecording);
-    remove.addBindValue(linkNumber);
-    if (!remove.exec()) {
-        Prompt::show(Text::DeleteFailed + linkNumber + QStringLiteral("  ") + remove.lastError().text(),
-                     Text::DeleteFailedTitle);
+    if (const QSqlError error = m_calls.deleteRecording(linkNumber); error.isValid()) {
+        Prompt::show(Text::DeleteFailed + linkNumber + QStringLiteral("  ") + error.text(), Text::DeleteFailedTitle);
         return false;
     }
-    QSqlQuery left(m_database);
-    left.prepare(Text::RecordingLeft);
-    left.addBindValue(linkNumber);
-    const bool stillThere = !left.exec() || !left.next() || left.value(0).toInt() > 0;
-    Prompt::show(stillThere ? Text::NotDeleted : Text::Deleted);
+    Prompt::show(m_calls.mayHaveRecording(linkNumber) ? Text::NotDeleted : Text::Deleted);
     run(input);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "database/CallStore.h"
 #include "database/GridLoader.h"
 #include "database/ReadFailureNotice.h"
 #include "platform/Grid.h"
@@ -118,9 +119,8 @@ public:
     // that follows. Nothing happens without a selected call. Returns true when the statement ran.
     bool deleteSelectedRecording(const Input& input);
 
-    // The statement the last query ran and its bound values, in the order of their placeholders.
-    const QString& lastStatement() const { return m_lastStatement; }
-    const QVariantList& lastValues() const { return m_lastValues; }
+    // What the last query asked the call tables for.
+    const CallStore::RecordingFilter& lastFilter() const { return m_lastFilter; }
 
     // "yyyy-MM-dd 00:00:00" and "yyyy-MM-dd  23:59:59" (two blanks) of the two dates.
     static QString rangeStartText(const QDate& date);
@@ -128,11 +128,10 @@ public:
 
 private:
     // Lists the calls of the statement with its colours and totals; false when it could not be read.
-    bool list(const QString& statement, const QVariantList& values);
-    bool isUtf8() const;
+    bool list(const CallStore::RecordingFilter& filter);
     bool readNumbers(std::optional<std::pair<TextList, TextList>>& numbers);
 
-    QSqlDatabase m_database;
+    CallStore m_calls;
     QueryState& m_state;
     Selection& m_selection;
     Grid m_grid;
@@ -142,9 +141,7 @@ private:
     std::function<void()> m_showQueryPage;
     std::function<void()> m_stopPlayback;
     int m_callRows = 0;
-    QString m_lastStatement;
-    QVariantList m_lastValues;
+    CallStore::RecordingFilter m_lastFilter;
     // What the grid lists.
-    QString m_listedStatement;
-    QVariantList m_listedValues;
+    std::optional<CallStore::RecordingFilter> m_listedFilter;
 };
