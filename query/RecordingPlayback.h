@@ -1,5 +1,7 @@
 #pragma once
 
+#include "box/BoxLine.h"
+
 #include <QByteArray>
 #include <QSqlDatabase>
 #include <QString>
@@ -68,7 +70,7 @@ public:
 
 private:
     QSqlDatabase m_database;
-    PhoneBox& m_box;
+    BoxLine m_box;
     const StartupSettings& m_settings;
     Selection& m_selection;
     QString m_scratchDir;
