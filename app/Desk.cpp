@@ -19,6 +19,7 @@
 #include "platform/FontSubstitutes.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
+#include "platform/TerminationSignals.h"
 #include "query/RecordingQueryPage.h"
 #include "widgets/Balloon.h"
 
@@ -103,6 +104,9 @@ void Desk::startApplication()
 
     // 4. Line status.
     m_callState.lineStatus = QStringLiteral("空闲");
+
+    // The playback files of desks that were killed; a running desk's own stays.
+    m_playback->removeScratchLeftBehind();
 
     // 5. Version check: an offered update ends the process here.
     if (!checkForUpdate())
@@ -416,9 +420,22 @@ void Desk::exitProgram()
 
 void Desk::quitFromTray()
 {
-    // The process ends without destructors; the playback file is this desk's own and goes with it.
+    // The process ends without destructors: what would otherwise wait for the next start is done now.
+    m_road->finisher().finishOpenRecordings();
+    if (m_boxServer)
+        m_boxServer->stop();
     m_playback->discardScratch();
     Exit::now(0);
+}
+
+void Desk::quitOnTerminationSignals()
+{
+    if (m_terminationSignals)
+        return;
+    m_terminationSignals = std::make_unique<TerminationSignals>();
+    if (!m_terminationSignals->isListening())
+        qWarning("SIGTERM, SIGINT and SIGHUP end this desk without storing the call in progress");
+    connect(m_terminationSignals.get(), &TerminationSignals::received, this, &Desk::quitFromTray);
 }
 
 void Desk::wireLineWindows()

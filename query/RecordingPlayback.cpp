@@ -5,7 +5,6 @@
 #include "platform/Prompt.h"
 #include "platform/TextNumber.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -26,7 +25,6 @@ const QString NotFound = QStringLiteral("没有找到播放的文件！");
 const QString Saved = QStringLiteral("保存成功！");
 const QString NotSaved = QStringLiteral("保存失败！");
 const QString No = QStringLiteral("否");
-const QString ScratchTemplate = QStringLiteral("playback-XXXXXX.wav");
 const QString WavSuffix = QStringLiteral(".wav");
 } // namespace Text
 
@@ -36,16 +34,6 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
-// A new file of its own holding `bytes`, or nothing when it cannot be made or written.
-std::unique_ptr<QTemporaryFile> scratchFile(const QString& dir, const QByteArray& bytes)
-{
-    QDir().mkpath(dir);
-    auto file = std::make_unique<QTemporaryFile>(dir + QLatin1Char('/') + Text::ScratchTemplate);
-    if (!file->open() || file->write(bytes) != bytes.size() || !file->flush())
-        return nullptr;
-    return file;
 }
 
 } // namespace
@@ -59,14 +47,25 @@ RecordingPlayback::RecordingPlayback(QSqlDatabase database, PhoneBox& box, const
 
 RecordingPlayback::~RecordingPlayback() = default;
 
+QString RecordingPlayback::scratchDir() const
+{
+    return m_scratchDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                  : m_scratchDir;
+}
+
 QString RecordingPlayback::scratchPath() const
 {
-    return m_scratch ? m_scratch->fileName() : QString();
+    return m_scratch ? m_scratch->path() : QString();
 }
 
 void RecordingPlayback::discardScratch()
 {
     m_scratch.reset();
+}
+
+void RecordingPlayback::removeScratchLeftBehind()
+{
+    PlaybackScratch::removeLeftBehind(scratchDir());
 }
 
 bool RecordingPlayback::holdsAudio() const
@@ -98,10 +97,7 @@ QString RecordingPlayback::load(const QString& linkNumber, const QString& timeTe
     if (!holdsAudio())
         return timeText + Text::AsFile;
     // A scratch file that cannot be written says nothing now; the box's reply to 播放 will.
-    m_scratch =
-        scratchFile(m_scratchDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                                           : m_scratchDir,
-                    m_data);
+    m_scratch = PlaybackScratch::create(scratchDir(), m_data);
     return timeText + Text::AsData;
 }
 

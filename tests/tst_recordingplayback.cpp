@@ -27,6 +27,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void selectingAWavRowWritesTheScratchFile();
     void desksKeepTheirOwnScratchFiles();
+    void scratchOfADeskGoneIsRemoved();
     void boxOperationsCarryTheHandle();
     void nothingToPlay_data();
     void nothingToPlay();
@@ -140,6 +141,35 @@ void TestRecordingPlayback::desksKeepTheirOwnScratchFiles()
     f.playback.discardScratch();
     QVERIFY(!QFile::exists(last));
     QCOMPARE(QDir(f.home.file(QStringLiteral("cache"))).entryList(QDir::Files), QStringList{});
+}
+
+// A desk that was killed leaves its scratch file behind; the next start removes it, and never the file
+// that another desk of the user still plays from.
+void TestRecordingPlayback::scratchOfADeskGoneIsRemoved()
+{
+    FakePhoneBox box;
+    Fixture f(box);
+    const QString cache = f.home.file(QStringLiteral("cache"));
+    RecordingPlayback running(f.db.handle(), box, f.settings, f.selection, cache);
+    running.load(WavCall, Time);
+    const QString live = QFileInfo(running.scratchPath()).fileName();
+    // What a killed desk leaves: its file, whose lock went with its process.
+    QVERIFY(writeFileBytes(cache + QStringLiteral("/playback-k1LLed.wav"), f.wav));
+    // Files of other names are not the desk's.
+    QVERIFY(writeFileBytes(cache + QStringLiteral("/playback-notes.txt"), "x"));
+    QVERIFY(writeFileBytes(cache + QStringLiteral("/recording.wav"), f.wav));
+
+    f.playback.removeScratchLeftBehind();
+    QStringList kept{live, QStringLiteral("playback-notes.txt"), QStringLiteral("recording.wav")};
+    kept.sort();
+    QCOMPARE(QDir(cache).entryList(QDir::Files, QDir::Name), kept);
+    QCOMPARE(readFileBytes(running.scratchPath()), f.wav);
+
+    // Once that desk is gone too, its file is gone with it, and a start finds nothing to remove.
+    running.discardScratch();
+    f.playback.removeScratchLeftBehind();
+    QCOMPARE(QDir(cache).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("playback-notes.txt"), QStringLiteral("recording.wav")}));
 }
 
 void TestRecordingPlayback::boxOperationsCarryTheHandle()
