@@ -1,5 +1,6 @@
 #pragma once
 
+#include "box/BoxLine.h"
 #include "query/PlaybackScratch.h"
 #include <QByteArray>
 
@@ -72,7 +73,7 @@ public:
 
 private:
     QSqlDatabase m_database;
-    PhoneBox& m_box;
+    BoxLine m_box;
     const StartupSettings& m_settings;
     Selection& m_selection;
     QString m_scratchDir;
