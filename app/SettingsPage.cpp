@@ -1,7 +1,5 @@
 #include "app/SettingsPage.h"
 
-#include "box/BoxCodes.h"
-#include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsReader.h"
@@ -52,7 +50,7 @@ SettingsPage::~SettingsPage() = default;
 void SettingsPage::attach(SettingsFile& settings, PhoneBox& box, QString runningExecutable)
 {
     m_settings = &settings;
-    m_box = &box;
+    m_box.emplace(box);
     m_runningExecutable = std::move(runningExecutable);
     onOperatorChange(m_ui->选择框1, [this] { setAutoStartOption(); });
     onOperatorChange(m_ui->选择框2, [this] { setIncomingPopupOption(); });
@@ -109,19 +107,17 @@ void SettingsPage::pageShown()
     // does for every value but the one that keeps the file's path only.
     setBoxQuietly(m_ui->选择框6, StartupSettings::storesAudio(reader.recordingInDatabase()));
 
-    const QString list = m_box->diskTool(BoxDisk::DriveList, 0, {}, {}, {}, BoxDisk::kDriveListSize).text();
-    PlainText::setOneLine(m_ui->硬盘标签43, QStringLiteral("共有硬盘分区：  ") + list);
+    const QStringList drives = m_box->drives();
+    PlainText::setOneLine(m_ui->硬盘标签43,
+                          QStringLiteral("共有硬盘分区：  ") + drives.join(QLatin1Char(',')));
 
     qDeleteAll(m_driveBoxes);
     m_driveBoxes.clear();
     m_ui->硬盘空间标签43->clear();
-    const QStringList drives = list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
     QString lines;
     for (const QString& drive : drives) {
-        const QString free =
-            gigabytesText(m_box->diskTool(BoxDisk::FreeMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
-        const QString total =
-            gigabytesText(m_box->diskTool(BoxDisk::TotalMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
+        const QString free = gigabytesText(m_box->freeMegabytes(driveRoot(drive)));
+        const QString total = gigabytesText(m_box->totalMegabytes(driveRoot(drive)));
         lines += drive + QStringLiteral(" 盘：") + total + QStringLiteral("G    ") +
                  QStringLiteral(" 剩余空间：") + free + QStringLiteral("G   ") + QStringLiteral("\r\n");
     }

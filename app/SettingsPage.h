@@ -1,10 +1,13 @@
 #pragma once
 
+#include "box/BoxLine.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include <functional>
 
@@ -68,7 +71,7 @@ private:
 
     std::unique_ptr<Ui::SettingsPage> m_ui;
     SettingsFile* m_settings = nullptr;
-    PhoneBox* m_box = nullptr;
+    std::optional<BoxLine> m_box;
     QString m_runningExecutable;
     QList<QCheckBox*> m_driveBoxes;
     int m_selectedDriveIndex = 0;

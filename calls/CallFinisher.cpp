@@ -1,7 +1,5 @@
 #include "calls/CallFinisher.h"
 
-#include "box/BoxCodes.h"
-#include "box/PhoneBox.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/OperationsLog.h"
@@ -12,6 +10,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -26,6 +26,13 @@ constexpr qint64 kWaveHeaderBytes = 44;
 QString numberText(double value)
 {
     return QString::number(value, 'g', 15);
+}
+
+// The row stores whole seconds, within the range of its number.
+int wholeSeconds(double seconds)
+{
+    return int(std::clamp(std::trunc(seconds), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 const QString& labelOf(const QString& callKind)
@@ -73,11 +80,11 @@ void CallFinisher::recordingEnded(int reportedHandle)
     if (reportedHandle != 0) {
         index = openRecordingIndex(reportedHandle);
     } else if (m_state.callKind == CallState::Incoming) {
-        index = openRecordingIndex(m_state.incomingRecordingHandle.toInt());
+        index = openRecordingIndex(m_state.incomingRecordingHandle);
     } else if (m_state.callKind == CallState::Outgoing) {
-        index = openRecordingIndex(m_state.outgoingRecordingHandle.toInt());
+        index = openRecordingIndex(m_state.outgoingRecordingHandle);
     } else if (m_state.callKind == CallState::Missed) {
-        index = openRecordingIndex(m_state.missedRecordingHandle.toInt());
+        index = openRecordingIndex(m_state.missedRecordingHandle);
     }
     if (index < 0)
         return;
@@ -105,31 +112,29 @@ void CallFinisher::finishMissedCall()
     finishOfKind(m_state.missedRecordingHandle, CallState::Missed);
 }
 
-void CallFinisher::finishOfKind(const BoxReply& handle, const QString& callKind)
+void CallFinisher::finishOfKind(int handle, const QString& callKind)
 {
-    const int index = openRecordingIndex(handle.toInt());
+    const int index = openRecordingIndex(handle);
     if (index >= 0) {
         finish(m_state.openRecordings.takeAt(index), true);
         return;
     }
     // A recording started elsewhere than through the dispatcher: the call is the one in the state.
-    finish(m_state.recordingOfCurrentCall(handle.toInt(), callKind), true);
+    finish(m_state.recordingOfCurrentCall(handle, callKind), true);
 }
 
 void CallFinisher::finish(const CallState::OpenRecording& recording, bool closesCall)
 {
     const int handle = recording.handle;
     // Path and seconds are asked while the recording is still open; only then is it finished.
-    const BoxReply path =
-        m_box.recording(kBoxChannel, BoxRecording::Path, handle, BoxRecording::kPathSize, QString());
-    const BoxReply seconds = m_box.recording(kBoxChannel, BoxRecording::Seconds, handle, 0, QString());
-    const BoxReply finished = m_box.recording(kBoxChannel, BoxRecording::Finish, handle, 0, QString());
+    const QString file = m_box.recordingPath(handle);
+    const double seconds = m_box.recordedSeconds(handle);
+    bool written = m_box.finishRecording(handle);
 
-    m_log.append(labelOf(recording.callKind) + numberText(seconds.toNumber()) + kPathLabel + path.text());
+    m_log.append(labelOf(recording.callKind) + numberText(seconds) + kPathLabel + file);
 
-    // The box's "-1" or a file that is not there as a WAVE file: the audio was not written.
-    const QString file = path.text();
-    bool written = !finished.text().startsWith(u'-');
+    // The box saying the file is short, or a file that is not there as a WAVE file: the audio was not
+    // written.
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         written = false;
     } else if (!holdsWaveHeader(file)) {
@@ -143,7 +148,7 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
     call.direction = recording.callDirection;
     call.remoteNumber = recording.remoteNumber;
     call.localNumber = recording.localNumber;
-    call.seconds = seconds.toInt();
+    call.seconds = wholeSeconds(seconds);
     call.audioWritten = written;
     if (!written && recording.startedAt.isValid())
         call.seconds =
@@ -193,16 +198,12 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
 
 void CallFinisher::pauseRecording()
 {
-    sendToRecordingOfKind(BoxRecording::Pause);
+    if (const int* handle = m_state.handleOfRecordingKind())
+        m_box.pauseRecording(*handle);
 }
 
 void CallFinisher::resumeRecording()
 {
-    sendToRecordingOfKind(BoxRecording::Resume);
-}
-
-void CallFinisher::sendToRecordingOfKind(int operation)
-{
-    if (const BoxReply* handle = m_state.handleOfRecordingKind())
-        m_box.recording(kBoxChannel, operation, handle->toInt(), 0, QString());
+    if (const int* handle = m_state.handleOfRecordingKind())
+        m_box.resumeRecording(*handle);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "box/BoxReply.h"
+#include "box/BoxLine.h"
 #include "core/CallState.h"
 
 #include <QDateTime>
@@ -46,15 +46,14 @@ public:
     static const QString kWriteFailedText;
 
 private:
-    void finishOfKind(const BoxReply& handle, const QString& callKind);
+    void finishOfKind(int handle, const QString& callKind);
     void finish(const CallState::OpenRecording& recording, bool closesCall);
     int openRecordingIndex(int handle) const;
-    void sendToRecordingOfKind(int operation);
 
     CallState& m_state;
     const StartupSettings& m_settings;
     OperationsLog& m_log;
-    PhoneBox& m_box;
+    BoxLine m_box;
     CallRecordWriter& m_writer;
     std::function<void()> m_refreshCallLog;
     std::function<QDateTime()> m_clock;

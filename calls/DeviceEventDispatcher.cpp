@@ -2,7 +2,6 @@
 
 #include "box/BoxCodes.h"
 #include "box/BoxFacts.h"
-#include "box/PhoneBox.h"
 #include "calls/CallFinisher.h"
 #include "calls/LineWindowsQuery.h"
 #include "calls/LinkNumbers.h"
@@ -146,7 +145,7 @@ void DeviceEventDispatcher::ring()
     m_state.callDirection = CallState::Inbound;
     m_state.lineStatus = CallState::Incoming;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.ringValue = m_box.channelValue(kBoxChannel, BoxValue::Ring);
+    m_state.ringValue = m_box.ringValue();
     m_state.ringValueText = m_state.ringValue.text();
 }
 
@@ -177,7 +176,7 @@ void DeviceEventDispatcher::unanswered()
     m_state.callDirection = CallState::Missed;
     m_state.lineStatus = CallState::Idle;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.callerIdValue = m_box.callerNumber(kBoxChannel, 0, QString(), kBoxCallerNumberSize);
+    m_state.callerIdValue = m_box.callerNumber();
     m_state.tileNumberText = m_state.callerNumber;
     if (m_state.callerNumber.isEmpty())
         m_state.callerNumber = m_state.callerIdValue.text();
@@ -203,7 +202,7 @@ void DeviceEventDispatcher::softDial()
 
 void DeviceEventDispatcher::dialledDigits()
 {
-    m_state.dialledDigitsValue = m_box.callControl(kBoxChannel, BoxCall::DialledDigits, 0, QString());
+    m_state.dialledDigitsValue = m_box.dialledDigits();
     m_state.callKind = CallState::Outgoing;
     m_state.callDirection = CallState::Outbound;
     m_state.lineStatus = CallState::Outgoing;
@@ -242,15 +241,14 @@ void DeviceEventDispatcher::makeLinkNumber(const QString& recordingPath)
     emit linkNumberGiven(m_state.currentLinkNumber);
 }
 
-BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QString& callKind)
+int DeviceEventDispatcher::startRecording(const QString& path, const QString& callKind)
 {
     // The box records one line: a recording it has not reported ended yet belongs to a call that is
     // over, and is stored before the new one starts.
     m_finisher.finishOpenRecordings();
     RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
     const QString file = RecordingFileName::firstFreeName(path);
-    const BoxReply handle =
-        m_box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, file);
+    const int handle = m_box.startRecording(file);
     // The number is made once the box records: a database slow to answer costs no audio.
     makeLinkNumber(file);
     // The ringing call the pop-up was opened for is answered or missed; any other recording is of
@@ -262,7 +260,7 @@ BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QStrin
         m_state.popupCall = CallState::PopupCall::None;
     }
 
-    m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle.toInt(), callKind, m_clock()));
+    m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle, callKind, m_clock()));
     return handle;
 }
 

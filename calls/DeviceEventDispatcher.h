@@ -1,6 +1,6 @@
 #pragma once
 
-#include "box/BoxReply.h"
+#include "box/BoxLine.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -89,7 +89,7 @@ private:
     // The box writes the WAV file at the path, or at the first free name like it when a file has that
     // name; its reply is the handle. Then the call gets its link number, kept in the journal beside the
     // file, and its identity is kept with the handle.
-    BoxReply startRecording(const QString& path, const QString& callKind);
+    int startRecording(const QString& path, const QString& callKind);
     // The file of an answered or missed call: named by its kind, caller and ring.
     QString incomingRecordingPath() const;
 
@@ -97,7 +97,7 @@ private:
     const BoxFacts& m_facts;
     const StartupSettings& m_settings;
     OperationsLog& m_log;
-    PhoneBox& m_box;
+    BoxLine m_box;
     const LineWindowsQuery& m_windows;
     LinkNumbers& m_linkNumbers;
     CallFinisher& m_finisher;

@@ -46,7 +46,7 @@ CallState::OpenRecording CallState::recordingOfCurrentCall(int handle, const QSt
                          remoteNumber, localNumber, startedAt};
 }
 
-const BoxReply* CallState::handleOfRecordingKind() const
+const int* CallState::handleOfRecordingKind() const
 {
     if (recordingKind == Incoming)
         return &incomingRecordingHandle;

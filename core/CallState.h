@@ -45,9 +45,9 @@ struct CallState
     QString fileTimeStamp; // "YYYY-MM-DD  HH-MM-SS" (two blanks): part of recording file names
     QString shortTimeText; // "MM-DD HH:MM:SS"
 
-    BoxReply incomingRecordingHandle;
-    BoxReply outgoingRecordingHandle;
-    BoxReply missedRecordingHandle;
+    int incomingRecordingHandle = 0;
+    int outgoingRecordingHandle = 0;
+    int missedRecordingHandle = 0;
 
     // A recording the box is writing, with what its call row stores of the call as it was when the
     // recording started: events that mark the line again while it runs do not change whose call it is.
@@ -96,5 +96,5 @@ struct CallState
 
     bool isCallOpen() const { return !callKind.isEmpty(); }
     // The handle of the recording started last (by recordingKind); nullptr while none has started.
-    const BoxReply* handleOfRecordingKind() const;
+    const int* handleOfRecordingKind() const;
 };

@@ -1,7 +1,5 @@
 #include "line/VolumeWindowLogic.h"
 
-#include "box/BoxCodes.h"
-#include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
 #include "core/SettingsKeys.h"
 #include "core/SettingsReader.h"
@@ -37,13 +35,11 @@ VolumeWindowLogic::Opening VolumeWindowLogic::open()
 
     const std::optional<int> storedLevel = reader.recordingLevel();
     if (!storedLevel) {
-        opening.recordPosition =
-            kTopRecordLevel -
-            TextNumber::toInt(m_box.readParameter(kBoxChannel, BoxParameter::RecordingLevel).text());
+        opening.recordPosition = kTopRecordLevel - m_box.recordingLevel();
     } else {
         // The box knows levels 0 to 7 only; a hand-edited key must not send it anything else.
         const int level = std::clamp(*storedLevel, 0, kTopRecordLevel);
-        m_box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, level);
+        m_box.setRecordingLevel(level);
         opening.recordPosition = kTopRecordLevel - level;
     }
     return opening;
@@ -62,7 +58,7 @@ QString VolumeWindowLogic::setPlaybackFromSlider(int position)
 QString VolumeWindowLogic::setRecordFromSlider(int position)
 {
     const int level = kTopRecordLevel - position;
-    m_box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, level);
+    m_box.setRecordingLevel(level);
     m_settings.write(SettingsKeys::recordingLevel, QString::number(level));
     m_settings.write(SettingsKeys::recordingPosition, QString::number(level));
     return QStringLiteral("录音量：") + QString::number(level) + kPercent;
@@ -76,7 +72,7 @@ QString VolumeWindowLogic::applyPlaybackMute(bool muted, int position)
 
 QString VolumeWindowLogic::applyRecordMute(bool muted, int position)
 {
-    m_box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, muted ? 0 : kTopRecordLevel - position);
+    m_box.setRecordingLevel(muted ? 0 : kTopRecordLevel - position);
     return muted ? QStringLiteral("录音量：静音") : recordPercent(position);
 }
 

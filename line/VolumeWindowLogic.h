@@ -1,6 +1,6 @@
 #pragma once
 
-#include "box/BoxCodes.h"
+#include "box/BoxLine.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ class VolumeWindowLogic
 {
 public:
     static constexpr int kPlaybackSliderMax = 100;
-    static constexpr int kTopRecordLevel = BoxParameter::kTopRecordingLevel;
+    static constexpr int kTopRecordLevel = BoxLine::kTopRecordingLevel;
 
     VolumeWindowLogic(SettingsFile& settings, SoundMixer& mixer, PhoneBox& box);
 
@@ -40,5 +40,5 @@ public:
 private:
     SettingsFile& m_settings;
     SoundMixer& m_mixer;
-    PhoneBox& m_box;
+    BoxLine m_box;
 };

@@ -1,7 +1,5 @@
 #include "query/RecordingPlayback.h"
 
-#include "box/BoxCodes.h"
-#include "box/PhoneBox.h"
 #include "core/Selection.h"
 #include "core/StartupSettings.h"
 #include "platform/Prompt.h"
@@ -108,14 +106,13 @@ bool RecordingPlayback::start(const QString& volumeText)
 
     if (!m_speakerOn)
         setSpeaker(true);
-    const BoxReply reply = m_box.playback(kBoxChannel, BoxPlayback::Start, 0, 0, playbackPath());
-    m_handle = reply.toInt();
-    // A negative number or no reply: the box found nothing it could play.
-    if (reply.text() < QStringLiteral("0")) {
+    const std::optional<int> handle = m_box.startPlayback(playbackPath());
+    m_handle = handle.value_or(0);
+    if (!handle) {
         Prompt::show(Text::NotFound);
         return false;
     }
-    m_box.playback(kBoxChannel, BoxPlayback::Volume, m_handle, volumeValue(volumeText), QString());
+    m_box.setPlaybackVolume(m_handle, volumeValue(volumeText));
     // 循环播放 ticked before this playback began applies to it as well.
     if (m_loopOn)
         setLoop(true);
@@ -124,29 +121,29 @@ bool RecordingPlayback::start(const QString& volumeText)
 
 void RecordingPlayback::pause()
 {
-    m_box.playback(kBoxChannel, BoxPlayback::Pause, m_handle, 0, QString());
+    m_box.pausePlayback(m_handle);
 }
 
 void RecordingPlayback::resume()
 {
-    m_box.playback(kBoxChannel, BoxPlayback::Resume, m_handle, 0, QString());
+    m_box.resumePlayback(m_handle);
 }
 
 void RecordingPlayback::stop()
 {
-    m_box.playback(kBoxChannel, BoxPlayback::Stop, m_handle, 0, QString());
+    m_box.stopPlayback(m_handle);
 }
 
 void RecordingPlayback::setSpeaker(bool on)
 {
     m_speakerOn = on;
-    m_box.setSwitch(kBoxChannel, BoxSwitch::Speaker, on ? 1 : 0);
+    m_box.setSpeaker(on);
 }
 
 void RecordingPlayback::setLoop(bool on)
 {
     m_loopOn = on;
-    m_box.playback(kBoxChannel, BoxPlayback::Loop, m_handle, on ? 1 : 0, QString());
+    m_box.setPlaybackLoop(m_handle, on);
 }
 
 int RecordingPlayback::volumeValue(const QString& text)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "box/BoxLine.h"
 #include "database/CallStore.h"
 #include "query/PlaybackScratch.h"
 
@@ -73,7 +74,7 @@ public:
 
 private:
     CallStore m_calls;
-    PhoneBox& m_box;
+    BoxLine m_box;
     const StartupSettings& m_settings;
     Selection& m_selection;
     QString m_scratchDir;

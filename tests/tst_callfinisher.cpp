@@ -146,9 +146,9 @@ void TestCallFinisher::finishing()
     state.callerNumber = QStringLiteral("888");
     state.remoteNumber = QStringLiteral("888");
     state.localNumber = QStringLiteral("666");
-    state.incomingRecordingHandle = BoxReply(QStringLiteral("4"));
-    state.outgoingRecordingHandle = BoxReply(QStringLiteral("7"));
-    state.missedRecordingHandle = BoxReply(QStringLiteral("9.0"));
+    state.incomingRecordingHandle = 4;
+    state.outgoingRecordingHandle = 7;
+    state.missedRecordingHandle = 9;
 
     CallRecordWriter writer(db.handle(), state, facts);
     int refreshes = 0;
@@ -292,9 +292,9 @@ void TestCallFinisher::pauseAndResume()
 
     CallState state;
     state.recordingKind = recordingKind;
-    state.incomingRecordingHandle = BoxReply(QStringLiteral("4"));
-    state.outgoingRecordingHandle = BoxReply(QStringLiteral("7"));
-    state.missedRecordingHandle = BoxReply(QStringLiteral("9"));
+    state.incomingRecordingHandle = 4;
+    state.outgoingRecordingHandle = 7;
+    state.missedRecordingHandle = 9;
     const BoxFacts facts;
     const StartupSettings settings;
     OperationsLog log;

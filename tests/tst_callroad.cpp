@@ -99,9 +99,9 @@ struct Road
         box.setAudioOutputEnabled(false);
         state.lineStatus = CallState::Idle;
         facts.channelCount = 1;
-        facts.deviceSerial = box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text();
-        facts.usbModuleText = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text() + QStringLiteral("号");
-        facts.usbModuleId = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).toInt();
+        facts.deviceSerial = box.facts().serialNumber;
+        facts.usbModuleText = box.facts().usbModule + QStringLiteral("号");
+        facts.usbModuleId = box.facts().usbModule.toInt();
         settings.recordingInDatabase = SettingsReader::recordingInDatabase(storeAudio);
         settings.recordingBaseDir = home.path() + QLatin1Char('/');
         start();
@@ -221,9 +221,9 @@ void TestCallRoad::answeredCallIsRecordedAndStored()
     state.lineStatus = CallState::Idle;
     BoxFacts facts;
     facts.channelCount = 1;
-    facts.deviceSerial = box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text();
-    facts.usbModuleText = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text() + QStringLiteral("号");
-    facts.usbModuleId = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).toInt();
+    facts.deviceSerial = box.facts().serialNumber;
+    facts.usbModuleText = box.facts().usbModule + QStringLiteral("号");
+    facts.usbModuleId = box.facts().usbModule.toInt();
     StartupSettings settings;
     settings.recordingInDatabase = StartupSettings::RecordingInDatabase::Audio;
     settings.recordingBaseDir = home.path() + QLatin1Char('/');

@@ -9,6 +9,7 @@
 #include "app/Desk.h"
 #include "app/MainWindow.h"
 #include "app/SettingsPage.h"
+#include "box/BoxLine.h"
 #include "box/SimulatedPhoneBox.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
@@ -540,8 +541,7 @@ void TestSettingsPage::deskListsThisMachinesDrives()
     QCOMPARE(control<QLabel>(desk.settingsPage(), "更新标签4")->text(), QString());
 
     desk.mainWindow().showPage(MainWindow::SettingsPage);
-    const QStringList drives =
-        desk.phoneBox().diskTool(6, 0, {}, {}, 0, 128).text().split(',', Qt::SkipEmptyParts);
+    const QStringList drives = BoxLine(desk.phoneBox()).drives();
     QVERIFY(!drives.isEmpty()); // the root file system at least
     QCOMPARE(control<QLabel>(desk.settingsPage(), "硬盘标签43")->text(),
              "共有硬盘分区：  " + drives.join(','));
