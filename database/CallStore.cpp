@@ -17,6 +17,7 @@ namespace Sql {
 const QString CallTable = QStringLiteral("电话通道表");
 const QString RecordingTable = QStringLiteral("电话录音表");
 
+const QString AnyCall = QStringLiteral("select 1 from 电话通道表 limit 1");
 const QString InsertCall =
     QStringLiteral("insert into 电话通道表(设备序列号,通道号,本地电话,对方号码,呼叫,挂断,类型,时长,时间,"
                    "记录情况,操作人,是否录音,关联编号) values(?,?,?,?,?,?,?,?,?,?,?,?,?)");
@@ -112,6 +113,12 @@ private:
 } // namespace
 
 CallStore::CallStore(QSqlDatabase database) : m_database(std::move(database)) {}
+
+bool CallStore::hasCalls() const
+{
+    QSqlQuery query(m_database);
+    return query.exec(Sql::AnyCall) && query.next();
+}
 
 CallStore::WriteResult CallStore::insertCall(const CallRecord& call)
 {

@@ -37,6 +37,9 @@ public:
     QSqlDatabase database() const { return m_database; }
     bool isOpen() const { return m_database.isOpen(); }
 
+    // Whether 电话通道表 holds a call; false also when that cannot be read.
+    bool hasCalls() const;
+
     // Storing a call: both rows in one transaction, or neither.
     enum class Write
     {

@@ -1,5 +1,6 @@
 #include "database/CallTables.h"
 
+#include "database/CallStore.h"
 #include "database/Schema.h"
 #include "platform/Prompt.h"
 
@@ -80,8 +81,7 @@ Outcome ensure(QSqlDatabase db)
     ensureCallLogIndex(db);
 
     // A call table without a row is a first start; one that kept its calls had only lost its partner.
-    const bool hasCalls = query.exec(QStringLiteral("select 1 from 电话通道表 limit 1")) && query.next();
-    Prompt::show(hasCalls ? kTablesMade : kInitialTablesMade);
+    Prompt::show(CallStore(db).hasCalls() ? kTablesMade : kInitialTablesMade);
     return Outcome::Created;
 }
 
