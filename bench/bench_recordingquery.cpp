@@ -8,8 +8,8 @@
 #include "box/PcmWaveFile.h"
 #include "core/QueryState.h"
 #include "core/Selection.h"
-#include "database/Schema.h"
 #include "database/CallStore.h"
+#include "database/Schema.h"
 #include "query/RecordingQuery.h"
 #include "widgets/GridView.h"
 

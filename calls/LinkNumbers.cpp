@@ -104,9 +104,12 @@ std::optional<int> LinkNumbers::highestStoredSequence(const QString& prefix) con
 std::optional<int> LinkNumbers::highestSequenceIn(CallStore::Table table, const QString& prefix,
                                                   bool& locked) const
 {
-    const std::optional<QString> highest = CallStore(m_database).highestLinkNumber(
-        table, prefix + QStringLiteral("0000"), prefix + QStringLiteral("9999"),
-        [&prefix](const QString& linkNumber) { return sequenceOf(linkNumber, prefix) > 0; }, locked);
+    // The day's numbers sort as texts; the bounds keep out other days without a pattern to escape.
+    const std::optional<QString> highest =
+        CallStore(m_database)
+            .highestLinkNumber(
+                table, {prefix + QStringLiteral("0000"), prefix + QStringLiteral("9999")},
+                [&prefix](const QString& linkNumber) { return sequenceOf(linkNumber, prefix) > 0; }, locked);
     if (!highest)
         return std::nullopt;
     return sequenceOf(*highest, prefix);

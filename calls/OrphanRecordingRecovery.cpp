@@ -14,8 +14,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
-#include <QSqlQuery>
-#include <QVariant>
 
 #include <algorithm>
 
@@ -35,37 +33,26 @@ struct Orphan
 // A recording deleted on the query page leaves its file behind while its call stays stored; that
 // call must not come back as a second one. Its row has the file's box, number and seconds, and was
 // stored when the recording ended. Nothing when the rows cannot be read.
-std::optional<bool> callIsStored(QSqlDatabase database, const RecordingFileName::NameParts& parts,
+std::optional<bool> callIsStored(const CallStore& calls, const RecordingFileName::NameParts& parts,
                                  int seconds)
 {
-    QSqlQuery query(database);
-    query.prepare(
-        QStringLiteral("select 1 from 电话通道表 where 时间 between ? and ? and 设备序列号 = ? "
-                       "and (对方号码 = ? or 本地电话 = ?) and CAST(时长 AS INTEGER) between ? and ? "
-                       "limit 1"));
-    query.addBindValue(parts.startedAt.toString(kTimeFormat));
-    query.addBindValue(parts.startedAt.addSecs(seconds + kPauseAllowanceSeconds).toString(kTimeFormat));
-    query.addBindValue(parts.serial);
-    query.addBindValue(parts.number);
-    query.addBindValue(parts.number);
-    query.addBindValue(seconds - 1);
-    query.addBindValue(seconds + 1);
-    if (!query.exec())
-        return std::nullopt;
-    return query.next();
+    return calls.holdsCall(parts.serial, parts.number, parts.startedAt.toString(kTimeFormat),
+                           parts.startedAt.addSecs(seconds + kPauseAllowanceSeconds).toString(kTimeFormat),
+                           seconds - 1, seconds + 1);
 }
 
 // The number a recording was given when it started is its call's again unless a row holds it by now.
-bool isFree(QSqlDatabase database, const QString& linkNumber)
+bool isFree(const CallStore& calls, const QString& linkNumber)
 {
-    if (linkNumber.isEmpty())
-        return false;
-    QSqlQuery query(database);
-    query.prepare(QStringLiteral("select 1 from 电话通道表 where 关联编号 = ? union all "
-                                 "select 1 from 电话录音表 where 关联编号 = ? limit 1"));
-    query.addBindValue(linkNumber);
-    query.addBindValue(linkNumber);
-    return query.exec() && !query.next();
+    return !linkNumber.isEmpty() && calls.isLinkNumberFree(linkNumber);
+}
+
+// A recording's row has a link number of the day its recording started (or of the next, for one
+// started in the last moment of a day).
+CallStore::LinkNumberSpan spanOf(const QDate& day)
+{
+    const QString prefix = LinkNumbers::datePrefix(day);
+    return {prefix + QStringLiteral("0000"), prefix + QStringLiteral("9999")};
 }
 
 } // namespace
@@ -78,62 +65,18 @@ OrphanRecordingRecovery::OrphanRecordingRecovery(QSqlDatabase database, CallReco
 {
 }
 
-namespace {
-
-// A recording's row has a link number of the day its recording started (or of the next, for one
-// started in the last moment of a day): only those rows are looked at, through the key.
-void bindDays(QSqlQuery& query, const QDate& day)
-{
-    const QString today = LinkNumbers::datePrefix(day);
-    const QString tomorrow = LinkNumbers::datePrefix(day.addDays(1));
-    query.addBindValue(today + QStringLiteral("0000"));
-    query.addBindValue(today + QStringLiteral("9999"));
-    query.addBindValue(tomorrow + QStringLiteral("0000"));
-    query.addBindValue(tomorrow + QStringLiteral("9999"));
-}
-
-} // namespace
-
-QString OrphanRecordingRecovery::ofTheDays()
-{
-    return QStringLiteral("(r.关联编号 between ? and ? or r.关联编号 between ? and ?)");
-}
-
 std::optional<bool> OrphanRecordingRecovery::isReferredByPath(const QString& path, const QDate& day) const
 {
-    QSqlQuery query(m_database);
-    query.prepare(
-        QStringLiteral("select 1 from 电话录音表 r where %1 and r.录音文件 = ? limit 1").arg(ofTheDays()));
-    bindDays(query, day);
-    query.addBindValue(path.toUtf8());
-    if (!query.exec())
-        return std::nullopt;
-    return query.next();
+    return CallStore(m_database).holdsRecording(path.toUtf8(), spanOf(day), spanOf(day.addDays(1)));
 }
 
-std::optional<QList<OrphanRecordingRecovery::SameBytesRow>>
+std::optional<QList<CallStore::RecordingOwner>>
 OrphanRecordingRecovery::rowsOfTheSameBytes(const QString& path, const QDate& day) const
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    // length() of a blob is known without reading it: only rows of the same size are compared.
-    QSqlQuery query(m_database);
-    query.prepare(
-        QStringLiteral("select r.关联编号, c.对方号码, c.本地电话 from 电话录音表 r left join 电话通道表 c "
-                       "on c.关联编号 = r.关联编号 where %1 and length(r.录音文件) = ? and r.录音文件 = ? "
-                       "order by r.关联编号")
-            .arg(ofTheDays()));
-    bindDays(query, day);
-    query.addBindValue(bytes.size());
-    query.addBindValue(bytes);
-    if (!query.exec())
-        return std::nullopt;
-    QList<SameBytesRow> rows;
-    while (query.next())
-        rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
-    return rows;
+    return CallStore(m_database).recordingsHolding(file.readAll(), spanOf(day), spanOf(day.addDays(1)));
 }
 
 int OrphanRecordingRecovery::run()
@@ -141,17 +84,16 @@ int OrphanRecordingRecovery::run()
     const QString directory = RecordingFileName::waveDirectory(m_settings.recordingBaseDir);
     if (!m_database.isOpen() || !QFileInfo(directory).isDir())
         return 0;
-    QSqlQuery newest(m_database);
-    if (!newest.exec(QStringLiteral("select max(时间) from 电话通道表")))
+    const CallStore calls(m_database);
+    const std::optional<QString> newest = calls.newestCallTime();
+    if (!newest)
         return 0;
-    const QDateTime since =
-        newest.next() ? QDateTime::fromString(newest.value(0).toString(), kTimeFormat) : QDateTime();
-    newest.finish();
+    const QDateTime since = QDateTime::fromString(*newest, kTimeFormat);
 
     struct Unclaimed
     {
         Orphan file;
-        QList<SameBytesRow> rows;
+        QList<CallStore::RecordingOwner> rows;
     };
     QList<Unclaimed> unclaimed;
     // Files that may still be calls never stored, although this run did not store them: what could not
@@ -169,7 +111,7 @@ int OrphanRecordingRecovery::run()
         if (!parts)
             continue;
         const std::optional<bool> referred = isReferredByPath(path, parts->startedAt.date());
-        const std::optional<QList<SameBytesRow>> rows =
+        const std::optional<QList<CallStore::RecordingOwner>> rows =
             referred == false ? rowsOfTheSameBytes(path, parts->startedAt.date()) : std::nullopt;
         if (rows)
             unclaimed.append({{path, *parts}, *rows});
@@ -183,11 +125,12 @@ int OrphanRecordingRecovery::run()
     QSet<QString> claimed;
     for (const bool ownNumberOnly : {true, false}) {
         for (auto it = unclaimed.begin(); it != unclaimed.end();) {
-            const auto row = std::find_if(it->rows.cbegin(), it->rows.cend(), [&](const SameBytesRow& r) {
-                const bool ofNumber =
-                    r.remoteNumber == it->file.parts.number || r.localNumber == it->file.parts.number;
-                return !claimed.contains(r.linkNumber) && (ofNumber || !ownNumberOnly);
-            });
+            const auto row =
+                std::find_if(it->rows.cbegin(), it->rows.cend(), [&](const CallStore::RecordingOwner& r) {
+                    const bool ofNumber =
+                        r.remoteNumber == it->file.parts.number || r.localNumber == it->file.parts.number;
+                    return !claimed.contains(r.linkNumber) && (ofNumber || !ownNumberOnly);
+                });
             if (row == it->rows.cend()) {
                 ++it;
                 continue;
@@ -215,7 +158,7 @@ int OrphanRecordingRecovery::run()
         if (!layout)
             continue; // not even a header: no audio to store
         const int seconds = static_cast<int>(layout->dataBytes / layout->format.bytesPerSecond());
-        const std::optional<bool> alreadyStored = callIsStored(m_database, orphan.parts, seconds);
+        const std::optional<bool> alreadyStored = callIsStored(calls, orphan.parts, seconds);
         if (alreadyStored != false) {
             if (!alreadyStored)
                 waiting.insert(name);
@@ -230,7 +173,7 @@ int OrphanRecordingRecovery::run()
         // (nor another such call) holds.
         CallState scratch;
         scratch.currentLinkNumber = journaled.value(name);
-        if (!isFree(m_database, scratch.currentLinkNumber)) {
+        if (!isFree(calls, scratch.currentLinkNumber)) {
             const QDate day = orphan.parts.startedAt.date();
             LinkNumbers numbers(m_database, scratch, [day] { return day; });
             numbers.keepRefusalsQuiet();

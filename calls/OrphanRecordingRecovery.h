@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/CallStore.h"
+
 #include <QDate>
 #include <QList>
 #include <QSqlDatabase>
@@ -32,18 +34,12 @@ public:
     static const QString kLogLabel;
 
 private:
-    // A stored row whose recording holds the same bytes as a file: the file may be that row's.
-    struct SameBytesRow
-    {
-        QString linkNumber;
-        QString remoteNumber;
-        QString localNumber;
-    };
-    static QString ofTheDays();
     // Nothing when the rows cannot be read.
     std::optional<bool> isReferredByPath(const QString& path, const QDate& day) const;
-    // Nothing when the rows cannot be read.
-    std::optional<QList<SameBytesRow>> rowsOfTheSameBytes(const QString& path, const QDate& day) const;
+    // The stored rows whose recordings hold the same bytes as the file: the file may be one of theirs.
+    // Nothing when the file or the rows cannot be read.
+    std::optional<QList<CallStore::RecordingOwner>> rowsOfTheSameBytes(const QString& path,
+                                                                       const QDate& day) const;
 
     QSqlDatabase m_database;
     CallRecordWriter& m_writer;

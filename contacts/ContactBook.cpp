@@ -10,8 +10,8 @@
 
 ContactBook::ContactBook(QSqlDatabase database, const Selection& selection, const CallState& callState,
                          LocationLookup& lookup, QObject* parent)
-    : QObject(parent), m_database(std::move(database)), m_contacts(m_database), m_selection(selection), m_callState(callState),
-      m_lookup(lookup)
+    : QObject(parent), m_database(std::move(database)), m_contacts(m_database), m_selection(selection),
+      m_callState(callState), m_lookup(lookup)
 {
 }
 

@@ -18,9 +18,10 @@ class QWidget;
 struct Selection;
 
 // The contacts book of page 信息记录 without its widgets: the four ways of filling the contact list,
-// reading one contact, and storing, changing and deleting contacts, all through ContactTable. The location of a stored mobile number is looked up after the row is written and put into
-// the row when the answer arrives, so no store waits for the location server. A list that cannot be
-// read is told, once for the listings of one request, and the list keeps the rows it showed.
+// reading one contact, and storing, changing and deleting contacts, each through ContactTable. The
+// location of a stored mobile number is looked up after the row is written and put into the row when
+// the answer arrives, so no store waits for the location server. A list that cannot be read is told,
+// once for the listings of one request, and the list keeps the rows it showed.
 class ContactBook : public QObject
 {
     Q_OBJECT

@@ -23,10 +23,18 @@ const QString kNoUnit = QStringLiteral("0");
 
 // What the sheet's columns fill, in sheet order; the first is the unit.
 const std::array<QString ContactRecord::*, 12> kContactColumns = {
-    &ContactRecord::unit,          &ContactRecord::name,           &ContactRecord::registrationNumber,
-    &ContactRecord::appointmentDoctor, &ContactRecord::disease,    &ContactRecord::appointmentDate,
-    &ContactRecord::treatingDoctor, &ContactRecord::notes,         &ContactRecord::mobileLocation,
-    &ContactRecord::sex,           &ContactRecord::birthDate,      &ContactRecord::workNumber,
+    &ContactRecord::unit,
+    &ContactRecord::name,
+    &ContactRecord::registrationNumber,
+    &ContactRecord::appointmentDoctor,
+    &ContactRecord::disease,
+    &ContactRecord::appointmentDate,
+    &ContactRecord::treatingDoctor,
+    &ContactRecord::notes,
+    &ContactRecord::mobileLocation,
+    &ContactRecord::sex,
+    &ContactRecord::birthDate,
+    &ContactRecord::workNumber,
 };
 
 bool isBlank(const QStringList& row)

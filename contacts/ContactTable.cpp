@@ -52,8 +52,8 @@ void prepareInsert(QSqlQuery& query)
     QStringList marks;
     for (qsizetype i = 0; i < qsizetype(ContactRecord::textColumns().size()); ++i)
         marks << QStringLiteral("?");
-    query.prepare(QStringLiteral("insert into 人员信息(") + textColumnNames() + QStringLiteral(",照片) values(") +
-                  marks.join(QLatin1Char(',')) + QStringLiteral(",?)"));
+    query.prepare(QStringLiteral("insert into 人员信息(") + textColumnNames() +
+                  QStringLiteral(",照片) values(") + marks.join(QLatin1Char(',')) + QStringLiteral(",?)"));
 }
 
 bool insertRow(QSqlQuery& query, const ContactRecord& contact)
@@ -112,7 +112,8 @@ bool ContactTable::readList(Find find, const QString& text, int listColumns, Gri
     case Find::All:
         break;
     }
-    const QString statement = listSelect(listColumns) + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where);
+    const QString statement =
+        listSelect(listColumns) + (where.isEmpty() ? QString() : QStringLiteral(" where ") + where);
 
     // Straight from SQLite: for a long list a value read through the driver costs more than the read.
     SqliteStatement reader(m_database.driver());
@@ -149,7 +150,8 @@ bool ContactTable::readList(Find find, const QString& text, int listColumns, Gri
 std::optional<ContactRecord> ContactTable::contact(qint64 id) const
 {
     QSqlQuery query(m_database);
-    query.prepare(QStringLiteral("select ") + textColumnNames() + QStringLiteral(",照片,id from 人员信息 where id = ?"));
+    query.prepare(QStringLiteral("select ") + textColumnNames() +
+                  QStringLiteral(",照片,id from 人员信息 where id = ?"));
     query.addBindValue(id);
     if (!query.exec() || !query.next())
         return std::nullopt;
@@ -255,7 +257,8 @@ std::optional<qint64> ContactTable::largestUnitId() const
 {
     // cast() reads the leading digits of a text and gives 0 for one without, as the tree reads ids.
     QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("select coalesce(max(cast(单位 as integer)),0) from 人员信息")) || !query.next())
+    if (!query.exec(QStringLiteral("select coalesce(max(cast(单位 as integer)),0) from 人员信息")) ||
+        !query.next())
         return std::nullopt;
     return query.value(0).toLongLong();
 }

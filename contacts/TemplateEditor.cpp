@@ -176,7 +176,8 @@ void TemplateEditor::showItemCount()
 void TemplateEditor::writeCallNotes()
 {
     QSqlError error;
-    const std::optional<int> changed = CallStore(m_database).setNotes(m_linkNumber, m_picks.pickedText, error);
+    const std::optional<int> changed =
+        CallStore(m_database).setNotes(m_linkNumber, m_picks.pickedText, error);
     if (!changed || *changed < 1) {
         const QString why = changed ? kNoSuchCall.arg(m_linkNumber) : error.text();
         Prompt::show(kNotesNotChanged.arg(why), QString(), Prompt::Buttons::Ok, Prompt::Icon::Error,

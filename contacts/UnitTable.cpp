@@ -33,7 +33,8 @@ std::optional<qint64> UnitTable::largestUnitId()
 {
     // cast() reads the leading digits of a text and gives 0 for one without, as the tree reads ids.
     QSqlQuery query(m_database);
-    if (!query.exec(QStringLiteral("select coalesce(max(cast(dwid as integer)),0) from 单位")) || !query.next()) {
+    if (!query.exec(QStringLiteral("select coalesce(max(cast(dwid as integer)),0) from 单位")) ||
+        !query.next()) {
         fail(query.lastError());
         return std::nullopt;
     }

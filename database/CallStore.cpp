@@ -23,7 +23,6 @@ const QString InsertCall =
                    "记录情况,操作人,是否录音,关联编号) values(?,?,?,?,?,?,?,?,?,?,?,?,?)");
 const QString InsertRecording =
     QStringLiteral("insert into 电话录音表(设备序列号,通道号,关联编号,录音文件) values(?,?,?,?)");
-// The day's numbers sort as texts; the bounds keep out other days without a pattern to escape.
 const QString LinkNumbersBetween =
     QStringLiteral("select 关联编号 from %1 where 关联编号 between ? and ? order by 1 desc");
 
@@ -72,6 +71,23 @@ const QString Recording = QStringLiteral("select 录音文件 from 电话录音�
 const QString DeleteRecording = QStringLiteral("delete from 电话录音表 where 关联编号=?");
 const QString RecordingLeft = QStringLiteral("select count(*) from 电话录音表 where 关联编号=?");
 const QString SetNotes = QStringLiteral("update 电话通道表 set 记录情况 = ? where 关联编号 = ?");
+
+const QString NewestCallTime = QStringLiteral("select max(时间) from 电话通道表");
+const QString StoredCall =
+    QStringLiteral("select 1 from 电话通道表 where 时间 between ? and ? and 设备序列号 = ? "
+                   "and (对方号码 = ? or 本地电话 = ?) and CAST(时长 AS INTEGER) between ? and ? "
+                   "limit 1");
+const QString OfTheDays = QStringLiteral("(r.关联编号 between ? and ? or r.关联编号 between ? and ?)");
+const QString RecordingHeld =
+    QStringLiteral("select 1 from 电话录音表 r where %1 and r.录音文件 = ? limit 1").arg(OfTheDays);
+// length() of a blob is known without reading it: only rows of the same size are compared.
+const QString RecordingOwners =
+    QStringLiteral("select r.关联编号, c.对方号码, c.本地电话 from 电话录音表 r left join 电话通道表 c "
+                   "on c.关联编号 = r.关联编号 where %1 and length(r.录音文件) = ? and r.录音文件 = ? "
+                   "order by r.关联编号")
+        .arg(OfTheDays);
+const QString LinkNumberHeld = QStringLiteral("select 1 from 电话通道表 where 关联编号 = ? union all "
+                                              "select 1 from 电话录音表 where 关联编号 = ? limit 1");
 } // namespace Sql
 
 // SQLite's result codes for a lock another connection holds.
@@ -87,6 +103,15 @@ QVariant textValue(const QString& text)
 QString contains(const QString& text)
 {
     return QLatin1Char('%') + text + QLatin1Char('%');
+}
+
+void bindDays(QSqlQuery& query, const CallStore::LinkNumberSpan& day,
+              const CallStore::LinkNumberSpan& nextDay)
+{
+    query.addBindValue(day.lowest);
+    query.addBindValue(day.highest);
+    query.addBindValue(nextDay.lowest);
+    query.addBindValue(nextDay.highest);
 }
 
 // One statement's conditions and their values, in the order of their places.
@@ -173,15 +198,15 @@ CallStore::WriteResult CallStore::insertCall(const CallRecord& call)
     return {Write::Stored, QSqlError()};
 }
 
-std::optional<QString> CallStore::highestLinkNumber(Table table, const QString& lowest, const QString& highest,
+std::optional<QString> CallStore::highestLinkNumber(Table table, const LinkNumberSpan& span,
                                                     const std::function<bool(const QString&)>& accept,
                                                     bool& locked) const
 {
     locked = false;
     QSqlQuery query(m_database);
     query.prepare(Sql::LinkNumbersBetween.arg(table == Table::Calls ? Sql::CallTable : Sql::RecordingTable));
-    query.addBindValue(lowest);
-    query.addBindValue(highest);
+    query.addBindValue(span.lowest);
+    query.addBindValue(span.highest);
     QString found;
     if (query.exec()) {
         while (query.next()) {
@@ -366,4 +391,67 @@ std::optional<int> CallStore::setNotes(const QString& linkNumber, const QString&
         return std::nullopt;
     }
     return query.numRowsAffected();
+}
+
+std::optional<QString> CallStore::newestCallTime() const
+{
+    QSqlQuery newest(m_database);
+    if (!newest.exec(Sql::NewestCallTime))
+        return std::nullopt;
+    return newest.next() ? newest.value(0).toString() : QString();
+}
+
+std::optional<bool> CallStore::holdsCall(const QString& serial, const QString& number, const QString& from,
+                                         const QString& to, int leastSeconds, int mostSeconds) const
+{
+    QSqlQuery query(m_database);
+    query.prepare(Sql::StoredCall);
+    query.addBindValue(from);
+    query.addBindValue(to);
+    query.addBindValue(serial);
+    query.addBindValue(number);
+    query.addBindValue(number);
+    query.addBindValue(leastSeconds);
+    query.addBindValue(mostSeconds);
+    if (!query.exec())
+        return std::nullopt;
+    return query.next();
+}
+
+std::optional<bool> CallStore::holdsRecording(const QByteArray& recording, const LinkNumberSpan& day,
+                                              const LinkNumberSpan& nextDay) const
+{
+    QSqlQuery query(m_database);
+    query.prepare(Sql::RecordingHeld);
+    bindDays(query, day, nextDay);
+    query.addBindValue(recording);
+    if (!query.exec())
+        return std::nullopt;
+    return query.next();
+}
+
+std::optional<QList<CallStore::RecordingOwner>>
+CallStore::recordingsHolding(const QByteArray& recording, const LinkNumberSpan& day,
+                             const LinkNumberSpan& nextDay) const
+{
+    QSqlQuery query(m_database);
+    query.prepare(Sql::RecordingOwners);
+    bindDays(query, day, nextDay);
+    query.addBindValue(recording.size());
+    query.addBindValue(recording);
+    if (!query.exec())
+        return std::nullopt;
+    QList<RecordingOwner> rows;
+    while (query.next())
+        rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
+    return rows;
+}
+
+bool CallStore::isLinkNumberFree(const QString& linkNumber) const
+{
+    QSqlQuery query(m_database);
+    query.prepare(Sql::LinkNumberHeld);
+    query.addBindValue(linkNumber);
+    query.addBindValue(linkNumber);
+    return query.exec() && !query.next();
 }

@@ -3,6 +3,7 @@
 #include "database/CallRecord.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QString>
@@ -32,6 +33,13 @@ public:
         Recordings, // 电话录音表
     };
 
+    // The link numbers from `lowest` to `highest`, as texts compare; read through the key.
+    struct LinkNumberSpan
+    {
+        QString lowest;
+        QString highest;
+    };
+
     explicit CallStore(QSqlDatabase database);
 
     QSqlDatabase database() const { return m_database; }
@@ -54,10 +62,10 @@ public:
     };
     WriteResult insertCall(const CallRecord& call);
 
-    // The highest link number of `table` between `lowest` and `highest` (compared as texts) that
-    // `accept` takes; empty when there is none. Nothing when the table could not be read; `locked` then
-    // tells whether another connection held a lock past the wait.
-    std::optional<QString> highestLinkNumber(Table table, const QString& lowest, const QString& highest,
+    // The highest link number of the span in `table` that `accept` takes; empty when there is none.
+    // Nothing when the table could not be read; `locked` then tells whether another connection held a
+    // lock past the wait.
+    std::optional<QString> highestLinkNumber(Table table, const LinkNumberSpan& span,
                                              const std::function<bool(const QString&)>& accept,
                                              bool& locked) const;
 
@@ -96,7 +104,7 @@ public:
         QString from; // 时间 from … to, as the stored texts compare
         QString to;
         QString number; // held in the dialled or the caller's number ('%' and '_' are wildcards)
-        std::optional<QString> notes; // held in 记录情况
+        std::optional<QString> notes;                           // held in 记录情况
         std::optional<std::pair<qlonglong, qlonglong>> seconds; // 时长 within, both included
         Numbers numbers = Numbers::All;
         std::optional<QString> callKind; // 呼叫 exactly
@@ -137,6 +145,32 @@ public:
 
     // Sets 记录情况 of the call; the number of rows changed, nothing (and `error`) when it failed.
     std::optional<int> setNotes(const QString& linkNumber, const QString& notes, QSqlError& error);
+
+    // What the recovery of recordings never stored asks; each answer is nothing when the rows cannot be
+    // read. The recording rows it looks at are those of two spans of link numbers (the day a
+    // recording started and the next).
+    // The latest 时间 of the calls; empty when there are none.
+    std::optional<QString> newestCallTime() const;
+    // Whether a call of the box `serial` and the dialled or caller's `number` was stored between `from`
+    // and `to` (as the stored texts compare) and lasted `leastSeconds` to `mostSeconds`.
+    std::optional<bool> holdsCall(const QString& serial, const QString& number, const QString& from,
+                                  const QString& to, int leastSeconds, int mostSeconds) const;
+    // Whether a recording row of the spans holds exactly these bytes.
+    std::optional<bool> holdsRecording(const QByteArray& recording, const LinkNumberSpan& day,
+                                       const LinkNumberSpan& nextDay) const;
+    // The recording rows of the spans that hold exactly these bytes, in the order of their link
+    // numbers, with their calls' numbers (empty for a recording without its call).
+    struct RecordingOwner
+    {
+        QString linkNumber;
+        QString remoteNumber;
+        QString localNumber;
+    };
+    std::optional<QList<RecordingOwner>> recordingsHolding(const QByteArray& recording,
+                                                           const LinkNumberSpan& day,
+                                                           const LinkNumberSpan& nextDay) const;
+    // Whether no row of either table holds the link number; false when that cannot be read.
+    bool isLinkNumberFree(const QString& linkNumber) const;
 
 private:
     QSqlDatabase m_database;

@@ -302,7 +302,8 @@ bool RecordingQuery::deleteSelectedRecording(const Input& input)
         m_stopPlayback();
 
     if (const QSqlError error = m_calls.deleteRecording(linkNumber); error.isValid()) {
-        Prompt::show(Text::DeleteFailed + linkNumber + QStringLiteral("  ") + error.text(), Text::DeleteFailedTitle);
+        Prompt::show(Text::DeleteFailed + linkNumber + QStringLiteral("  ") + error.text(),
+                     Text::DeleteFailedTitle);
         return false;
     }
     Prompt::show(m_calls.mayHaveRecording(linkNumber) ? Text::NotDeleted : Text::Deleted);
