@@ -266,9 +266,8 @@ void Desk::wireContactsPage()
     // a host set while the desk runs counts from the next number on.
     m_locationLookup = std::make_unique<MobileLocationLookup>(
         m_network, [this] { return m_settingsFile.read(MobileLocationLookup::hostKey()); });
-    m_contactBook =
-        std::make_unique<ContactBook>(m_database.connection(), m_selection, m_callState, *m_locationLookup);
-    contactsPage().attach(*m_contactBook, m_selection, m_callState);
+    m_contactBook = std::make_unique<ContactBook>(m_database.connection(), m_selection, *m_locationLookup);
+    contactsPage().attach(*m_contactBook, m_selection);
 }
 
 LocationLookup& Desk::locationLookup()
@@ -467,7 +466,8 @@ void Desk::wireDispatcher()
         contacts.setLinkNumberText(QString());
         contacts.setAddButtonEnabled(true);
     });
-    connect(dispatcher, &DeviceEventDispatcher::linkNumberGiven, &contacts, &ContactsPage::setLinkNumberText);
+    connect(dispatcher, &DeviceEventDispatcher::linkNumberGiven, &contacts,
+            &ContactsPage::takeCallLinkNumber);
     connect(dispatcher, &DeviceEventDispatcher::frontPageHeld, &m_mainWindow, &MainWindow::showFrontPage);
     connect(dispatcher, &DeviceEventDispatcher::otherPagesRestricted, &m_mainWindow,
             &MainWindow::setOtherPagesRestricted);

@@ -1,7 +1,6 @@
 #include "contacts/ContactBook.h"
 
 #include "contacts/LocationLookup.h"
-#include "core/CallState.h"
 #include "core/Selection.h"
 #include "database/SqliteStatement.h"
 #include "platform/Gbk.h"
@@ -48,10 +47,9 @@ QString text(const QVariant& value)
 
 } // namespace
 
-ContactBook::ContactBook(QSqlDatabase database, const Selection& selection, const CallState& callState,
-                         LocationLookup& lookup, QObject* parent)
-    : QObject(parent), m_database(std::move(database)), m_selection(selection), m_callState(callState),
-      m_lookup(lookup)
+ContactBook::ContactBook(QSqlDatabase database, const Selection& selection, LocationLookup& lookup,
+                         QObject* parent)
+    : QObject(parent), m_database(std::move(database)), m_selection(selection), m_lookup(lookup)
 {
 }
 
@@ -141,8 +139,8 @@ ContactBook::LinkListing ContactBook::showContactsByLinkNumber()
                           {bound(selected)});
     listing.found = m_list.text(m_list.rows() - 1, ContactListModel::LinkNumberColumn) == selected;
     if (!listing.found)
-        listing.linkLabel = Gbk::encode(m_callLinkForContact).size() == 10 ? m_callLinkForContact
-                                                                           : m_callState.currentLinkNumber;
+        listing.linkLabel =
+            Gbk::encode(m_callLinkForContact).size() == 10 ? m_callLinkForContact : m_lastCallLinkNumber;
     m_callLinkForContact.clear();
     return listing;
 }
