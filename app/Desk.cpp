@@ -102,7 +102,7 @@ void Desk::startApplication()
         DatabaseCreator::create();
 
     // 4. Line status.
-    m_callState.lineStatus = QStringLiteral("空闲");
+    m_road->markLineIdle();
 
     // 5. Version check: an offered update ends the process here.
     if (!checkForUpdate())
@@ -270,11 +270,6 @@ void Desk::wireContactsPage()
     contactsPage().attach(*m_contactBook, m_selection);
 }
 
-LocationLookup& Desk::locationLookup()
-{
-    return *m_locationLookup;
-}
-
 TileBoard& Desk::tileBoard()
 {
     return m_mainWindow.frontPage().tileBoard();
@@ -293,11 +288,6 @@ ContactsPage& Desk::contactsPage()
 RecordingQueryPage& Desk::recordingQueryPage()
 {
     return m_mainWindow.queryPage();
-}
-
-PlaybackBar& Desk::playbackBar()
-{
-    return recordingQueryPage().playbackBar();
 }
 
 void Desk::wireQueryPage()
@@ -425,7 +415,6 @@ void Desk::wireLineWindows()
     FrontPage& front = m_mainWindow.frontPage();
     m_contactsPort = std::make_unique<DeskContactsPort>(m_mainWindow, contactsPage());
     LineWindows::Deps deps{
-        m_callState,
         m_settingsFile,
         *m_box,
         m_database.connection(),

@@ -20,7 +20,6 @@ const QString kDialToneLine = QStringLiteral("\r\n----检测到拨号音");
 const QString kIdleLine = QStringLiteral("\r\n----空闲状态");
 const QString kDialToneBalloon = QStringLiteral("接收到拨号音，请提起话筒接听！");
 const QString kYes = QStringLiteral("是");
-const QString kOne = QStringLiteral("1");
 
 } // namespace
 
@@ -41,7 +40,8 @@ void DeviceEventDispatcher::dispatch(int type, int result, const QString& text)
     emit eventArrived();
     if (m_callbacks.rebuildChannelTable)
         m_callbacks.rebuildChannelTable();
-    m_state.stampEventTime(m_clock());
+    m_eventTime = m_clock();
+    m_state.stampEventTime(m_eventTime);
 
     // Independent tests in a fixed order: every one that holds runs, so an idle is an on-hook as well.
     if (type == DialToneNotice && result == DialToneHeard)
@@ -53,7 +53,7 @@ void DeviceEventDispatcher::dispatch(int type, int result, const QString& text)
     if (type == DialTone)
         m_log.append(kDialToneLine);
     if (type == RecordingEnded)
-        m_finisher.recordingEnded(result);
+        m_finisher.recordingEnded(result, m_eventTime);
     if (type == Idle)
         idle();
     if (type == Ring)
@@ -85,23 +85,16 @@ void DeviceEventDispatcher::offHook()
     m_state.callDirection.clear();
     m_state.tileTimeText.clear();
     m_state.tileNumberText.clear();
-    emit handsetLifted();
-
-    // A lift that answers no ringing call begins another call: the pop-up's call is over.
-    if (m_state.callKind != CallState::Incoming)
-        m_state.popupCall = CallState::PopupCall::None;
+    emit handsetLifted(m_state.callKind == CallState::Incoming);
 
     if (m_windows.isDialPanelOpen()) {
-        m_state.dialPanelUserOpened = kOne;
+        // The operator's own panel takes the call.
     } else if (m_settings.offHookDialPanel == kYes && TextNumber::toInt(m_state.ringValueText) < 1) {
         // Lifted without a ring: the operator is about to dial.
-        m_state.mainWindowMinimised = true;
         emit liftedToDial();
-        m_state.dialPanelUserOpened.clear();
     }
 
     if (m_state.callKind == CallState::Incoming) {
-        m_state.callKind = CallState::Incoming;
         m_state.callDirection = CallState::Inbound;
         m_state.lineStatus = CallState::Incoming;
         m_state.recordingKind = CallState::Incoming;
@@ -113,20 +106,8 @@ void DeviceEventDispatcher::onHook()
 {
     m_log.append(kOnHookLine);
     m_state.lineStatus = CallState::Idle;
-    if (m_state.popupCall == CallState::PopupCall::Recorded)
-        emit announcedCallEnded(m_state.popupLinkNumber);
+    emit handsetReplaced();
     emit otherPagesRestricted(false);
-    // The main window comes back whenever the off-hook put it away, whether or not a panel opened.
-    bool restoreMainWindow = m_state.mainWindowMinimised;
-    if (m_windows.isDialPanelOpen()) {
-        const bool panelCloses = m_state.dialPanelUserOpened != kOne;
-        emit callEndedAtPanel(panelCloses);
-        restoreMainWindow = restoreMainWindow || panelCloses;
-    }
-    if (restoreMainWindow)
-        emit mainWindowReturns();
-    m_state.mainWindowMinimised = false;
-    m_state.popupActiveFlag.clear();
     // A call that never got a recording (rung and left without the unanswered event, or hung up before
     // the far end answered) ends here: no end of a recording will come to close it.
     if (m_state.isCallOpen() && m_state.openRecordings.isEmpty()) {
@@ -138,7 +119,6 @@ void DeviceEventDispatcher::onHook()
 void DeviceEventDispatcher::idle()
 {
     m_log.append(kIdleLine);
-    m_state.popupActiveFlag.clear();
 }
 
 void DeviceEventDispatcher::ring()
@@ -147,8 +127,8 @@ void DeviceEventDispatcher::ring()
     m_state.callDirection = CallState::Inbound;
     m_state.lineStatus = CallState::Incoming;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.ringValue = m_box.channelValue(kBoxChannel, BoxValue::Ring);
-    m_state.ringValueText = m_state.ringValue.text();
+    m_state.ringValue = m_box.channelValue(kBoxChannel, BoxValue::Ring).text();
+    m_state.ringValueText = m_state.ringValue;
 }
 
 void DeviceEventDispatcher::callerId(const QString& number)
@@ -158,15 +138,7 @@ void DeviceEventDispatcher::callerId(const QString& number)
     m_state.remoteNumber = m_state.tileNumberText;
     m_state.callDirection = CallState::Inbound;
     if (m_settings.incomingPopup == kYes) {
-        emit callerAnnounced();
-        if (m_windows.isPopupOpen()) {
-            m_state.popupActiveFlag = kOne;
-            m_state.popupCall = CallState::PopupCall::Ringing;
-            m_state.popupLinkNumber.clear();
-            m_state.popupElapsedMs = 0;
-            m_state.popupTalkStart = 0;
-            emit announcedCallTimed(m_state.eventTimeText);
-        }
+        emit callerAnnounced(number, m_state.eventTimeText);
     }
     m_state.lineStatus = CallState::Incoming;
     m_state.localNumber.clear();
@@ -178,14 +150,13 @@ void DeviceEventDispatcher::unanswered()
     m_state.callDirection = CallState::Missed;
     m_state.lineStatus = CallState::Idle;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.callerIdValue = m_box.callerNumber(kBoxChannel, 0, QString(), kBoxCallerNumberSize);
+    m_state.callerIdValue = m_box.callerNumber(kBoxChannel, 0, QString(), kBoxCallerNumberSize).text();
     m_state.tileNumberText = m_state.callerNumber;
     if (m_state.callerNumber.isEmpty())
-        m_state.callerNumber = m_state.callerIdValue.text();
+        m_state.callerNumber = m_state.callerIdValue;
     // Without a caller-ID event the stored 对方号码 is the number the box reported, not the last caller's.
     m_state.remoteNumber = m_state.callerNumber;
-    // No on-hook ends an unanswered call: the pop-up's talk time stops here.
-    m_state.popupActiveFlag.clear();
+    emit callUnanswered();
     m_state.recordingKind = CallState::Missed;
     m_state.missedRecordingHandle = startRecording(incomingRecordingPath(), CallState::Missed);
 }
@@ -204,12 +175,12 @@ void DeviceEventDispatcher::softDial()
 
 void DeviceEventDispatcher::dialledDigits()
 {
-    m_state.dialledDigitsValue = m_box.callControl(kBoxChannel, BoxCall::DialledDigits, 0, QString());
+    m_state.dialledDigitsValue = m_box.callControl(kBoxChannel, BoxCall::DialledDigits, 0, QString()).text();
     m_state.callKind = CallState::Outgoing;
     m_state.callDirection = CallState::Outbound;
     m_state.lineStatus = CallState::Outgoing;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.tileNumberText = m_state.dialledDigitsValue.text();
+    m_state.tileNumberText = m_state.dialledDigitsValue;
     m_state.localNumber = m_state.tileNumberText;
     emit digitsDialled(m_state.localNumber);
 }
@@ -237,38 +208,29 @@ void DeviceEventDispatcher::holdFrontPage()
     }
 }
 
-void DeviceEventDispatcher::makeLinkNumber(const QString& recordingPath)
+void DeviceEventDispatcher::makeLinkNumber(const QString& recordingPath, const QString& callKind)
 {
     m_linkNumbers.newLinkNumber(recordingPath);
-    emit linkNumberGiven(m_state.currentLinkNumber);
+    emit linkNumberGiven(m_state.currentLinkNumber, callKind);
 }
 
-BoxReply DeviceEventDispatcher::startRecording(const QString& path, const QString& callKind)
+int DeviceEventDispatcher::startRecording(const QString& path, const QString& callKind)
 {
     // The box records one line: a recording it has not reported ended yet belongs to a call that is
     // over, and is stored before the new one starts.
-    m_finisher.finishOpenRecordings();
+    m_finisher.finishOpenRecordings(m_eventTime);
     RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
     const QString file = RecordingFileName::firstFreeName(path);
     const BoxReply handle =
         m_box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, file);
     // The number is made once the box records: a database slow to answer costs no audio.
-    makeLinkNumber(file);
-    // The ringing call the pop-up was opened for is answered or missed; any other recording is of
-    // another call.
-    if (m_state.popupCall == CallState::PopupCall::Ringing && callKind != CallState::Outgoing) {
-        m_state.popupCall = CallState::PopupCall::Recorded;
-        m_state.popupLinkNumber = m_state.currentLinkNumber;
-    } else {
-        m_state.popupCall = CallState::PopupCall::None;
-    }
-
+    makeLinkNumber(file, callKind);
     m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle.toInt(), callKind, m_clock()));
-    return handle;
+    return handle.toInt();
 }
 
 QString DeviceEventDispatcher::incomingRecordingPath() const
 {
     return RecordingFileName::forIncoming(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
-                                          m_state.callKind, m_state.callerNumber, m_state.ringValue.text());
+                                          m_state.callKind, m_state.callerNumber, m_state.ringValue);
 }

@@ -22,8 +22,16 @@ void CallState::stampEventTime(const QDateTime& now)
 
     fileTimeStamp =
         year + u'-' + month + u'-' + day + QStringLiteral("  ") + hours + u'-' + minutes + u'-' + seconds;
-    eventTimeText = year + u'-' + month + u'-' + day + u' ' + hours + u':' + minutes + u':' + seconds;
+    eventTimeText = eventTimeTextOf(now);
     shortTimeText = month + u'-' + day + u' ' + hours + u':' + minutes + u':' + seconds;
+}
+
+QString CallState::eventTimeTextOf(const QDateTime& now)
+{
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return QString::number(d.year()) + u'-' + twoDigits(d.month()) + u'-' + twoDigits(d.day()) + u' ' +
+           twoDigits(t.hour()) + u':' + twoDigits(t.minute()) + u':' + twoDigits(t.second());
 }
 
 void CallState::clearAfterStore()
@@ -33,12 +41,6 @@ void CallState::clearAfterStore()
     tileNumberText.clear();
 }
 
-void CallState::clearRecordingData()
-{
-    recordedSeconds = 0;
-    recordingDataToStore.clear();
-}
-
 CallState::OpenRecording CallState::recordingOfCurrentCall(int handle, const QString& kind,
                                                            const QDateTime& startedAt) const
 {
@@ -46,13 +48,13 @@ CallState::OpenRecording CallState::recordingOfCurrentCall(int handle, const QSt
                          remoteNumber, localNumber, startedAt};
 }
 
-const BoxReply* CallState::handleOfRecordingKind() const
+std::optional<int> CallState::handleOfRecordingKind() const
 {
     if (recordingKind == Incoming)
-        return &incomingRecordingHandle;
+        return incomingRecordingHandle;
     if (recordingKind == DialledKind)
-        return &outgoingRecordingHandle;
+        return outgoingRecordingHandle;
     if (recordingKind == Missed)
-        return &missedRecordingHandle;
-    return nullptr;
+        return missedRecordingHandle;
+    return std::nullopt;
 }
