@@ -9,6 +9,8 @@
 #include "contacts/ContactBook.h"
 #include "contacts/ContactsPage.h"
 #include "contacts/MobileLocationLookup.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReader.h"
 #include "database/CallStorageCheck.h"
 #include "database/DatabaseCreator.h"
 #include "frontpage/FrontPage.h"
@@ -17,15 +19,14 @@
 #include "output/WorkbookExport.h"
 #include "platform/Exit.h"
 #include "platform/FontSubstitutes.h"
-#include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
+#include "platform/TerminationSignals.h"
 #include "query/RecordingQueryPage.h"
 #include "widgets/Balloon.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
-#include <QDir>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
 #include <QStyleFactory>
@@ -36,19 +37,6 @@ const QString kDesignCaptionPrefix = QStringLiteral("翎川语音通讯 ");
 const QString kDesignVersion = QStringLiteral("V20151120");
 const QString kDefaultSectionAdded = QStringLiteral("\r\n设置文件 %1 中没有[%2]，已补上默认设置");
 const QString kNoDeviceMessage = QStringLiteral("未连接到语音设备！请插入硬件后再试吧！！");
-
-// The recording drive is a mount path ending in "/". A value that names no directory here, such as the
-// default file's E:\ or a disk that is not mounted, would send the recordings to a path relative to
-// whatever the working directory is, so they go to the program directory instead, as for an empty value.
-QString usableRecordingBaseDir(QString setting)
-{
-    if (setting.isEmpty() || !QDir::isAbsolutePath(setting) || !QFileInfo(setting).isDir())
-        return ProgramDir::path() + QLatin1Char('/');
-    if (!setting.endsWith(QLatin1Char('/')))
-        setting += QLatin1Char('/');
-    return setting;
-}
-
 } // namespace
 
 Desk::Desk()
@@ -104,6 +92,9 @@ void Desk::startApplication()
     // 4. Line status.
     m_road->markLineIdle();
 
+    // The playback files of desks that were killed; a running desk's own stays.
+    m_playback->removeScratchLeftBehind();
+
     // 5. Version check: an offered update ends the process here.
     if (!checkForUpdate())
         return;
@@ -132,7 +123,7 @@ void Desk::startApplication()
         recoverUnstoredRecordings();
 
     // 12. Screen-capture hot key; the id stays 0 where it cannot be grabbed.
-    if (SettingsFile::isYes(m_settings.screenPickup))
+    if (m_settings.screenPickup)
         m_pickupHotKeyId = m_lineWindows->registerPickupHotKey();
 
     // 13. Telephone box.
@@ -158,7 +149,7 @@ void Desk::prepareSettingsFile()
 {
     if (!m_settingsFile.exists()) {
         m_settingsFile.writeDefaultContent();
-        m_settingsFile.write(QStringLiteral("ver"), QStringLiteral("1.2"));
+        m_settingsFile.write(SettingsKeys::installedVersion, QStringLiteral("1.2"));
         m_settings.installedVersion = QStringLiteral("1.2");
         return; // the caption keeps its design text
     }
@@ -166,10 +157,10 @@ void Desk::prepareSettingsFile()
     // whatever else it holds; the keys written from here on then land in that one section.
     if (!m_settingsFile.hasSection() && m_settingsFile.appendDefaultSection())
         m_mainWindow.log().append(kDefaultSectionAdded.arg(m_settingsFile.path(), SettingsFile::section()));
-    m_settings.installedVersion = m_settingsFile.read(QStringLiteral("ver"));
+    m_settings.installedVersion = SettingsReader(m_settingsFile).installedVersion();
     if (m_settings.installedVersion.isEmpty()) {
-        m_settingsFile.write(QStringLiteral("ver"), kDesignVersion);
-        m_settings.installedVersion = m_settingsFile.read(QStringLiteral("ver"));
+        m_settingsFile.write(SettingsKeys::installedVersion, kDesignVersion);
+        m_settings.installedVersion = SettingsReader(m_settingsFile).installedVersion();
     }
     m_mainWindow.setWindowTitle(kDesignCaptionPrefix + m_settings.installedVersion);
 }
@@ -195,14 +186,12 @@ void Desk::reopenLogin()
 
 void Desk::readStartupSettings()
 {
-    m_settings.screenPickup = m_settingsFile.read(QStringLiteral("pmqh"));
-    m_settings.incomingPopup = m_settingsFile.read(QStringLiteral("ldpmqh"));
-    m_settings.offHookDialPanel = m_settingsFile.read(QStringLiteral("sjpmqh"));
-    m_settings.storeAudio = m_settingsFile.read(QStringLiteral("bcpmqh"));
-    m_settings.recordingDriveIndex = m_settingsFile.read(QStringLiteral("yppmqh"));
-    m_settings.recordingBaseDir = m_settingsFile.read(QStringLiteral("pfpmqh"));
-    m_settings.autoStart = m_settingsFile.read(QStringLiteral("kjpmqh"));
-    m_settings.recordingBaseDir = usableRecordingBaseDir(m_settings.recordingBaseDir);
+    const SettingsReader reader(m_settingsFile);
+    m_settings.screenPickup = reader.screenPickup();
+    m_settings.incomingPopup = reader.incomingPopup();
+    m_settings.offHookDialPanel = reader.offHookDialPanel();
+    m_settings.recordingInDatabase = reader.recordingInDatabase();
+    m_settings.recordingBaseDir = reader.recordingBaseDir();
 }
 
 bool Desk::checkCallStorage()
@@ -265,7 +254,7 @@ void Desk::wireContactsPage()
     // The location server is read from the settings whenever a number not yet known is asked for, so
     // a host set while the desk runs counts from the next number on.
     m_locationLookup = std::make_unique<MobileLocationLookup>(
-        m_network, [this] { return m_settingsFile.read(MobileLocationLookup::hostKey()); });
+        m_network, [this] { return SettingsReader(m_settingsFile).locationServer(); });
     m_contactBook = std::make_unique<ContactBook>(m_database.connection(), m_selection, *m_locationLookup);
     contactsPage().attach(*m_contactBook, m_selection);
 }
@@ -405,9 +394,22 @@ void Desk::exitProgram()
 
 void Desk::quitFromTray()
 {
-    // The process ends without destructors; the playback file is this desk's own and goes with it.
+    // The process ends without destructors: what would otherwise wait for the next start is done now.
+    m_road->storeCallInProgress();
+    if (m_boxServer)
+        m_boxServer->stop();
     m_playback->discardScratch();
     Exit::now(0);
+}
+
+void Desk::quitOnTerminationSignals()
+{
+    if (m_terminationSignals)
+        return;
+    m_terminationSignals = std::make_unique<TerminationSignals>();
+    if (!m_terminationSignals->isListening())
+        qWarning("SIGTERM, SIGINT and SIGHUP end this desk without storing the call in progress");
+    connect(m_terminationSignals.get(), &TerminationSignals::received, this, &Desk::quitFromTray);
 }
 
 void Desk::wireLineWindows()

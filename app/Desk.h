@@ -38,6 +38,7 @@ class QNetworkAccessManager;
 class QDialog;
 class SettingsPage;
 class SimulatedPhoneBox;
+class TerminationSignals;
 
 // The program's composition root: it owns the main window, the settings, the state structs and the
 // subsystems, wires them together, runs start-up (startApplication) and the shut-down roads.
@@ -55,8 +56,12 @@ public:
     void shutdownCleanup();
     // 按钮退出 of the contacts page: clean up, then end the process with code 0.
     void exitProgram();
-    // The tray menu's 退出: end the process with code 0 at once, without clean-up.
+    // The tray menu's 退出, and the termination signals once quitOnTerminationSignals() has run: the call
+    // in progress is finished and stored, the box's control socket closed and the playback file
+    // removed; then the process ends with code 0, without the clean-up of shutdownCleanup.
     void quitFromTray();
+    // From now on SIGTERM, SIGINT and SIGHUP end the desk as 退出 does.
+    void quitOnTerminationSignals();
     // The menu item 修改用户名和密码: the main window is hidden until a correct login.
     void reopenLogin();
     // What a change of the main tab's page prepares.
@@ -121,6 +126,7 @@ private:
     CallLogGrid m_callLog;
     int m_pickupHotKeyId = 0;
     bool m_cleanedUp = false;
+    std::unique_ptr<TerminationSignals> m_terminationSignals;
 
     // The version check's network; the page changes, whose hooks the desk fills for every page
     QNetworkAccessManager m_network;

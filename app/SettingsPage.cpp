@@ -1,12 +1,11 @@
 #include "app/SettingsPage.h"
 
-#include "box/BoxCodes.h"
-#include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReader.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/StartAtLogin.h"
-#include "platform/TextNumber.h"
 #include "ui_SettingsPage.h"
 #include "widgets/PlainText.h"
 
@@ -22,15 +21,6 @@
 namespace {
 
 const char* const kDriveRoot = "driveRoot";
-
-// Each key is named once, so that the page shows the key it writes.
-const QString kAutoStartKey = QStringLiteral("kjpmqh");
-const QString kIncomingPopupKey = QStringLiteral("ldpmqh");
-const QString kOffHookDialPanelKey = QStringLiteral("sjpmqh");
-const QString kScreenPickupKey = QStringLiteral("pmqh");
-const QString kStoreAudioKey = QStringLiteral("bcpmqh");
-const QString kDriveIndexKey = QStringLiteral("yppmqh");
-const QString kDriveRootKey = QStringLiteral("pfpmqh");
 
 QString driveRoot(const QString& drive)
 {
@@ -60,7 +50,7 @@ SettingsPage::~SettingsPage() = default;
 void SettingsPage::attach(SettingsFile& settings, PhoneBox& box, QString runningExecutable)
 {
     m_settings = &settings;
-    m_box = &box;
+    m_box.emplace(box);
     m_runningExecutable = std::move(runningExecutable);
     onOperatorChange(m_ui->选择框1, [this] { setAutoStartOption(); });
     onOperatorChange(m_ui->选择框2, [this] { setIncomingPopupOption(); });
@@ -108,27 +98,26 @@ void SettingsPage::pageShown()
 {
     // The boxes show what the file holds, a change made here included, though the desk goes on with
     // what it read at start-up until the next start.
-    setBoxQuietly(m_ui->选择框1, SettingsFile::isYes(m_settings->read(kAutoStartKey)));
-    setBoxQuietly(m_ui->选择框2, SettingsFile::isYes(m_settings->read(kIncomingPopupKey)));
-    setBoxQuietly(m_ui->选择框3, SettingsFile::isYes(m_settings->read(kOffHookDialPanelKey)));
-    setBoxQuietly(m_ui->选择框4, SettingsFile::isYes(m_settings->read(kScreenPickupKey)));
-    // The box says what its caption says: ticked, the audio goes into the database, which the call
-    // writer does for any bcpmqh but "是" (with "是" it stores the file's path only).
-    setBoxQuietly(m_ui->选择框6, !SettingsFile::isYes(m_settings->read(kStoreAudioKey)));
+    const SettingsReader reader(*m_settings);
+    setBoxQuietly(m_ui->选择框1, reader.autoStart());
+    setBoxQuietly(m_ui->选择框2, reader.incomingPopup());
+    setBoxQuietly(m_ui->选择框3, reader.offHookDialPanel());
+    setBoxQuietly(m_ui->选择框4, reader.screenPickup());
+    // The box says what its caption says: ticked, the audio goes into the database, as the call writer
+    // does for every value but the one that keeps the file's path only.
+    setBoxQuietly(m_ui->选择框6, StartupSettings::storesAudio(reader.recordingInDatabase()));
 
-    const QString list = m_box->diskTool(BoxDisk::DriveList, 0, {}, {}, {}, BoxDisk::kDriveListSize).text();
-    PlainText::setOneLine(m_ui->硬盘标签43, QStringLiteral("共有硬盘分区：  ") + list);
+    const QStringList drives = m_box->drives();
+    PlainText::setOneLine(m_ui->硬盘标签43,
+                          QStringLiteral("共有硬盘分区：  ") + drives.join(QLatin1Char(',')));
 
     qDeleteAll(m_driveBoxes);
     m_driveBoxes.clear();
     m_ui->硬盘空间标签43->clear();
-    const QStringList drives = list.isEmpty() ? QStringList() : list.split(QLatin1Char(','));
     QString lines;
     for (const QString& drive : drives) {
-        const QString free =
-            gigabytesText(m_box->diskTool(BoxDisk::FreeMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
-        const QString total =
-            gigabytesText(m_box->diskTool(BoxDisk::TotalMegabytes, 0, driveRoot(drive), {}, 0, 0).toNumber());
+        const QString free = gigabytesText(m_box->freeMegabytes(driveRoot(drive)));
+        const QString total = gigabytesText(m_box->totalMegabytes(driveRoot(drive)));
         lines += drive + QStringLiteral(" 盘：") + total + QStringLiteral("G    ") +
                  QStringLiteral(" 剩余空间：") + free + QStringLiteral("G   ") + QStringLiteral("\r\n");
     }
@@ -160,10 +149,7 @@ void SettingsPage::makeDriveBoxes(const QStringList& drives)
 
 void SettingsPage::tickSavedDrive()
 {
-    const QString saved = m_settings->read(kDriveIndexKey);
-    if (saved.isEmpty() || saved == QStringLiteral("否"))
-        return;
-    const int index = TextNumber::toInt(saved);
+    const int index = SettingsReader(*m_settings).recordingDrive();
     if (index >= 1 && index <= m_driveBoxes.size())
         setBoxQuietly(m_driveBoxes.at(index - 1), true);
 }
@@ -175,7 +161,7 @@ void SettingsPage::selectRecordingDrive(int index)
     m_selectedDriveIndex = index;
     QCheckBox* box = m_driveBoxes.at(index - 1);
     if (!box->isChecked()) {
-        m_settings->write(kDriveIndexKey, QStringLiteral("否"));
+        m_settings->write(SettingsKeys::recordingDrive, SettingsKeys::no);
         return;
     }
     const QString root = box->property(kDriveRoot).toString();
@@ -186,11 +172,11 @@ void SettingsPage::selectRecordingDrive(int index)
     }
     // The path comes from the system and may hold what the settings file cannot: it is written first,
     // so a refused path leaves the previous choice whole.
-    if (!m_settings->writeReported(kDriveRootKey, root)) {
+    if (!m_settings->writeReported(SettingsKeys::recordingDriveRoot, root)) {
         setBoxQuietly(box, false);
         return;
     }
-    m_settings->write(kDriveIndexKey, QString::number(index));
+    m_settings->write(SettingsKeys::recordingDrive, QString::number(index));
     for (QCheckBox* other : m_driveBoxes)
         if (other != box)
             setBoxQuietly(other, false);
@@ -198,7 +184,7 @@ void SettingsPage::selectRecordingDrive(int index)
 
 void SettingsPage::writeYesNo(const QString& key, bool yes)
 {
-    m_settings->write(key, yes ? QStringLiteral("是") : QStringLiteral("否"));
+    m_settings->write(key, yes ? SettingsKeys::yes : SettingsKeys::no);
 }
 
 void SettingsPage::setAutoStartOption()
@@ -213,26 +199,26 @@ void SettingsPage::setAutoStartOption()
         Prompt::show(autoStartFailedMessage(), QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning);
         return;
     }
-    writeYesNo(kAutoStartKey, on);
+    writeYesNo(SettingsKeys::autoStart, on);
 }
 
 void SettingsPage::setIncomingPopupOption()
 {
-    writeYesNo(kIncomingPopupKey, m_ui->选择框2->isChecked());
+    writeYesNo(SettingsKeys::incomingPopup, m_ui->选择框2->isChecked());
 }
 
 void SettingsPage::setOffHookDialPanelOption()
 {
-    writeYesNo(kOffHookDialPanelKey, m_ui->选择框3->isChecked());
+    writeYesNo(SettingsKeys::offHookDialPanel, m_ui->选择框3->isChecked());
 }
 
 void SettingsPage::setScreenPickupOption()
 {
-    writeYesNo(kScreenPickupKey, m_ui->选择框4->isChecked());
+    writeYesNo(SettingsKeys::screenPickup, m_ui->选择框4->isChecked());
 }
 
 void SettingsPage::setStoreAudioOption()
 {
-    // Ticked: the audio into the database (bcpmqh "否"); unticked: only the path, the file stays on disk.
-    writeYesNo(kStoreAudioKey, !m_ui->选择框6->isChecked());
+    // Ticked: the audio into the database (否); unticked: only the path, the file stays on disk.
+    writeYesNo(SettingsKeys::recordingInDatabase, !m_ui->选择框6->isChecked());
 }

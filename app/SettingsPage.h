@@ -1,10 +1,13 @@
 #pragma once
 
+#include "box/BoxLine.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 #include <functional>
 
@@ -44,7 +47,7 @@ public:
     void pageShown();
     // 更新标签2, 更新标签4 and 更新标签5.
     void showVersions(const QString& installed, const QString& latest, const QString& date);
-    // Ticks the drive box the file names (yppmqh), when it is in the list.
+    // Ticks the drive box the file names, when it is in the list.
     void tickSavedDrive();
 
     // Each option box's change by the operator.
@@ -68,7 +71,7 @@ private:
 
     std::unique_ptr<Ui::SettingsPage> m_ui;
     SettingsFile* m_settings = nullptr;
-    PhoneBox* m_box = nullptr;
+    std::optional<BoxLine> m_box;
     QString m_runningExecutable;
     QList<QCheckBox*> m_driveBoxes;
     int m_selectedDriveIndex = 0;

@@ -3,7 +3,7 @@
 #include "app/UpdateDownload.h"
 #include "app/UpdateInstaller.h"
 #include "app/UpdateWindow.h"
-#include "core/SettingsFile.h"
+#include "core/SettingsReader.h"
 #include "platform/HttpFetch.h"
 #include "platform/LineBreaks.h"
 #include "platform/ProgramDir.h"
@@ -28,7 +28,7 @@ QByteArray UpdateCheck::shippedPublicKey()
 
 QUrl UpdateCheck::versionFileUrl() const
 {
-    return HttpFetch::urlForHost(m_settings.read(hostKey()), 80, QStringLiteral("/qndw.txt"));
+    return HttpFetch::urlForHost(SettingsReader(m_settings).updateServer(), 80, QStringLiteral("/qndw.txt"));
 }
 
 bool UpdateCheck::offersUpdate(const QString& installedVersion, const QString& latestVersion)
@@ -66,7 +66,7 @@ bool UpdateCheck::run(const QString& installedVersion, const ShowVersions& showV
 void UpdateCheck::removePreviousExecutable()
 {
     // Only the other of the two program names: a path, "..", or any other name deletes nothing.
-    const QString previous = m_settings.read(QStringLiteral("wjm"));
+    const QString previous = SettingsReader(m_settings).previousExecutable();
     if (previous != m_runningExeName && UpdateInstaller::isExeName(previous))
         QFile::remove(ProgramDir::file(previous));
 }

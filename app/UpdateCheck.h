@@ -12,10 +12,10 @@ class QDialog;
 class QNetworkAccessManager;
 class SettingsFile;
 
-// The version check of start-up. The update server is the setting 更新服务器 ("host" or "host:port");
-// while it is empty no request is made. When the published version differs from the installed one the
-// update is offered and downloaded in the update window; otherwise the previous executable named by
-// wjm is deleted.
+// The version check of start-up. The update server is a setting ("host" or "host:port"); while it is
+// empty no request is made. When the published version differs from the installed one the update is
+// offered and downloaded in the update window; otherwise the previous executable an update left behind
+// is deleted.
 class UpdateCheck
 {
 public:
@@ -28,10 +28,9 @@ public:
 
     // The release key shipped with the program (resources/update-public-key.pem).
     static QByteArray shippedPublicKey();
-    static QString hostKey() { return QStringLiteral("更新服务器"); }
     static constexpr int versionFileTimeoutMs = 5000;
 
-    // http://<更新服务器>/qndw.txt; invalid while the setting is empty or malformed.
+    // http://<update server>/qndw.txt; invalid while the setting is empty or malformed.
     QUrl versionFileUrl() const;
     // Any difference after trimming blanks counts, an older published version too.
     static bool offersUpdate(const QString& installedVersion, const QString& latestVersion);

@@ -2,6 +2,7 @@
 
 #include "app/UpdateInstaller.h"
 #include "app/VersionFile.h"
+#include "platform/Prompt.h"
 
 #include <QFile>
 
@@ -80,6 +81,17 @@ void UpdateDownload::startDownload()
     setStatus(downloadingText());
 }
 
+QString UpdateDownload::tooLargeText(qint64 maxBytes)
+{
+    constexpr qint64 kMb = 1024 * 1024;
+    QString megabytes = QString::number(double(maxBytes) / kMb, 'f', 2);
+    while (megabytes.endsWith(u'0'))
+        megabytes.chop(1);
+    if (megabytes.endsWith(u'.'))
+        megabytes.chop(1);
+    return QStringLiteral("更新文件超过了允许的大小（%1 MB），已删除！").arg(megabytes);
+}
+
 double UpdateDownload::percent() const
 {
     if (m_total <= 0)
@@ -103,9 +115,13 @@ void UpdateDownload::onFetched(const HttpFetch::Result& result)
     }
     dropFile();
     if (!saved) {
-        // An error page, a broken connection, an oversized body or a file that could not be written:
-        // nothing to check, nothing to start.
-        m_installer.refuse();
+        // Nothing to check, nothing to start: an oversized body (its part is removed above), an error
+        // page, a broken connection or a file that could not be written.
+        if (result.tooLarge)
+            Prompt::show(tooLargeText(m_limits.maxDownloadBytes), QStringLiteral("失败"), Prompt::Buttons::Ok,
+                         Prompt::Icon::Error);
+        else
+            m_installer.refuse();
         emit finished(false);
         return;
     }

@@ -16,7 +16,8 @@ class UpdateInstaller;
 // the new executable and its signature and hands both to the installer. The executable is written to
 // the installer's download file as it arrives, so it never sits in memory; the file is removed on every
 // failure, and when the download is given up before its end. The download is abandoned when no byte
-// arrives for stallTimeoutMs; the window then says so and the operator closes it.
+// arrives for stallTimeoutMs; the window then says so and the operator closes it. A download larger than
+// maxDownloadBytes is cut off there, and the operator is told it is too large.
 class UpdateDownload : public QObject
 {
     Q_OBJECT
@@ -40,6 +41,8 @@ public:
     static QString downloadingText() { return QStringLiteral("正在下载"); }
     static QString noAddressText() { return QStringLiteral("未取得下载地址，请关闭窗口"); }
     static QString stalledText() { return QStringLiteral("下载超时，已停止下载，请关闭窗口"); }
+    // The message for a download cut off at maxBytes, which names the cap.
+    static QString tooLargeText(qint64 maxBytes);
 
     // Fetches the address (status gettingAddressText()); returns it, empty when there is none.
     QString fetchDownloadUrl();

@@ -1,6 +1,8 @@
 #include "app/UpdateInstaller.h"
 
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReader.h"
 #include "platform/ProgramDir.h"
 #include "platform/ProgramStart.h"
 #include "platform/Prompt.h"
@@ -69,16 +71,17 @@ bool UpdateInstaller::install(const QByteArray& signature, const QString& newVer
     const QString program = inPlace ? target : downloaded;
     QFile::setPermissions(program, kExecutable);
 
-    // The new program deletes this one at its start (wjm), and finds its version (ver).
+    // The new program deletes this one at its start, and finds its version.
     if (m_settings.exists()) {
-        m_settings.write(QStringLiteral("wjm"), m_runningExeName);
-        m_settings.writeReported(QStringLiteral("ver"), newVersion.trimmed()); // text from the server
+        m_settings.write(SettingsKeys::previousExecutable, m_runningExeName);
+        m_settings.writeReported(SettingsKeys::installedVersion,
+                                 newVersion.trimmed()); // text from the server
     }
     const bool started = ProgramStart::detached(program, dir);
     if (inPlace) {
         const QStringList environment = ProgramDir::launchEnvironment(program);
         // Start at login follows the settings page's box; the old entry would name the old file.
-        if (SettingsFile::isYes(m_settings.read(QStringLiteral("kjpmqh"))))
+        if (SettingsReader(m_settings).autoStart())
             StartAtLogin::add(entryName(), program, dir, environment);
         Shortcut::create(entryName(), program, dir, entryName(), environment);
     }

@@ -24,8 +24,8 @@ public:
     // Only these two names are ever deleted or replaced in the program directory.
     static bool isExeName(const QString& name);
 
-    // Checks the saved download and on success puts it in place, writes wjm (this program's name) and
-    // ver = newVersion and starts the new program.
+    // Checks the saved download and on success puts it in place, writes this program's name as the one
+    // to delete and newVersion as the installed version, and starts the new program.
     // Tells the operator either way; true when the new program was put in place and started.
     bool install(const QByteArray& signature, const QString& newVersion);
     // A download that could not be completed: nothing is put in place, the operator is told.

@@ -15,6 +15,7 @@ int main(int argc, char* argv[])
     Prompt::install(&messageBoxes);
 
     Desk desk;
+    desk.quitOnTerminationSignals();
     desk.startApplication();
     app.exec();
     return 0;

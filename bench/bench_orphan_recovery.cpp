@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
             .arg(QDateTime::currentDateTime().toString(TimeFormat)));
 
     StartupSettings settings;
-    settings.storeAudio = QStringLiteral("否");
+    settings.recordingInDatabase = StartupSettings::RecordingInDatabase::Audio;
     settings.recordingBaseDir = home.path() + QLatin1Char('/');
 
     const auto addOrphans = [&](int from) {

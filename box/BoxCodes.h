@@ -2,8 +2,8 @@
 
 // The numbers the program and the telephone box agree on: the types of the box's device event and the
 // results that tell events of one type apart, and the operations, switches, values and sizes that the
-// methods of PhoneBox take. Everything that talks to the box, the simulated box itself and the tests
-// name them from here.
+// methods of PhoneBox take. BoxLine (through which the desk speaks to the box), the opener, the simulated
+// box itself and the tests of the box name them from here.
 
 // The box records one line: every method that takes a channel is given this one.
 inline constexpr int kBoxChannel = 0;

@@ -1,8 +1,6 @@
 #include "calls/CallFinisher.h"
 
-#include "box/BoxCodes.h"
 #include "box/BoxFacts.h"
-#include "box/PhoneBox.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/OperationsLog.h"
@@ -13,6 +11,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -27,6 +27,13 @@ constexpr qint64 kWaveHeaderBytes = 44;
 QString numberText(double value)
 {
     return QString::number(value, 'g', 15);
+}
+
+// The row stores whole seconds, within the range of its number.
+int wholeSeconds(double seconds)
+{
+    return int(std::clamp(std::trunc(seconds), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 const QString& labelOf(const QString& callKind)
@@ -96,16 +103,14 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
 {
     const int handle = recording.handle;
     // Path and seconds are asked while the recording is still open; only then is it finished.
-    const BoxReply path =
-        m_box.recording(kBoxChannel, BoxRecording::Path, handle, BoxRecording::kPathSize, QString());
-    const BoxReply seconds = m_box.recording(kBoxChannel, BoxRecording::Seconds, handle, 0, QString());
-    const BoxReply finished = m_box.recording(kBoxChannel, BoxRecording::Finish, handle, 0, QString());
+    const QString file = m_box.recordingPath(handle);
+    const double seconds = m_box.recordedSeconds(handle);
+    bool written = m_box.finishRecording(handle);
 
-    m_log.append(labelOf(recording.callKind) + numberText(seconds.toNumber()) + kPathLabel + path.text());
+    m_log.append(labelOf(recording.callKind) + numberText(seconds) + kPathLabel + file);
 
-    // The box's "-1" or a file that is not there as a WAVE file: the audio was not written.
-    const QString file = path.text();
-    bool written = !finished.text().startsWith(u'-');
+    // The box saying the file is short, or a file that is not there as a WAVE file: the audio was not
+    // written.
     if (file.isEmpty() || !QFileInfo(file).isFile()) {
         written = false;
     } else if (!holdsWaveHeader(file)) {
@@ -123,14 +128,14 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
     call.direction = recording.callDirection;
     call.lineStatus = m_state.lineStatus; // 挂断: the line as the recording ends
     call.time = CallState::eventTimeTextOf(endedAt);
-    call.seconds = seconds.toInt();
+    call.seconds = wholeSeconds(seconds);
     call.audioWritten = written;
     if (!written && recording.startedAt.isValid())
         call.seconds =
             std::max<qint64>(call.seconds, std::max<qint64>(0, recording.startedAt.secsTo(m_clock())));
     // What is left of a recording that failed stays referred to by its row, so that it is not taken
     // for a call that was never stored.
-    if (m_settings.storeAudio == QStringLiteral("是")) {
+    if (!m_settings.storesAudio()) {
         if (fileKept)
             call.recording = file.toUtf8();
     } else if (fileKept) {
@@ -171,16 +176,12 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
 
 void CallFinisher::pauseRecording()
 {
-    sendToRecordingOfKind(BoxRecording::Pause);
+    if (const int* handle = m_state.handleOfRecordingKind())
+        m_box.pauseRecording(*handle);
 }
 
 void CallFinisher::resumeRecording()
 {
-    sendToRecordingOfKind(BoxRecording::Resume);
-}
-
-void CallFinisher::sendToRecordingOfKind(int operation)
-{
-    if (const std::optional<int> handle = m_state.handleOfRecordingKind())
-        m_box.recording(kBoxChannel, operation, *handle, 0, QString());
+    if (const int* handle = m_state.handleOfRecordingKind())
+        m_box.resumeRecording(*handle);
 }

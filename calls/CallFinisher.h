@@ -1,5 +1,6 @@
 #pragma once
 
+#include "box/BoxLine.h"
 #include "core/CallState.h"
 
 #include <QDateTime>
@@ -30,8 +31,8 @@ public:
     // stores and closes its call. A box that reports no handle (0) ends the recording of the open call's
     // kind. A handle of no open recording stores nothing: it was finished already.
     void recordingEnded(int reportedHandle, const QDateTime& endedAt);
-    // Before another recording starts: every one still open is finished and its call stored first; the
-    // call state is left to the call that starts.
+    // Before another recording starts, or before the desk ends: every one still open is finished and its
+    // call stored first; the call state is left to the call that starts.
     void finishOpenRecordings(const QDateTime& endedAt);
 
     // The front page's 暂停录音超级按钮1 / 录音超级按钮1 and the dial panel's pause and resume buttons:
@@ -44,13 +45,12 @@ public:
 private:
     void finish(const CallState::OpenRecording& recording, bool closesCall, const QDateTime& endedAt);
     int openRecordingIndex(int handle) const;
-    void sendToRecordingOfKind(int operation);
 
     CallState& m_state;
     const BoxFacts& m_facts;
     const StartupSettings& m_settings;
     OperationsLog& m_log;
-    PhoneBox& m_box;
+    BoxLine m_box;
     CallRecordWriter& m_writer;
     std::function<void()> m_refreshCallLog;
     std::function<QDateTime()> m_clock;

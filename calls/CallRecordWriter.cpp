@@ -1,5 +1,6 @@
 #include "calls/CallRecordWriter.h"
 
+#include "database/Database.h"
 #include "platform/Prompt.h"
 
 #include <QSqlError>
@@ -30,8 +31,21 @@ CallRecordWriter::Outcome CallRecordWriter::store(const CallRecord& call)
         // is stored at the next start.
         return fail(Outcome::CallRowFailed, kCallRowFailed + kNoLinkNumber);
     }
+    Attempt attempt = write(call);
+    // A desk started while the file could not be written holds a read-only connection: once the file
+    // can be written it is opened again, and this call and those that wait are stored.
+    if (attempt.outcome != Outcome::Stored && Database::reopenWritable(m_database, attempt.error))
+        attempt = write(call);
+    if (attempt.outcome != Outcome::Stored)
+        return fail(attempt.outcome, attempt.text);
+    return Outcome::Stored;
+}
+
+CallRecordWriter::Attempt CallRecordWriter::write(const CallRecord& call)
+{
     if (!m_database.transaction())
-        return fail(Outcome::CallRowFailed, kCallRowFailed + m_database.lastError().text());
+        return {Outcome::CallRowFailed, kCallRowFailed + m_database.lastError().text(),
+                m_database.lastError()};
 
     QSqlQuery row(m_database);
     row.prepare(
@@ -51,10 +65,10 @@ CallRecordWriter::Outcome CallRecordWriter::store(const CallRecord& call)
     row.addBindValue(call.isRecorded() ? QStringLiteral("是") : QStringLiteral("否"));
     row.addBindValue(call.linkNumber);
     if (!row.exec()) {
-        const QString error = row.lastError().text();
+        const QSqlError error = row.lastError();
         row.finish();
         m_database.rollback();
-        return fail(Outcome::CallRowFailed, kCallRowFailed + error);
+        return {Outcome::CallRowFailed, kCallRowFailed + error.text(), error};
     }
 
     // An empty recording is stored as an empty blob, not NULL.
@@ -69,17 +83,18 @@ CallRecordWriter::Outcome CallRecordWriter::store(const CallRecord& call)
     row.addBindValue(call.linkNumber);
     row.addBindValue(audio);
     if (!row.exec()) {
+        const QSqlError error = row.lastError();
         row.finish();
         m_database.rollback();
-        return fail(Outcome::RecordingRowFailed, kRecordingRowFailed);
+        return {Outcome::RecordingRowFailed, kRecordingRowFailed, error};
     }
     row.finish();
     if (!m_database.commit()) {
-        const QString error = m_database.lastError().text();
+        const QSqlError error = m_database.lastError();
         m_database.rollback();
-        return fail(Outcome::CallRowFailed, kCallRowFailed + error);
+        return {Outcome::CallRowFailed, kCallRowFailed + error.text(), error};
     }
-    return Outcome::Stored;
+    return {Outcome::Stored, QString(), QSqlError()};
 }
 
 CallRecordWriter::Outcome CallRecordWriter::fail(Outcome outcome, const QString& text)

@@ -3,10 +3,13 @@
 #include "calls/CallRecord.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
 
 // Stores a finished call: one row in 电话通道表 and one in 电话录音表, in one transaction, so that a
 // call row never stands without its recording row or the other way round, whatever stops the program
-// between the two. Both use the one connection of the program; the connection is not opened again here.
+// between the two. Both use the one connection of the program; it is opened again only when SQLite had
+// opened it read-only and the file can be written by now.
 class CallRecordWriter
 {
 public:
@@ -27,6 +30,14 @@ public:
     QSqlDatabase database() const { return m_database; }
 
 private:
+    // One try at both rows: what came of it, the text the operator is told and SQLite's error.
+    struct Attempt
+    {
+        Outcome outcome;
+        QString text;
+        QSqlError error;
+    };
+    Attempt write(const CallRecord& call);
     Outcome fail(Outcome outcome, const QString& text);
 
     QSqlDatabase m_database;

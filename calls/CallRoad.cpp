@@ -24,6 +24,11 @@ void CallRoad::markLineIdle()
     m_state.lineStatus = CallState::Idle;
 }
 
+void CallRoad::storeCallInProgress()
+{
+    m_finisher->finishOpenRecordings(m_dispatcher->lastEventTime());
+}
+
 int CallRoad::recoverUnstoredRecordings()
 {
     return OrphanRecordingRecovery(m_database, m_writer, m_settings, m_log).run();

@@ -50,6 +50,9 @@ public:
 
     // Start-up: the line is idle until the box reports otherwise.
     void markLineIdle();
+    // The desk is about to end: the recordings still open are finished and their calls stored as the
+    // line's last event left them.
+    void storeCallInProgress();
 
     // Stores the recordings in the recording directory that no row refers to (a crash, or a database
     // that would not take their rows, cut their calls off); how many were stored.

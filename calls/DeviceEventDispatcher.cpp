@@ -2,7 +2,6 @@
 
 #include "box/BoxCodes.h"
 #include "box/BoxFacts.h"
-#include "box/PhoneBox.h"
 #include "calls/CallFinisher.h"
 #include "calls/LineWindowsQuery.h"
 #include "calls/LinkNumbers.h"
@@ -19,7 +18,6 @@ const QString kOnHookLine = QStringLiteral("\r\n----电话机挂机");
 const QString kDialToneLine = QStringLiteral("\r\n----检测到拨号音");
 const QString kIdleLine = QStringLiteral("\r\n----空闲状态");
 const QString kDialToneBalloon = QStringLiteral("接收到拨号音，请提起话筒接听！");
-const QString kYes = QStringLiteral("是");
 
 } // namespace
 
@@ -87,12 +85,10 @@ void DeviceEventDispatcher::offHook()
     m_state.tileNumberText.clear();
     emit handsetLifted(m_state.callKind == CallState::Incoming);
 
-    if (m_windows.isDialPanelOpen()) {
-        // The operator's own panel takes the call.
-    } else if (m_settings.offHookDialPanel == kYes && TextNumber::toInt(m_state.ringValueText) < 1) {
-        // Lifted without a ring: the operator is about to dial.
+    // Lifted without a ring: the operator is about to dial, unless at a panel already open.
+    if (!m_windows.isDialPanelOpen() && m_settings.offHookDialPanel &&
+        TextNumber::toInt(m_state.ringValueText) < 1)
         emit liftedToDial();
-    }
 
     if (m_state.callKind == CallState::Incoming) {
         m_state.callDirection = CallState::Inbound;
@@ -127,7 +123,7 @@ void DeviceEventDispatcher::ring()
     m_state.callDirection = CallState::Inbound;
     m_state.lineStatus = CallState::Incoming;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.ringValue = m_box.channelValue(kBoxChannel, BoxValue::Ring).text();
+    m_state.ringValue = m_box.ringValue();
     m_state.ringValueText = m_state.ringValue;
 }
 
@@ -137,9 +133,8 @@ void DeviceEventDispatcher::callerId(const QString& number)
     m_state.tileNumberText = m_state.callerNumber;
     m_state.remoteNumber = m_state.tileNumberText;
     m_state.callDirection = CallState::Inbound;
-    if (m_settings.incomingPopup == kYes) {
+    if (m_settings.incomingPopup)
         emit callerAnnounced(number, m_state.eventTimeText);
-    }
     m_state.lineStatus = CallState::Incoming;
     m_state.localNumber.clear();
 }
@@ -150,7 +145,7 @@ void DeviceEventDispatcher::unanswered()
     m_state.callDirection = CallState::Missed;
     m_state.lineStatus = CallState::Idle;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.callerIdValue = m_box.callerNumber(kBoxChannel, 0, QString(), kBoxCallerNumberSize).text();
+    m_state.callerIdValue = m_box.callerNumber();
     m_state.tileNumberText = m_state.callerNumber;
     if (m_state.callerNumber.isEmpty())
         m_state.callerNumber = m_state.callerIdValue;
@@ -175,7 +170,7 @@ void DeviceEventDispatcher::softDial()
 
 void DeviceEventDispatcher::dialledDigits()
 {
-    m_state.dialledDigitsValue = m_box.callControl(kBoxChannel, BoxCall::DialledDigits, 0, QString()).text();
+    m_state.dialledDigitsValue = m_box.dialledDigits();
     m_state.callKind = CallState::Outgoing;
     m_state.callDirection = CallState::Outbound;
     m_state.lineStatus = CallState::Outgoing;
@@ -221,12 +216,11 @@ int DeviceEventDispatcher::startRecording(const QString& path, const QString& ca
     m_finisher.finishOpenRecordings(m_eventTime);
     RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
     const QString file = RecordingFileName::firstFreeName(path);
-    const BoxReply handle =
-        m_box.recording(kBoxChannel, BoxRecording::Start, BoxRecording::kStartFormat, 0, file);
+    const int handle = m_box.startRecording(file);
     // The number is made once the box records: a database slow to answer costs no audio.
     makeLinkNumber(file, callKind);
-    m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle.toInt(), callKind, m_clock()));
-    return handle.toInt();
+    m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle, callKind, m_clock()));
+    return handle;
 }
 
 QString DeviceEventDispatcher::incomingRecordingPath() const

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "box/BoxLine.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -39,6 +41,8 @@ public:
 
     // type and result as BoxEvent names them.
     void dispatch(int type, int result, const QString& text);
+    // The moment the last event arrived at (invalid before the first).
+    const QDateTime& lastEventTime() const { return m_eventTime; }
 
 signals:
     // An event arrived and is about to be applied: the input focus goes to the template tile.
@@ -93,7 +97,7 @@ private:
     const BoxFacts& m_facts;
     const StartupSettings& m_settings;
     OperationsLog& m_log;
-    PhoneBox& m_box;
+    BoxLine m_box;
     const LineWindowsQuery& m_windows;
     LinkNumbers& m_linkNumbers;
     CallFinisher& m_finisher;

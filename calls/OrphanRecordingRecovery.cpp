@@ -222,7 +222,7 @@ int OrphanRecordingRecovery::run()
             continue;
         }
         QByteArray bytes = orphan.path.toUtf8();
-        if (m_settings.storeAudio != QStringLiteral("是") && file.seek(0))
+        if (m_settings.storesAudio() && file.seek(0))
             bytes = file.readAll();
         file.close();
 

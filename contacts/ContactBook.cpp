@@ -93,8 +93,9 @@ bool ContactBook::fill(const QString& statement, const QVariantList& values)
     }
     reader.finish();
     if (!ok) {
-        m_list.replaceRows(GridCells(0, ContactListModel::ColumnCount));
+        // What was read is only part of the rows: the list keeps those it showed.
         m_lastError = reader.lastError();
+        m_readFailure.readFailed(reader.sqlError());
         return false;
     }
     m_list.replaceRows(std::move(cells));
@@ -137,7 +138,8 @@ ContactBook::LinkListing ContactBook::showContactsByLinkNumber()
     const QString selected = m_selection.linkNumber;
     listing.listed = fill(listSelect(ContactListModel::ColumnCount) + QStringLiteral(" where 编号 = ?"),
                           {bound(selected)});
-    listing.found = m_list.text(m_list.rows() - 1, ContactListModel::LinkNumberColumn) == selected;
+    listing.found =
+        listing.listed && m_list.text(m_list.rows() - 1, ContactListModel::LinkNumberColumn) == selected;
     if (!listing.found)
         listing.linkLabel =
             Gbk::encode(m_callLinkForContact).size() == 10 ? m_callLinkForContact : m_lastCallLinkNumber;

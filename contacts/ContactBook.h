@@ -2,21 +2,25 @@
 
 #include "contacts/ContactListModel.h"
 #include "contacts/ContactRecord.h"
+#include "database/ReadFailureNotice.h"
 
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class LocationLookup;
+class QWidget;
 class QSqlQuery;
 struct Selection;
 
 // The contacts book of page 信息记录 without its widgets: the four ways of filling the contact list,
 // reading one contact, and storing, changing and deleting contacts. Every value reaches SQL as a bound
 // parameter. The location of a stored mobile number is looked up after the row is written and put into
-// the row when the answer arrives, so no store waits for the location server.
+// the row when the answer arrives, so no store waits for the location server. A list that cannot be
+// read is told, once for the listings of one request, and the list keeps the rows it showed.
 class ContactBook : public QObject
 {
     Q_OBJECT
@@ -29,6 +33,11 @@ public:
     const ContactListModel& list() const { return m_list; }
     QSqlDatabase database() const { return m_database; }
     LocationLookup& locationLookup() { return m_lookup; }
+    // The window a list that cannot be read is told over.
+    void setReadFailureWindow(std::function<QWidget*()> window)
+    {
+        m_readFailure.setWindow(std::move(window));
+    }
 
     // "1" asks the next search to load the first contact it finds; emptied by every search.
     QString autoLoadContactFlag() const { return m_autoLoadContactFlag; }
@@ -47,14 +56,16 @@ public:
     // By the length of the trimmed text in GBK bytes: 11 a mobile number, 18 an ID card number, 6 a name
     // or a work number, exactly; anything else a part of a name or a mobile number. The text as typed
     // is what is compared. The list's columns 身份证 and 编号 stay empty. False when the statement failed
-    // (the list is then empty).
+    // (the list then keeps its rows).
     bool searchContacts(const QString& typed);
 
     struct LinkListing
     {
-        bool listed = false; // the statement ran
-        bool found = false;  // the last row listed is of the selected call (also when nothing is selected)
-        QString linkLabel;   // for the form's link-number label when nothing was found
+        bool listed = false; // the statement ran and was read to its end
+        // The last row listed is of the selected call (also when nothing is selected and nothing was
+        // listed); a listing that failed found nothing.
+        bool found = false;
+        QString linkLabel; // for the form's link-number label when nothing was found
     };
     // The contacts made from the selected call. Uses and empties callLinkForContact.
     LinkListing showContactsByLinkNumber();
@@ -86,6 +97,7 @@ private:
     const Selection& m_selection;
     LocationLookup& m_lookup;
     ContactListModel m_list;
+    ReadFailureNotice m_readFailure{ReadFailureNotice::Repeat::OncePerRequest};
     QString m_autoLoadContactFlag;
     QString m_selectedUnitId;
     QString m_callLinkForContact;

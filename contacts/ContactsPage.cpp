@@ -76,6 +76,7 @@ void ContactsPage::attach(ContactBook& book, const Selection& selection)
 {
     m_book = &book;
     m_selection = &selection;
+    book.setReadFailureWindow([this] { return window(); });
     m_unitTree = std::make_unique<UnitTree>(book.database(), m_ui->树型框1, m_ui->组合框单位部门);
 
     ContactFromCallWidgets form;
@@ -199,8 +200,9 @@ void ContactsPage::searchContacts()
         m_book->setAutoLoadContactFlag(QString());
         return;
     }
-    m_book->searchContacts(m_ui->编辑框查询->text());
-    if (m_book->autoLoadContactFlag() == QStringLiteral("1")) {
+    // A search that could not be read leaves the rows of the one before: none of them is its find.
+    const bool listed = m_book->searchContacts(m_ui->编辑框查询->text());
+    if (listed && m_book->autoLoadContactFlag() == QStringLiteral("1")) {
         m_ui->超级列表框1->setFocus();
         selectRow(0);
         loadSelectedContact();

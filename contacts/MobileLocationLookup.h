@@ -12,7 +12,7 @@
 
 class QNetworkAccessManager;
 
-// Asks the location server (settings key 归属地服务器, "host" or "host:port", port 8080 by default) for
+// Asks the location server (a setting, "host" or "host:port", port 8080 by default) for
 // the page of a number and cuts the place out of it. Nothing waits: the answer arrives through the
 // event loop within the fetch's time-out, and a page over its size cap counts as no answer. A page the
 // server sent is remembered for the run, with or without a place in it; a failed request is not, so the
@@ -23,8 +23,6 @@ class MobileLocationLookup : public QObject, public LocationLookup
     Q_OBJECT
 
 public:
-    static QString hostKey() { return QStringLiteral("归属地服务器"); }
-
     // hostSetting is read whenever a number not yet known is to be asked, so a changed setting counts
     // from the next request on.
     MobileLocationLookup(QNetworkAccessManager& network, std::function<QString()> hostSetting,

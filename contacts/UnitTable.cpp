@@ -12,7 +12,7 @@ bool UnitTable::load(QList<UnitRow>& rows)
     QSqlQuery query(m_database);
     query.setForwardOnly(true);
     if (!query.exec(QStringLiteral("select 目录,单位索引,dwid,id from 单位 order by id")))
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     while (query.next()) {
         UnitRow row;
         row.text = query.value(0).toString();
@@ -21,7 +21,11 @@ bool UnitTable::load(QList<UnitRow>& rows)
         row.id = query.value(3).toLongLong();
         rows.append(row);
     }
-    m_lastError.clear();
+    if (query.lastError().isValid()) {
+        rows.clear();
+        return fail(query.lastError());
+    }
+    m_error = QSqlError();
     return true;
 }
 
@@ -32,7 +36,7 @@ qint64 UnitTable::largestUnitId()
     if (!query.exec(QStringLiteral("select max(coalesce((select max(cast(dwid as integer)) from 单位),0),"
                                    "coalesce((select max(cast(单位 as integer)) from 人员信息),0))")) ||
         !query.next()) {
-        fail(query.lastError().text());
+        fail(query.lastError());
         return 0;
     }
     return query.value(0).toLongLong();
@@ -48,7 +52,7 @@ bool UnitTable::anyContactIn(const QStringList& unitIds)
         query.addBindValue(id);
         if (!query.exec()) {
             // Unknown counts as used: an item is never deleted on a guess.
-            fail(query.lastError().text());
+            fail(query.lastError());
             return true;
         }
         if (query.next())
@@ -60,7 +64,7 @@ bool UnitTable::anyContactIn(const QStringList& unitIds)
 bool UnitTable::replaceAll(const QList<UnitRow>& rows)
 {
     if (!m_database.transaction())
-        return fail(m_database.lastError().text());
+        return fail(m_database.lastError());
     QSqlQuery query(m_database);
     bool ok = query.exec(QStringLiteral("delete from 单位"));
     if (ok) {
@@ -77,11 +81,10 @@ bool UnitTable::replaceAll(const QList<UnitRow>& rows)
     if (ok)
         ok = query.exec(QStringLiteral("drop table if exists ls"));
     if (ok && m_database.commit()) {
-        m_lastError.clear();
+        m_error = QSqlError();
         return true;
     }
-    const QString error =
-        query.lastError().isValid() ? query.lastError().text() : m_database.lastError().text();
+    const QSqlError error = query.lastError().isValid() ? query.lastError() : m_database.lastError();
     query = QSqlQuery();
     m_database.rollback();
     return fail(error);
@@ -92,12 +95,12 @@ bool UnitTable::copyToScratchTable()
     QSqlQuery query(m_database);
     if (!query.exec(QStringLiteral("drop table if exists ls")) ||
         !query.exec(QStringLiteral("create table ls as select * from 单位")))
-        return fail(query.lastError().text());
+        return fail(query.lastError());
     return true;
 }
 
-bool UnitTable::fail(const QString& error)
+bool UnitTable::fail(const QSqlError& error)
 {
-    m_lastError = error;
+    m_error = error;
     return false;
 }

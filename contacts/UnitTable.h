@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QStringList>
 
 // The statements on 单位 and on the contacts' unit ids that the unit tree and the item-template window
@@ -13,7 +14,8 @@ class UnitTable
 public:
     explicit UnitTable(QSqlDatabase database);
 
-    // Every row in stored order; false (and lastError()) when the table cannot be read.
+    // Every row in stored order; false (and lastError()) when the table cannot be read, also when the
+    // read fails after some rows (a damaged page): part of the tree is never taken for all of it.
     bool load(QList<UnitRow>& rows);
     // The largest unit id that a row of 单位 or a contact's 单位 holds, 0 when there is none. A new unit
     // takes a larger one, so that it can never be confused with a unit that exists or existed.
@@ -26,11 +28,13 @@ public:
     // The scratch table ls as the item-template window opens: a fresh copy of 单位.
     bool copyToScratchTable();
 
-    QString lastError() const { return m_lastError; }
+    QString lastError() const { return m_error.text(); }
+    // The last failure with SQLite's result code, for Database::readProblem.
+    QSqlError sqlError() const { return m_error; }
 
 private:
-    bool fail(const QString& error);
+    bool fail(const QSqlError& error);
 
     QSqlDatabase m_database;
-    QString m_lastError;
+    QSqlError m_error;
 };

@@ -12,6 +12,7 @@ const QString UnitTree::kTemporaryContactsUnit = QStringLiteral("临时联系人
 UnitTree::UnitTree(QSqlDatabase database, QTreeWidget* tree, QComboBox* unitBox, QObject* parent)
     : QObject(parent), m_database(std::move(database)), m_tree(tree), m_unitBox(unitBox)
 {
+    m_readFailure.setWindow([this] { return m_tree->window(); });
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, [this] {
         const QList<QTreeWidgetItem*> selected = m_tree->selectedItems();
         if (!selected.isEmpty())
@@ -23,8 +24,10 @@ void UnitTree::fill()
 {
     UnitTable table(m_database);
     QList<UnitRow> rows;
-    if (!table.load(rows))
-        qWarning("The unit tree cannot be read: %s", qPrintable(table.lastError()));
+    if (!table.load(rows)) {
+        m_readFailure.readFailed(table.sqlError());
+        return;
+    }
     UnitTreeItems::fill(m_tree, rows);
     collapse();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "database/ReadFailureNotice.h"
+
 #include <QObject>
 #include <QSqlDatabase>
 #include <QString>
@@ -21,7 +23,8 @@ public:
     // unitBox is the contact form's 组合框单位部门, which shows the text of the item chosen.
     UnitTree(QSqlDatabase database, QTreeWidget* tree, QComboBox* unitBox, QObject* parent = nullptr);
 
-    // FillUnitTree: the tree as 单位 holds it, collapsed. A table that cannot be read leaves it empty.
+    // FillUnitTree: the tree as 单位 holds it, collapsed. A table that cannot be read, wholly, is told
+    // over the tree's window and leaves the tree as it was.
     void fill();
     // 项目收缩: every item collapsed, the first included.
     void collapse();
@@ -42,4 +45,5 @@ private:
     QComboBox* m_unitBox;
     QString m_selectedUnitId;
     QString m_selectedTreeText;
+    ReadFailureNotice m_readFailure{ReadFailureNotice::Repeat::OncePerRequest};
 };

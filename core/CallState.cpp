@@ -48,13 +48,13 @@ CallState::OpenRecording CallState::recordingOfCurrentCall(int handle, const QSt
                          remoteNumber, localNumber, startedAt};
 }
 
-std::optional<int> CallState::handleOfRecordingKind() const
+const int* CallState::handleOfRecordingKind() const
 {
     if (recordingKind == Incoming)
-        return incomingRecordingHandle;
+        return &incomingRecordingHandle;
     if (recordingKind == DialledKind)
-        return outgoingRecordingHandle;
+        return &outgoingRecordingHandle;
     if (recordingKind == Missed)
-        return missedRecordingHandle;
-    return std::nullopt;
+        return &missedRecordingHandle;
+    return nullptr;
 }

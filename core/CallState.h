@@ -4,8 +4,6 @@
 #include <QList>
 #include <QString>
 
-#include <optional>
-
 // What the road of a call keeps about the line and the current call. One instance, owned by the desk;
 // the road of a call (calls/) alone writes it: the dispatcher sets it, the finishing routine empties
 // what a stored call leaves behind. The windows are told what they show by the dispatcher's signals.
@@ -75,6 +73,6 @@ struct CallState
     void clearAfterStore();
 
     bool isCallOpen() const { return !callKind.isEmpty(); }
-    // The handle of the recording started last (by recordingKind); nothing while none has started.
-    std::optional<int> handleOfRecordingKind() const;
+    // The handle of the recording started last (by recordingKind); nullptr while none has started.
+    const int* handleOfRecordingKind() const;
 };

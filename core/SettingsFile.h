@@ -7,7 +7,8 @@
 class QWidget;
 
 // The program's settings file ovtq.ini in the program directory, section 录音盒配置. Every reader and
-// writer of a setting goes through this class, so the path is the same everywhere.
+// writer of a setting goes through this class, so the path is the same everywhere; what a value means is
+// read by SettingsReader, and the keys are named in SettingsKeys.
 class SettingsFile
 {
 public:
@@ -32,9 +33,6 @@ public:
     bool hasSection() const { return m_ini.hasSection(section()); }
     // Adds the built-in content after what the file holds.
     bool appendDefaultSection() { return m_ini.appendBytes(defaultContent()); }
-
-    // A yes/no setting is on only for exactly "是".
-    static bool isYes(const QString& value) { return value == QStringLiteral("是"); }
 
 private:
     IniFile m_ini;

@@ -1,6 +1,7 @@
 #include "database/Database.h"
 
 #include "database/CallStorageCheck.h"
+#include "database/SqliteStatement.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 
@@ -10,6 +11,8 @@
 #include <QSqlQuery>
 #include <QUrl>
 
+#include <sqlite3.h>
+
 namespace {
 
 const QString kFileName = QStringLiteral("pkdrm.sj");
@@ -18,9 +21,11 @@ const QString kCannotOpen = QStringLiteral("无法打开数据库文件：\n%1\n
 const QString kCannotRead = QStringLiteral("无法读取数据库文件：\n%1\n%2");
 const QString kMissing = QStringLiteral("数据库文件不存在：%1");
 
-// SQLite's primary result codes for a file whose content is broken or is no database at all.
+// SQLite's primary result codes for a file whose content is broken or is no database at all, and for a
+// write to a connection or file that is read-only.
 constexpr int kSqliteCorrupt = 11;
 constexpr int kSqliteNotADatabase = 26;
+constexpr int kSqliteReadOnly = 8;
 
 bool isDamage(const QSqlError& error)
 {
@@ -122,6 +127,25 @@ void Database::close()
 QString Database::readProblem(const QSqlError& error)
 {
     return isDamage(error) ? damaged(path(), error) : kCannotRead.arg(path(), error.text());
+}
+
+bool Database::reopenWritable(QSqlDatabase db, const QSqlError& refused)
+{
+    if ((refused.nativeErrorCode().toInt() & 0xff) != kSqliteReadOnly)
+        return false;
+    sqlite3* handle = SqliteStatement(db.driver()).connection();
+    if (!handle || sqlite3_db_readonly(handle, "main") != 1)
+        return false;
+    // Asked of the file's mode, not by opening it: closing another descriptor of the file would let go
+    // of SQLite's locks on it.
+    const char* name = sqlite3_db_filename(handle, "main");
+    if (!name || !*name || !QFileInfo(QString::fromUtf8(name)).isWritable())
+        return false;
+    db.close();
+    // Whether the file takes writes now is SQLite's to find as it opens it again.
+    const bool opened = db.open();
+    handle = SqliteStatement(db.driver()).connection();
+    return opened && handle && sqlite3_db_readonly(handle, "main") == 0;
 }
 
 void Database::dropScratchTable()

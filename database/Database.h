@@ -35,6 +35,12 @@ public:
     // file, when SQLite finds its content broken; else that it could not be read, and why.
     static QString readProblem(const QSqlError& error);
 
+    // SQLite opens a file it may not write read-only, and the connection stays so whatever becomes of
+    // the file. After a write `refused` as read-only on such a connection: when the file can be written
+    // by now, opens the same connection again, read-write. True when it did; a connection opened
+    // read-write, or a file still read-only, is left as it is.
+    static bool reopenWritable(QSqlDatabase db, const QSqlError& refused);
+
     // Removes the item-template window's scratch table at shut-down; a missing table is no error.
     void dropScratchTable();
 

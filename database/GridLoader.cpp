@@ -70,14 +70,20 @@ std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool 
     // What only the driver knows how to run (named placeholders, several statements, values of other
     // kinds) is left to it.
     SqliteStatement statement(query.driver());
-    if (!statement.prepare(query.lastQuery()) || !statement.isWholeText() ||
-        !statement.bind(query.boundValues()))
+    if (!statement.prepare(query.lastQuery())) {
+        // The driver failed to prepare it as well, and would only say that it has no statement.
+        if (statement.sqlError().nativeErrorCode().isEmpty())
+            return std::nullopt;
+        m_error = statement.sqlError();
+        return false;
+    }
+    if (!statement.isWholeText() || !statement.bind(query.boundValues()))
         return std::nullopt;
 
     // Until the statement has run and given its first row (or its end), the grid keeps what it shows.
     bool row = statement.next();
     if (statement.failed()) {
-        m_lastError = statement.lastError();
+        m_error = statement.sqlError();
         return false;
     }
     const int fields = statement.columnCount();
@@ -93,7 +99,7 @@ std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool 
             cells.setText(i, statement.text(i));
     }
     if (statement.failed())
-        return failWhileRead(grid, statement.lastError());
+        return failWhileRead(grid, statement.sqlError());
     place(grid, cells.take(), headerRow);
     m_textColumns.assign(size_t(grid.columns()), false);
     for (int i = 0; i < fields; ++i)
@@ -102,14 +108,14 @@ std::optional<bool> GridLoader::fillDirectly(QSqlQuery& query, Grid& grid, bool 
     return true;
 }
 
-bool GridLoader::failWhileRead(Grid& grid, const QString& error)
+bool GridLoader::failWhileRead(Grid& grid, const QSqlError& error)
 {
     // What was read is only part of the result, and what the grid showed is gone.
     grid.replaceCells(GridCells());
     m_filledRows = 0;
     m_filledColumns = 0;
     m_textColumns.clear();
-    m_lastError = error;
+    m_error = error;
     return false;
 }
 
@@ -123,7 +129,7 @@ void GridLoader::place(Grid& grid, GridCells cells, bool headerRow)
     m_filledRows = grid.rows();
     m_filledColumns = grid.columns();
     m_textColumns.clear();
-    m_lastError.clear();
+    m_error = QSqlError();
 }
 
 bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers, int expectedRows)
@@ -136,13 +142,13 @@ bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumb
     if (!query.isActive())
         query.setForwardOnly(true);
     if (!query.exec()) {
-        m_lastError = query.lastError().text();
+        m_error = query.lastError();
         return false;
     }
 
     bool row = query.next();
     if (query.lastError().isValid()) {
-        m_lastError = query.lastError().text();
+        m_error = query.lastError();
         return false;
     }
     const QSqlRecord record = query.record();
@@ -166,7 +172,7 @@ bool GridLoader::fill(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumb
         }
     }
     if (query.lastError().isValid())
-        return failWhileRead(grid, query.lastError().text());
+        return failWhileRead(grid, query.lastError());
     place(grid, cells.take(), headerRow);
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlError>
 #include <QString>
 
 #include <optional>
@@ -29,8 +30,9 @@ public:
     // successful fill; 0 before any. A fill that failed before its first row keeps them.
     int filledRows() const { return m_filledRows; }
     int filledColumns() const { return m_filledColumns; }
-    // Why the last fill failed.
-    QString lastError() const { return m_lastError; }
+    // Why the last fill failed; as an error with SQLite's result code, for Database::readProblem.
+    QString lastError() const { return m_error.text(); }
+    QSqlError sqlError() const { return m_error; }
     // True when every value the last successful fill put in grid column `column` was a text or NULL as
     // SQLite keeps it (not a number or bytes written as text). False where that cannot be told: a
     // statement run by the driver, the row numbers.
@@ -44,10 +46,10 @@ private:
     std::optional<bool> fillDirectly(QSqlQuery& query, Grid& grid, bool headerRow, bool rowNumbers,
                                      int expectedRows);
     void place(Grid& grid, GridCells cells, bool headerRow);
-    bool failWhileRead(Grid& grid, const QString& error);
+    bool failWhileRead(Grid& grid, const QSqlError& error);
 
     int m_filledRows = 0;
     int m_filledColumns = 0;
     std::vector<bool> m_textColumns;
-    QString m_lastError;
+    QSqlError m_error;
 };

@@ -129,18 +129,30 @@ bool SqliteStatement::fail(const QString& error)
 {
     m_failed = true;
     m_lastError = error;
+    m_errorCode = 0;
     return false;
 }
 
 bool SqliteStatement::failWithSqliteError()
 {
-    return fail(QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(m_db))));
+    fail(QString::fromUtf16(static_cast<const char16_t*>(sqlite3_errmsg16(m_db))));
+    m_errorCode = sqlite3_extended_errcode(m_db);
+    return false;
+}
+
+QSqlError SqliteStatement::sqlError() const
+{
+    if (!m_failed)
+        return {};
+    return QSqlError(QString(), m_lastError, QSqlError::StatementError,
+                     m_errorCode != 0 ? QString::number(m_errorCode) : QString());
 }
 
 bool SqliteStatement::prepare(const QString& sql)
 {
     finish();
     m_failed = false;
+    m_errorCode = 0;
     m_otherKinds = 0;
     m_lastError.clear();
     m_wholeText = false;

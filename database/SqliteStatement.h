@@ -2,6 +2,7 @@
 
 #include "platform/TextNumber.h"
 
+#include <QSqlError>
 #include <QString>
 #include <QStringView>
 #include <QVariantList>
@@ -61,6 +62,9 @@ public:
     void finish();
 
     QString lastError() const { return m_lastError; }
+    // The last failure as the driver would report it: SQLite's message, and its result code as the
+    // native code (none for a failure of this class's own, such as a missing connection).
+    QSqlError sqlError() const;
 
 private:
     bool fail(const QString& error);
@@ -71,6 +75,7 @@ private:
     sqlite3_stmt* m_statement = nullptr;
     bool m_wholeText = false;
     bool m_failed = false;
+    int m_errorCode = 0;      // SQLite's extended result code of the last failure it reported
     quint64 m_otherKinds = 0; // columns text() gave a number or bytes of; the 64th stands for all beyond
     QString m_lastError;
     // The buffers a value's text is written into, used again for every value.

@@ -48,6 +48,7 @@ const QColor Black(0, 0, 0);
 CallLogGrid::CallLogGrid(QSqlDatabase database, Selection& selection)
     : m_database(std::move(database)), m_selection(selection), m_changes(m_database, Text::Table)
 {
+    m_readFailure.setWindow([this] { return m_measuringView ? m_measuringView->window() : nullptr; });
 }
 
 CallLogGrid::~CallLogGrid() = default;
@@ -90,8 +91,10 @@ bool CallLogGrid::reload()
         m_asWholeRead = false;
         if (m_grid.rows() == 0) // failed while read: nothing is left
             m_callRows = 0;
+        m_readFailure.readFailed(m_loader.sqlError());
         return false;
     }
+    m_readFailure.readSucceeded();
 
     const int totalsRow = m_grid.appendRow();
     const int lastColumn = m_loader.filledColumns() - 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/GridLoader.h"
+#include "database/ReadFailureNotice.h"
 #include "database/TableChanges.h"
 #include "platform/Grid.h"
 #include "platform/TextList.h"
@@ -43,7 +44,7 @@ public:
 
     Grid& grid() { return m_grid; }
     const Grid& grid() const { return m_grid; }
-    // Columns are fitted to the fonts and style of this view.
+    // Columns are fitted to the fonts and style of this view; a read that fails is told over its window.
     void setMeasuringView(const QWidget* view) { m_measuringView = view; }
 
     // Brings the grid up to the table. The calls stored, changed or deleted on this connection since the
@@ -51,8 +52,10 @@ public:
     // the totals and the widths of the columns they touch follow, and nothing else is read again: the
     // grid is then what reading the whole table gives. A refresh that finds nothing changed does nothing.
     // The whole table is read the first time and whenever the changes cannot be told (another
-    // connection wrote, the schema changed). When the statement fails the grid stays as it was and false
-    // is returned.
+    // connection wrote, the schema changed). When the statement fails false is returned, and the grid
+    // stays as it was, unless the read failed after its first row (a damaged page): the rows already
+    // read then took the memory of the grid, which is left empty. The operator is told of a failed read
+    // once, and again only after a read has succeeded: the log is refreshed after every stored call.
     bool refresh();
     // Reads the whole table again, whatever changed.
     bool reload();
@@ -89,6 +92,7 @@ private:
     Selection& m_selection;
     Grid m_grid;
     GridLoader m_loader;
+    ReadFailureNotice m_readFailure{ReadFailureNotice::Repeat::OnceUntilRead};
     TableChanges m_changes;
     QPointer<const QWidget> m_measuringView; // the view may go first, as it does at close
     std::unique_ptr<GridColumnFit> m_fit;    // measures as the last whole read did

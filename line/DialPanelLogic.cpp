@@ -1,7 +1,5 @@
 #include "line/DialPanelLogic.h"
 
-#include "box/BoxCodes.h"
-#include "box/PhoneBox.h"
 #include "line/ContactsPort.h"
 
 namespace {
@@ -74,16 +72,16 @@ bool DialPanelLogic::dial(const QString& number)
     const QString dialled = dialledNumber(number);
     if (dialled.isEmpty())
         return false;
-    m_box.setSwitch(kBoxChannel, BoxSwitch::Speaker, 1);
-    m_box.callControl(kBoxChannel, BoxCall::Dial, BoxCall::kDialMode, dialled);
-    m_box.setSwitch(kBoxChannel, BoxSwitch::PanelLine, 1);
+    m_box.setSpeaker(true);
+    m_box.dial(dialled);
+    m_box.setPanelLine(true);
     return true;
 }
 
 void DialPanelLogic::hangUp()
 {
-    m_box.callControl(kBoxChannel, BoxCall::HangUp, 0, QString());
-    m_box.setSwitch(kBoxChannel, BoxSwitch::PanelLine, 0);
+    m_box.hangUp();
+    m_box.setPanelLine(false);
 }
 
 void DialPanelLogic::findContacts(const QString& number)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "box/BoxLine.h"
+
 #include <QString>
 
 #include <functional>
@@ -39,7 +41,7 @@ public:
     void findContacts(const QString& number);
 
 private:
-    PhoneBox& m_box;
+    BoxLine m_box;
     ContactsPort& m_contacts;
     std::function<void()> m_bringBackMainWindow;
 };

@@ -1,6 +1,7 @@
 #include "line/ScreenNumberCapture.h"
 
 #include "core/SettingsFile.h"
+#include "core/SettingsReader.h"
 #include "platform/Prompt.h"
 
 namespace {
@@ -27,7 +28,7 @@ void ScreenNumberCapture::hotKeyPressed(int id)
         return;
     }
     // Read again at every press: turning the capture off on the settings page takes effect at once.
-    if (!SettingsFile::isYes(m_settings.read(QStringLiteral("pmqh"))))
+    if (!SettingsReader(m_settings).screenPickup())
         return;
     const QString text = capturedText(m_actions.selectedText ? m_actions.selectedText() : QString());
     if (text.isEmpty())

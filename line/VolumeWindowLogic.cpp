@@ -1,18 +1,14 @@
 #include "line/VolumeWindowLogic.h"
 
-#include "box/BoxCodes.h"
-#include "box/PhoneBox.h"
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
+#include "core/SettingsReader.h"
 #include "platform/SoundMixer.h"
 #include "platform/TextNumber.h"
 
 #include <algorithm>
 
 namespace {
-const QString kPlaybackVolumeKey = QStringLiteral("bfpz");
-const QString kPlaybackPositionKey = QStringLiteral("wzpz");
-const QString kRecordLevelKey = QStringLiteral("bfpz1");
-const QString kRecordPositionKey = QStringLiteral("wzpz1");
 const QString kPercent = QStringLiteral("%");
 } // namespace
 
@@ -21,34 +17,29 @@ VolumeWindowLogic::VolumeWindowLogic(SettingsFile& settings, SoundMixer& mixer, 
 {
 }
 
-int VolumeWindowLogic::readNumber(const QString& key) const
-{
-    return TextNumber::toInt(m_settings.read(key)); // an unreadable number counts as 0
-}
-
 VolumeWindowLogic::Opening VolumeWindowLogic::open()
 {
     Opening opening;
     opening.playbackMuted = m_mixer.isMuted();
 
-    if (m_settings.read(kPlaybackVolumeKey).isEmpty()) {
+    const SettingsReader reader(m_settings);
+    const std::optional<int> storedVolume = reader.playbackVolume();
+    if (!storedVolume) {
         opening.playbackPosition =
             kPlaybackSliderMax - static_cast<int>(static_cast<qint64>(m_mixer.volume()) * kPlaybackSliderMax /
                                                   SoundMixer::kMaxVolume);
     } else {
-        const int stored = readNumber(kPlaybackVolumeKey);
-        m_mixer.setVolume(stored, stored);
-        opening.playbackPosition = readNumber(kPlaybackPositionKey);
+        m_mixer.setVolume(*storedVolume, *storedVolume);
+        opening.playbackPosition = reader.playbackPosition();
     }
 
-    if (m_settings.read(kRecordLevelKey).isEmpty()) {
-        opening.recordPosition =
-            kTopRecordLevel -
-            TextNumber::toInt(m_box.readParameter(kBoxChannel, BoxParameter::RecordingLevel).text());
+    const std::optional<int> storedLevel = reader.recordingLevel();
+    if (!storedLevel) {
+        opening.recordPosition = kTopRecordLevel - m_box.recordingLevel();
     } else {
         // The box knows levels 0 to 7 only; a hand-edited key must not send it anything else.
-        const int level = std::clamp(readNumber(kRecordPositionKey), 0, kTopRecordLevel);
-        m_box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, level);
+        const int level = std::clamp(*storedLevel, 0, kTopRecordLevel);
+        m_box.setRecordingLevel(level);
         opening.recordPosition = kTopRecordLevel - level;
     }
     return opening;
@@ -59,17 +50,17 @@ QString VolumeWindowLogic::setPlaybackFromSlider(int position)
     const double perStep = static_cast<double>(SoundMixer::kMaxVolume) / kPlaybackSliderMax;
     const int volume = static_cast<int>(perStep * (kPlaybackSliderMax - position));
     m_mixer.setVolume(volume, volume);
-    m_settings.write(kPlaybackVolumeKey, QString::number(volume));
-    m_settings.write(kPlaybackPositionKey, QString::number(position));
+    m_settings.write(SettingsKeys::playbackVolume, QString::number(volume));
+    m_settings.write(SettingsKeys::playbackPosition, QString::number(position));
     return QStringLiteral("音量：") + QString::number(kPlaybackSliderMax - position) + kPercent;
 }
 
 QString VolumeWindowLogic::setRecordFromSlider(int position)
 {
     const int level = kTopRecordLevel - position;
-    m_box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, level);
-    m_settings.write(kRecordLevelKey, QString::number(level));
-    m_settings.write(kRecordPositionKey, QString::number(level));
+    m_box.setRecordingLevel(level);
+    m_settings.write(SettingsKeys::recordingLevel, QString::number(level));
+    m_settings.write(SettingsKeys::recordingPosition, QString::number(level));
     return QStringLiteral("录音量：") + QString::number(level) + kPercent;
 }
 
@@ -81,7 +72,7 @@ QString VolumeWindowLogic::applyPlaybackMute(bool muted, int position)
 
 QString VolumeWindowLogic::applyRecordMute(bool muted, int position)
 {
-    m_box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, muted ? 0 : kTopRecordLevel - position);
+    m_box.setRecordingLevel(muted ? 0 : kTopRecordLevel - position);
     return muted ? QStringLiteral("录音量：静音") : recordPercent(position);
 }
 

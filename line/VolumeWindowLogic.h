@@ -1,6 +1,6 @@
 #pragma once
 
-#include "box/BoxCodes.h"
+#include "box/BoxLine.h"
 
 #include <QString>
 
@@ -15,7 +15,7 @@ class VolumeWindowLogic
 {
 public:
     static constexpr int kPlaybackSliderMax = 100;
-    static constexpr int kTopRecordLevel = BoxParameter::kTopRecordingLevel;
+    static constexpr int kTopRecordLevel = BoxLine::kTopRecordingLevel;
 
     VolumeWindowLogic(SettingsFile& settings, SoundMixer& mixer, PhoneBox& box);
 
@@ -38,9 +38,7 @@ public:
     static QString recordPercent(int position);   // 录音音量：3%
 
 private:
-    int readNumber(const QString& key) const;
-
     SettingsFile& m_settings;
     SoundMixer& m_mixer;
-    PhoneBox& m_box;
+    BoxLine m_box;
 };

@@ -8,6 +8,15 @@
 
 #include <algorithm>
 
+namespace {
+// Read in pieces of bounded size: what is read is never more than a piece beyond what is kept.
+constexpr qint64 kPieceBytes = 256 * 1024;
+// What Qt may hold of an answer before it is read. Without a bound Qt takes the answer as fast as the
+// network gives it, and a reader slower than the network (a busy window thread) keeps the difference
+// in memory: hundreds of megabytes for an update.
+constexpr qint64 kReadBufferBytes = 1024 * 1024;
+} // namespace
+
 HttpFetch::HttpFetch(QNetworkAccessManager& network, QObject* parent) : QObject(parent), m_network(network)
 {
     m_deadline.setSingleShot(true);
@@ -36,6 +45,8 @@ void HttpFetch::start(const QUrl& url, Limits limits, QIODevice* sink)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(3);
     m_reply = m_network.get(request);
+    // Before control returns to the loop, so that no byte of the answer arrives unbounded.
+    m_reply->setReadBufferSize(kReadBufferBytes);
     connect(m_reply, &QNetworkReply::readyRead, this, &HttpFetch::onReadyRead);
     connect(m_reply, &QNetworkReply::finished, this, [this] {
         if (!m_reply)
@@ -69,8 +80,6 @@ void HttpFetch::onReadyRead()
 {
     if (!m_reply)
         return;
-    // Read in pieces of bounded size: what is read is never more than a piece beyond what is kept.
-    constexpr qint64 kPieceBytes = 256 * 1024;
     bool read = false;
     while (m_reply && m_reply->bytesAvailable() > 0) {
         const qint64 room = m_limits.maxBytes - m_received;
@@ -78,7 +87,7 @@ void HttpFetch::onReadyRead()
         if (chunk.isEmpty())
             break;
         if (chunk.size() > room) {
-            finish(false, QStringLiteral("body over %1 bytes").arg(m_limits.maxBytes));
+            finish(false, QStringLiteral("body over %1 bytes").arg(m_limits.maxBytes), true);
             return;
         }
         if (!m_sink) {
@@ -98,12 +107,13 @@ void HttpFetch::onReadyRead()
     }
 }
 
-void HttpFetch::finish(bool ok, const QString& error)
+void HttpFetch::finish(bool ok, const QString& error, bool tooLarge)
 {
     abort();
     Result result;
     result.ok = ok;
     result.error = error;
+    result.tooLarge = tooLarge;
     if (ok)
         result.body = std::exchange(m_body, {});
     m_body.clear();

@@ -16,7 +16,8 @@ class QNetworkReply;
 // One HTTP GET with a bounded time for the whole exchange and a bounded body size, so a dead or slow
 // host or an endless page never holds the caller longer than it chose. The answer arrives once, through
 // finished(), on the thread that started the fetch. The body is kept in the result, or written to a
-// device as it arrives (a large download then never sits in memory).
+// device as it arrives (a large download then never sits in memory); what Qt holds of the answer before
+// it is read is bounded too, however much slower than the network the reader is.
 class HttpFetch : public QObject
 {
     Q_OBJECT
@@ -31,8 +32,9 @@ public:
     struct Result
     {
         bool ok = false;
-        QByteArray body; // empty when the body went to a device
-        QString error;   // why it failed; empty when ok
+        QByteArray body;       // empty when the body went to a device
+        QString error;         // why it failed; empty when ok
+        bool tooLarge = false; // failed because the body went over maxBytes
     };
 
     HttpFetch(QNetworkAccessManager& network, QObject* parent = nullptr);
@@ -58,7 +60,7 @@ signals:
 
 private:
     void onReadyRead();
-    void finish(bool ok, const QString& error);
+    void finish(bool ok, const QString& error, bool tooLarge = false);
 
     QNetworkAccessManager& m_network;
     QPointer<QNetworkReply> m_reply;

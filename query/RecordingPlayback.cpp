@@ -1,13 +1,10 @@
 #include "query/RecordingPlayback.h"
 
-#include "box/BoxCodes.h"
-#include "box/PhoneBox.h"
 #include "core/Selection.h"
 #include "core/StartupSettings.h"
 #include "platform/Prompt.h"
 #include "platform/TextNumber.h"
 
-#include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QSqlQuery>
@@ -27,8 +24,6 @@ const QString NoFile = QStringLiteral("没有播放文件！ID号：");
 const QString NotFound = QStringLiteral("没有找到播放的文件！");
 const QString Saved = QStringLiteral("保存成功！");
 const QString NotSaved = QStringLiteral("保存失败！");
-const QString No = QStringLiteral("否");
-const QString ScratchTemplate = QStringLiteral("playback-XXXXXX.wav");
 const QString WavSuffix = QStringLiteral(".wav");
 } // namespace Text
 
@@ -38,16 +33,6 @@ bool writeWhole(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
-// A new file of its own holding `bytes`, or nothing when it cannot be made or written.
-std::unique_ptr<QTemporaryFile> scratchFile(const QString& dir, const QByteArray& bytes)
-{
-    QDir().mkpath(dir);
-    auto file = std::make_unique<QTemporaryFile>(dir + QLatin1Char('/') + Text::ScratchTemplate);
-    if (!file->open() || file->write(bytes) != bytes.size() || !file->flush())
-        return nullptr;
-    return file;
 }
 
 } // namespace
@@ -61,14 +46,25 @@ RecordingPlayback::RecordingPlayback(QSqlDatabase database, PhoneBox& box, const
 
 RecordingPlayback::~RecordingPlayback() = default;
 
+QString RecordingPlayback::scratchDir() const
+{
+    return m_scratchDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+                                  : m_scratchDir;
+}
+
 QString RecordingPlayback::scratchPath() const
 {
-    return m_scratch ? m_scratch->fileName() : QString();
+    return m_scratch ? m_scratch->path() : QString();
 }
 
 void RecordingPlayback::discardScratch()
 {
     m_scratch.reset();
+}
+
+void RecordingPlayback::removeScratchLeftBehind()
+{
+    PlaybackScratch::removeLeftBehind(scratchDir());
 }
 
 bool RecordingPlayback::holdsAudio() const
@@ -100,16 +96,13 @@ QString RecordingPlayback::load(const QString& linkNumber, const QString& timeTe
     if (!holdsAudio())
         return timeText + Text::AsFile;
     // A scratch file that cannot be written says nothing now; the box's reply to 播放 will.
-    m_scratch =
-        scratchFile(m_scratchDir.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                                           : m_scratchDir,
-                    m_data);
+    m_scratch = PlaybackScratch::create(scratchDir(), m_data);
     return timeText + Text::AsData;
 }
 
 bool RecordingPlayback::start(const QString& volumeText)
 {
-    if (m_settings.storeAudio == Text::No) {
+    if (m_settings.playsAudioOnly()) {
         if (!holdsAudio()) {
             Prompt::show(Text::NoData + m_selection.linkNumber);
             return false;
@@ -121,14 +114,13 @@ bool RecordingPlayback::start(const QString& volumeText)
 
     if (!m_speakerOn)
         setSpeaker(true);
-    const BoxReply reply = m_box.playback(kBoxChannel, BoxPlayback::Start, 0, 0, playbackPath());
-    m_handle = reply.toInt();
-    // A negative number or no reply: the box found nothing it could play.
-    if (reply.text() < QStringLiteral("0")) {
+    const std::optional<int> handle = m_box.startPlayback(playbackPath());
+    m_handle = handle.value_or(0);
+    if (!handle) {
         Prompt::show(Text::NotFound);
         return false;
     }
-    m_box.playback(kBoxChannel, BoxPlayback::Volume, m_handle, volumeValue(volumeText), QString());
+    m_box.setPlaybackVolume(m_handle, volumeValue(volumeText));
     // 循环播放 ticked before this playback began applies to it as well.
     if (m_loopOn)
         setLoop(true);
@@ -137,29 +129,29 @@ bool RecordingPlayback::start(const QString& volumeText)
 
 void RecordingPlayback::pause()
 {
-    m_box.playback(kBoxChannel, BoxPlayback::Pause, m_handle, 0, QString());
+    m_box.pausePlayback(m_handle);
 }
 
 void RecordingPlayback::resume()
 {
-    m_box.playback(kBoxChannel, BoxPlayback::Resume, m_handle, 0, QString());
+    m_box.resumePlayback(m_handle);
 }
 
 void RecordingPlayback::stop()
 {
-    m_box.playback(kBoxChannel, BoxPlayback::Stop, m_handle, 0, QString());
+    m_box.stopPlayback(m_handle);
 }
 
 void RecordingPlayback::setSpeaker(bool on)
 {
     m_speakerOn = on;
-    m_box.setSwitch(kBoxChannel, BoxSwitch::Speaker, on ? 1 : 0);
+    m_box.setSpeaker(on);
 }
 
 void RecordingPlayback::setLoop(bool on)
 {
     m_loopOn = on;
-    m_box.playback(kBoxChannel, BoxPlayback::Loop, m_handle, on ? 1 : 0, QString());
+    m_box.setPlaybackLoop(m_handle, on);
 }
 
 int RecordingPlayback::volumeValue(const QString& text)

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "box/BoxLine.h"
+#include "query/PlaybackScratch.h"
 #include <QByteArray>
+
 #include <QSqlDatabase>
 #include <QString>
-#include <QTemporaryFile>
 
 #include <memory>
 
@@ -15,7 +17,8 @@ struct StartupSettings;
 // to a file. Selecting a call reads its recording row once: WAV bytes go to a scratch WAV file that the
 // box plays, a stored path is played where it points. The scratch file belongs to this object alone (a
 // fresh name per selection, so a second desk of the same user never writes over what this one plays) and
-// is removed at the next selection, by discardScratch() or with the object. Starting playback leaves the call
+// is removed at the next selection, by discardScratch() or with the object; one a killed desk left is
+// removed by removeScratchLeftBehind(). Starting playback leaves the call
 // state alone, so a call whose recording is running while the operator listens is still stored when it ends;
 // the box raises no event at a playback's end, so that end stores nothing.
 class RecordingPlayback
@@ -57,6 +60,8 @@ public:
     QString scratchPath() const;
     // Removes the scratch file (the process is about to end without running destructors).
     void discardScratch();
+    // At start-up: removes the scratch files in the scratch directory that desks now gone left behind.
+    void removeScratchLeftBehind();
     int playbackHandle() const { return m_handle; }
 
     // 输出: a dialog's file name, ".wav" appended when it lacks it.
@@ -68,11 +73,13 @@ public:
 
 private:
     QSqlDatabase m_database;
-    PhoneBox& m_box;
+    BoxLine m_box;
     const StartupSettings& m_settings;
     Selection& m_selection;
     QString m_scratchDir;
-    std::unique_ptr<QTemporaryFile> m_scratch;
+    QString scratchDir() const;
+
+    std::unique_ptr<PlaybackScratch> m_scratch;
     QByteArray m_data;
     int m_handle = 0;
     bool m_speakerOn = false;

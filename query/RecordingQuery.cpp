@@ -10,6 +10,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <QWidget>
 
 #include <vector>
 
@@ -116,6 +117,7 @@ private:
 RecordingQuery::RecordingQuery(QSqlDatabase database, QueryState& state, Selection& selection)
     : m_database(std::move(database)), m_state(state), m_selection(selection)
 {
+    m_readFailure.setWindow([this] { return m_measuringView ? m_measuringView->window() : nullptr; });
 }
 
 QString RecordingQuery::rangeStartText(const QDate& date)
@@ -201,16 +203,32 @@ RecordingQuery::Outcome RecordingQuery::run(const Input& input)
 
     m_lastStatement = Text::Select + conditions.whereClause() + Text::OrderBy;
     m_lastValues = conditions.values();
-    QSqlQuery query(m_database);
-    query.setForwardOnly(true);
-    query.prepare(m_lastStatement);
-    for (const QVariant& value : m_lastValues)
-        query.addBindValue(value);
-
     // One reset for the fill, the totals, the colours, the labels and the widths together.
     Grid::BulkUpdate bulk(m_grid);
-    if (!m_loader.fill(query, m_grid, true, true))
-        return Outcome::NotRun;
+    if (list(m_lastStatement, m_lastValues))
+        return Outcome::Listed;
+    m_readFailure.readFailed(m_loader.sqlError());
+    // A read that fails after its first row (a damaged page) has taken the memory of the grid's cells:
+    // the listing the grid showed, when it was another, is read again in their place.
+    const bool another = m_listedStatement != m_lastStatement || m_listedValues != m_lastValues;
+    if (m_grid.rows() == 0 && !m_listedStatement.isEmpty() && another)
+        list(m_listedStatement, m_listedValues);
+    return Outcome::NotRun;
+}
+
+bool RecordingQuery::list(const QString& statement, const QVariantList& values)
+{
+    QSqlQuery query(m_database);
+    query.setForwardOnly(true);
+    query.prepare(statement);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    Grid::BulkUpdate bulk(m_grid);
+    if (!m_loader.fill(query, m_grid, true, true)) {
+        if (m_grid.rows() == 0)
+            m_callRows = 0;
+        return false;
+    }
 
     const int totalsRow = m_grid.appendRow();
     const int lastColumn = m_loader.filledColumns() - 1;
@@ -235,7 +253,9 @@ RecordingQuery::Outcome RecordingQuery::run(const Input& input)
     m_callRows = totalsRow - 1;
 
     writeHeader();
-    return Outcome::Listed;
+    m_listedStatement = statement;
+    m_listedValues = values;
+    return true;
 }
 
 RecordingQuery::Outcome RecordingQuery::runForShownPage(const Input& input)
@@ -255,14 +275,19 @@ void RecordingQuery::writeHeader()
     autoFitGridColumns(m_grid, m_measuringView);
 }
 
-TextList RecordingQuery::numberFilterItems(std::optional<std::pair<TextList, TextList>> numbersRead) const
+std::optional<TextList>
+RecordingQuery::numberFilterItems(std::optional<std::pair<TextList, TextList>> numbersRead)
 {
     TextList items;
     items.append(Text::All);
     // Texts are ordered here by their code points, which is SQLite's order only for UTF-8.
     std::optional<std::pair<TextList, TextList>> numbers;
-    if (isUtf8())
-        numbers = numbersRead ? std::move(numbersRead) : readNumbers();
+    if (isUtf8()) {
+        if (numbersRead)
+            numbers = std::move(numbersRead);
+        else if (!readNumbers(numbers))
+            return std::nullopt;
+    }
     if (numbers) {
         numbers->first.sortUnique();
         numbers->second.sortUnique();
@@ -279,6 +304,10 @@ TextList RecordingQuery::numberFilterItems(std::optional<std::pair<TextList, Tex
             continue;
         while (query.next())
             items.append(query.text(0));
+        if (query.failed()) {
+            m_readFailure.readFailed(query.sqlError());
+            return std::nullopt;
+        }
     }
     return items;
 }
@@ -289,28 +318,33 @@ bool RecordingQuery::isUtf8() const
     return encoding.prepare(Text::Encoding) && encoding.next() && encoding.text(0) == Text::Utf8;
 }
 
-// The non-empty dialled and callers' numbers of every call; none when a value is not a text (SQLite
-// orders those apart).
-std::optional<std::pair<TextList, TextList>> RecordingQuery::readNumbers() const
+// The non-empty dialled and callers' numbers of every call into `numbers`; none when a value is not a
+// text (SQLite orders those apart). False when the read failed (told).
+bool RecordingQuery::readNumbers(std::optional<std::pair<TextList, TextList>>& numbers)
 {
-    std::pair<TextList, TextList> numbers;
+    numbers.emplace();
     SqliteStatement read(m_database.driver());
     if (!read.prepare(Text::BothNumbers))
-        return numbers; // no calls to list
+        return true; // no calls to list
     while (read.next()) {
         for (int column = 0; column < 2; ++column) {
             if (read.isNull(column))
                 continue;
-            if (!read.isText(column))
-                return std::nullopt;
+            if (!read.isText(column)) {
+                numbers.reset();
+                return true;
+            }
             const QStringView number = read.text(column);
             if (!number.isEmpty())
-                (column == 0 ? numbers.first : numbers.second).append(number);
+                (column == 0 ? numbers->first : numbers->second).append(number);
         }
     }
-    if (read.failed())
-        return std::nullopt;
-    return numbers;
+    if (read.failed()) {
+        numbers.reset();
+        m_readFailure.readFailed(read.sqlError());
+        return false;
+    }
+    return true;
 }
 
 void RecordingQuery::numberFilterChosen(int index, const QString& text)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "database/GridLoader.h"
+#include "database/ReadFailureNotice.h"
 #include "platform/Grid.h"
 #include "platform/TextList.h"
 
@@ -23,6 +24,8 @@ class QWidget;
 // durations. Calls without a dialled number are red, calls without a recording grey. The filters of the
 // combo boxes live in QueryState and change only when their box's selection changes; the values the
 // page holds at query time come in as Input. Every value from the page reaches SQL as a bound parameter.
+// A read that fails is told over the grid's window; the grid keeps the listing it showed (read again
+// where the failure took the grid's memory, after the first row) and the filter keeps its items.
 class RecordingQuery
 {
 public:
@@ -52,7 +55,8 @@ public:
     {
         Listed,  // the grid shows the result
         Refused, // the start lies after the end: said so, nothing else changed
-        NotRun,  // the statement could not run (a duration bound that is no whole number): grid unchanged
+        NotRun,  // the statement could not run (a duration bound that is no whole number) or its read
+                 // failed (told): grid unchanged
     };
 
     // What the page holds when the query runs.
@@ -95,7 +99,9 @@ public:
     // The items of the number filter box: "ALL", the dialled numbers, then the callers' numbers, each
     // list sorted and without repeats. The numbers are read in one pass over the calls, unless the
     // caller has them from a whole read of the calls at hand (non-empty texts, as SQLite keeps them).
-    TextList numberFilterItems(std::optional<std::pair<TextList, TextList>> numbersRead = std::nullopt) const;
+    // None when the numbers could not be read (told).
+    std::optional<TextList>
+    numberFilterItems(std::optional<std::pair<TextList, TextList>> numbersRead = std::nullopt);
     // Selection changes of the filter boxes.
     void numberFilterChosen(int index, const QString& text);
     void directionChosen(int index);
@@ -121,18 +127,24 @@ public:
     static QString rangeEndText(const QDate& date);
 
 private:
+    // Lists the calls of the statement with its colours and totals; false when it could not be read.
+    bool list(const QString& statement, const QVariantList& values);
     bool isUtf8() const;
-    std::optional<std::pair<TextList, TextList>> readNumbers() const;
+    bool readNumbers(std::optional<std::pair<TextList, TextList>>& numbers);
 
     QSqlDatabase m_database;
     QueryState& m_state;
     Selection& m_selection;
     Grid m_grid;
     GridLoader m_loader;
+    ReadFailureNotice m_readFailure{ReadFailureNotice::Repeat::OncePerRequest};
     const QWidget* m_measuringView = nullptr;
     std::function<void()> m_showQueryPage;
     std::function<void()> m_stopPlayback;
     int m_callRows = 0;
     QString m_lastStatement;
     QVariantList m_lastValues;
+    // What the grid lists.
+    QString m_listedStatement;
+    QVariantList m_listedValues;
 };

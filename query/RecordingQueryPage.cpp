@@ -172,7 +172,10 @@ void RecordingQueryPage::setDateBoxFormat()
 
 void RecordingQueryPage::fillNumberFilterList(std::optional<std::pair<TextList, TextList>> numbersRead)
 {
-    m_numberFilterItems->setTexts(m_query->numberFilterItems(std::move(numbersRead)));
+    std::optional<TextList> items = m_query->numberFilterItems(std::move(numbersRead));
+    if (!items)
+        return;
+    m_numberFilterItems->setTexts(std::move(*items));
     m_ui->组合框2->setCurrentIndex(0);
 }
 

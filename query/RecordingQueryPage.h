@@ -54,7 +54,7 @@ public:
     void pageShown(bool channelReported);
     void setDateBoxFormat();
     // Start-up: fills 组合框2 with "ALL" and the stored numbers and selects "ALL" (the numbers as
-    // RecordingQuery::numberFilterItems takes them).
+    // RecordingQuery::numberFilterItems takes them). Numbers that cannot be read leave the box as it was.
     void fillNumberFilterList(std::optional<std::pair<TextList, TextList>> numbersRead = std::nullopt);
     // Start-up: 方向 and 类型 back to "ALL".
     void resetCallFilters();

@@ -482,7 +482,7 @@ void TestCallerPopup::popupTakesOnlyItsOwnCallsLinkNumber()
 
     PromptRecorder prompts;
     LineWindowsOnTheRoad line;
-    line.startup.incomingPopup = QStringLiteral("是");
+    line.startup.incomingPopup = true;
     line.box.answer(BoxValue::Ring, BoxReply("1"));
     line.box.answer(BoxCall::DialledDigits, BoxReply("777"));
 

@@ -8,6 +8,7 @@
 #include "calls/CallRecordWriter.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
+#include "core/SettingsReader.h"
 #include "core/StartupSettings.h"
 
 #include <QDir>
@@ -133,7 +134,7 @@ void TestCallFinisher::finishing()
     facts.deviceSerial = QStringLiteral("S12");
     facts.usbModuleId = 1;
     StartupSettings settings;
-    settings.storeAudio = storeAudio;
+    settings.recordingInDatabase = SettingsReader::recordingInDatabase(storeAudio);
     OperationsLog log;
     FakePhoneBox box;
     box.answer(BoxRecording::Path, path);
@@ -238,7 +239,7 @@ void TestCallFinisher::recordingThatFailedIsStoredAsNotRecorded()
     const QDateTime now(QDate(2015, 11, 20), QTime(9, 5, 14));
     BoxFacts facts;
     StartupSettings settings;
-    settings.storeAudio = QStringLiteral("否");
+    settings.recordingInDatabase = StartupSettings::RecordingInDatabase::Audio;
     OperationsLog log;
     FakePhoneBox box;
     box.answer(BoxRecording::Path, path);

@@ -1,8 +1,10 @@
 #include "core/Selection.h"
+#include "database/CallStorageCheck.h"
 #include "database/Schema.h"
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/CallLogGridBinding.h"
 #include "support/CallStoringHome.h"
+#include "support/DatabaseDamage.h"
 #include "support/PromptRecorder.h"
 #include "support/StoredCalls.h"
 #include "support/TestFiles.h"
@@ -367,6 +369,56 @@ private slots:
         QCOMPARE(column(log.grid(), 14), links);
         QCOMPARE(column(log.grid(), 9), totals);
         QCOMPARE(log.callRows(), 3);
+    }
+
+    // A damaged page of the call table: the log is read again after every stored call, and the operator
+    // is told once, without waiting, until a read succeeds again. A read that fails before its first row
+    // leaves the grid as it was; one that fails after it has left the rows read in the grid's memory
+    // (one grid in memory) and shows none.
+    void damagedPageIsToldOnceUntilAReadSucceeds_data()
+    {
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("gridKept");
+        QTest::newRow("root page: fails before its first row") << -1 << true;
+        QTest::newRow("page of the oldest calls: fails after the newest") << 0 << false;
+    }
+    void damagedPageIsToldOnceUntilAReadSucceeds()
+    {
+        QFETCH(int, page);
+        QFETCH(bool, gridKept);
+        StoringDesk desk;
+        desk.run({Step::Many, {}, {}, 300, {}});
+        desk.run(store("2405010001", "2024-05-01 08:00:00", 10));
+        QVERIFY(desk.grid.refresh());
+        const QStringList links = column(desk.grid.grid(), CallLogGrid::LinkNumberColumn);
+        const QString path = desk.home.file(QStringLiteral("pkdrm.sj"));
+        const QByteArray whole = readFileBytes(path);
+        const QString damaged = CallStorageCheck::kDamaged + "\n" + path + "\n";
+        desk.prompts.clear();
+
+        QVERIFY(spoilPageOf(path, QStringLiteral("电话通道表"), page));
+        QVERIFY(!desk.grid.reload());
+        QVERIFY(!desk.grid.refresh());
+        QVERIFY(!desk.grid.refresh());
+        QCOMPARE(desk.prompts.told.size(), 1);
+        QCOMPARE(desk.prompts.requests.size(), 1);
+        QVERIFY2(desk.prompts.told.first().startsWith(damaged), qPrintable(desk.prompts.told.first()));
+        if (gridKept) {
+            QCOMPARE(column(desk.grid.grid(), CallLogGrid::LinkNumberColumn), links);
+            QCOMPARE(desk.grid.callRows(), 301);
+        } else {
+            QCOMPARE(desk.grid.grid().rows(), 0);
+            QCOMPARE(desk.grid.callRows(), 0);
+        }
+
+        QVERIFY(writeFileBytes(path, whole));
+        QVERIFY(desk.grid.refresh());
+        QCOMPARE(column(desk.grid.grid(), CallLogGrid::LinkNumberColumn), links);
+        QCOMPARE(desk.prompts.told.size(), 1);
+        QVERIFY(spoilPageOf(path, QStringLiteral("电话通道表"), page));
+        QVERIFY(!desk.grid.reload());
+        QCOMPARE(desk.prompts.told.size(), 2);
+        QCOMPARE(desk.prompts.told.at(1), desk.prompts.told.first());
     }
 
     void selectingACellSelectsItsCall()

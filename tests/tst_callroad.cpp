@@ -10,6 +10,7 @@
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
+#include "core/SettingsReader.h"
 #include "core/StartupSettings.h"
 
 #include <QCoreApplication>
@@ -96,10 +97,10 @@ struct Road
         box.setAudioOutputEnabled(false);
         state.lineStatus = CallState::Idle;
         facts.channelCount = 1;
-        facts.deviceSerial = box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text();
-        facts.usbModuleText = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text() + QStringLiteral("号");
-        facts.usbModuleId = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).toInt();
-        settings.storeAudio = storeAudio;
+        facts.deviceSerial = box.facts().serialNumber;
+        facts.usbModuleText = box.facts().usbModule + QStringLiteral("号");
+        facts.usbModuleId = box.facts().usbModule.toInt();
+        settings.recordingInDatabase = SettingsReader::recordingInDatabase(storeAudio);
         settings.recordingBaseDir = home.path() + QLatin1Char('/');
         start();
     }
@@ -218,11 +219,11 @@ void TestCallRoad::answeredCallIsRecordedAndStored()
     state.lineStatus = CallState::Idle;
     BoxFacts facts;
     facts.channelCount = 1;
-    facts.deviceSerial = box.channelInfo(kBoxChannel, BoxInfo::SerialNumber).text();
-    facts.usbModuleText = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).text() + QStringLiteral("号");
-    facts.usbModuleId = box.channelInfo(kBoxChannel, BoxInfo::UsbModule).toInt();
+    facts.deviceSerial = box.facts().serialNumber;
+    facts.usbModuleText = box.facts().usbModule + QStringLiteral("号");
+    facts.usbModuleId = box.facts().usbModule.toInt();
     StartupSettings settings;
-    settings.storeAudio = QStringLiteral("否");
+    settings.recordingInDatabase = StartupSettings::RecordingInDatabase::Audio;
     settings.recordingBaseDir = home.path() + QLatin1Char('/');
     OperationsLog log;
     NoLineWindows windows;
@@ -434,7 +435,7 @@ void TestCallRoad::callStoredLateKeepsTheNumberItWasShown()
 
     Road road;
     PromptRecorder prompts;
-    road.settings.incomingPopup = QStringLiteral("是");
+    road.settings.incomingPopup = true;
     QVERIFY(road.setReadOnly(true));
     QVERIFY(road.play({"ring 111", "answer", "+1000", "hangup"}));
     if (startedReadOnly) {

@@ -3,6 +3,7 @@
 #include "core/Selection.h"
 #include "support/ContactsDatabase.h"
 #include "support/FakeLocationLookup.h"
+#include "support/PromptRecorder.h"
 #include "support/TempProgramDir.h"
 
 #include <QtTest>
@@ -321,10 +322,21 @@ void TestContactBook::failedStatementsSaySo()
     QVERIFY(!m_book->deleteContact(id));
     QCOMPARE(m_db->contactCount(), 1);
 
+    // A listing that fails keeps the rows shown before, and finds nothing: not even the contacts
+    // without a call that an empty listing counts as found. The reads of one request say why once.
     QVERIFY(m_book->showAllContacts());
+    PromptRecorder prompts;
     QVERIFY(m_db->exec(QStringLiteral("drop table 人员信息")));
     QVERIFY(!m_book->showAllContacts());
-    QCOMPARE(m_book->list().rows(), 0); // no rows left over from before
+    QCOMPARE(listedNames(*m_book), QStringList{"甲"});
+    const ContactBook::LinkListing listing = m_book->showContactsByLinkNumber();
+    QVERIFY(!listing.listed);
+    QVERIFY(!listing.found);
+    QCOMPARE(listedNames(*m_book), QStringList{"甲"});
+    QCOMPARE(prompts.told.size(), 1);
+    QVERIFY2(prompts.told.first().startsWith(QStringLiteral("无法读取数据库文件：\n") + Database::path() +
+                                             QStringLiteral("\nno such table: 人员信息")),
+             qPrintable(prompts.told.first()));
 }
 
 void TestContactBook::unitNames()

@@ -6,7 +6,7 @@
 #include "app/Desk.h"
 #include "app/LoginWindow.h"
 #include "contacts/ContactsPage.h"
-#include "contacts/MobileLocationLookup.h"
+#include "core/SettingsKeys.h"
 #include "platform/Gbk.h"
 #include "support/DeskLogin.h"
 #include "support/LoopbackHttpServer.h"
@@ -55,7 +55,7 @@ void TestContactsDesk::locationLabelFromTheConfiguredServer()
     logInAtOnce(desk);
     desk.startApplication();
     prompts.clear(); // the first login's table message
-    QCOMPARE(desk.settingsFile().read(MobileLocationLookup::hostKey()), QString()); // not in the default file
+    QCOMPARE(desk.settingsFile().read(SettingsKeys::locationServer), QString()); // not in the default file
 
     QSqlQuery insert(desk.database().connection());
     QVERIFY(insert.exec(QStringLiteral("insert into 人员信息(姓名,手机号码) values('甲','13800138000')")));
@@ -75,7 +75,7 @@ void TestContactsDesk::locationLabelFromTheConfiguredServer()
     QCOMPARE(control<QLabel>(desk.contactsPage(), "标签16手机号归属地")->text(), QString());
 
     LoopbackHttpServer server(LoopbackHttpServer::ok(placePage()));
-    QVERIFY(desk.settingsFile().write(MobileLocationLookup::hostKey(), server.hostSetting()));
+    QVERIFY(desk.settingsFile().write(SettingsKeys::locationServer, server.hostSetting()));
     choose(1);
     choose(0);
     QTRY_COMPARE_WITH_TIMEOUT(control<QLabel>(desk.contactsPage(), "标签16手机号归属地")->text(),
@@ -90,7 +90,7 @@ void TestContactsDesk::locationLabelFromTheConfiguredServer()
 
     // A server that never answers: the window goes on working and the label stays empty.
     LoopbackHttpServer silent{QByteArray()};
-    QVERIFY(desk.settingsFile().write(MobileLocationLookup::hostKey(), silent.hostSetting()));
+    QVERIFY(desk.settingsFile().write(SettingsKeys::locationServer, silent.hostSetting()));
     QVERIFY(insert.exec(QStringLiteral("insert into 人员信息(姓名,手机号码) values('丙','13700137000')")));
     desk.contactsPage().showAllContacts();
     choose(2);

@@ -2,9 +2,11 @@
 #include "contacts/ContactBook.h"
 #include "contacts/ContactsPage.h"
 #include "core/Selection.h"
+#include "database/CallStorageCheck.h"
 #include "platform/LineBreaks.h"
 #include "support/ContactsDatabase.h"
 #include "support/Controls.h"
+#include "support/DatabaseDamage.h"
 #include "support/FakeLocationLookup.h"
 #include "support/OutsideText.h"
 #include "support/PromptRecorder.h"
@@ -22,7 +24,9 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStandardItemModel>
 #include <QTreeView>
+#include <QTreeWidget>
 #include <QtTest>
 
 namespace {
@@ -108,6 +112,8 @@ private slots:
     void recordingsButtonsAskForTheLinkNumber();
     void pageShownReadiesANewContact();
     void changeWithoutTheDatabaseSaysSo();
+    void listThatCannotBeReadKeepsWhatItShowedAndSaysWhy_data();
+    void listThatCannotBeReadKeepsWhatItShowedAndSaysWhy();
 };
 
 void TestContactsPage::listShowsTitlesAndWidths()
@@ -534,6 +540,18 @@ void TestContactsPage::autoLoadTakesTheFirstFound()
     f.chooseRow(1);
     QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("甲一"));
     QCOMPARE(f.page.selectedRow(), 0);
+
+    // A search that cannot be read loads nothing: the rows it leaves are the last search's finds.
+    f.page.clearContactForm();
+    f.page.setEmptySearchGuard({});
+    QVERIFY(f.db.exec(QStringLiteral("drop table 人员信息")));
+    f.page.setAutoLoadContactFlag(QStringLiteral("1"));
+    control<QLineEdit>(f.page, "编辑框查询")->setText(QStringLiteral("甲二"));
+    f.page.searchContacts();
+    QCOMPARE(f.book.list().rows(), 2);
+    QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QString());
+    QCOMPARE(f.page.autoLoadContactFlag(), QString());
+    QCOMPARE(f.prompts.told.size(), 1);
 }
 
 void TestContactsPage::linkNumberListingReadiesTheForm()
@@ -658,6 +676,96 @@ void TestContactsPage::changeWithoutTheDatabaseSaysSo()
     QCOMPARE(f.prompts.texts(), QStringList{"连接数据库失败！"});
     QCOMPARE(control<QLineEdit>(f.page, "编辑框姓名")->text(), QStringLiteral("乙"));
     QCOMPARE(control<QLabel>(f.page, "透明标签1")->text(), QString::number(id));
+}
+
+void TestContactsPage::listThatCannotBeReadKeepsWhatItShowedAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("page");
+    // What fills the list 超级列表框1 (or the tree 树型框1, from 单位), in one request.
+    const char* requests[] = {
+        "按钮查询",
+        "显示全部联系人",
+        "a unit chosen in 树型框1",
+        "the contacts of a call chosen on 录音查询",
+        "记录 of a call: two searches and the contacts of the call",
+        "树型框1 filled",
+    };
+    for (const char* request : requests) {
+        QTest::addRow("%s, root page: fails before its first row", request)
+            << QString::fromUtf8(request) << -1;
+        QTest::addRow("%s, a page of rows: fails after the first", request)
+            << QString::fromUtf8(request) << 1;
+    }
+}
+
+// A damaged page of 人员信息 (of 单位 for the tree): what the page showed stays, and the operator is told
+// why once for the reads of each request, in the words of a damaged pkdrm.sj, without a modal loop.
+void TestContactsPage::listThatCannotBeReadKeepsWhatItShowedAndSaysWhy()
+{
+    QFETCH(QString, request);
+    QFETCH(int, page);
+    PageFixture f;
+    QVERIFY(f.db.exec(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+        "insert into 人员信息(单位,姓名,手机号码,备注,编号) select '1', printf('联系人%03d', i), "
+        "printf('138%08d', i), '复诊 第一行 第二行 第三行 第四行', '2405010001' from n")));
+    QVERIFY(f.db.exec(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+        "insert into 单位(目录,单位索引,dwid) select printf('科室%03d 门诊部第一病区', i), -1, i from n")));
+    QTreeWidget* tree = control<QTreeWidget>(f.page, "树型框1");
+    f.page.fillUnitTree();
+    tree->setCurrentItem(tree->topLevelItem(0));
+    f.selection.linkNumber = QStringLiteral("2405010001");
+    QStandardItemModel callLog(2, 16);
+    callLog.setData(callLog.index(1, 4), QStringLiteral("13800000007"));
+    callLog.setData(callLog.index(1, 14), QStringLiteral("2405010001"));
+
+    const bool ofTheTree = request == QStringLiteral("树型框1 filled");
+    // 记录 leaves its number in the search box.
+    const auto ask = [&] {
+        f.page.setSearchText(QStringLiteral("138"));
+        if (request == QStringLiteral("按钮查询"))
+            QTest::mouseClick(control<QPushButton>(f.page, "按钮查询"), Qt::LeftButton);
+        else if (request == QStringLiteral("显示全部联系人"))
+            control<QAction>(f.page, "显示全部联系人")->trigger();
+        else if (request.startsWith(QStringLiteral("a unit")))
+            f.page.listUnitContacts();
+        else if (request.startsWith(QStringLiteral("the contacts")))
+            f.page.showContactsByLinkNumber();
+        else if (request.startsWith(QStringLiteral("记录")))
+            f.page.recordFromCallLog(&callLog, 1);
+        else
+            f.page.fillUnitTree();
+    };
+    const auto shown = [&] {
+        QStringList texts;
+        if (ofTheTree) {
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                texts.append(tree->topLevelItem(i)->text(0));
+        } else {
+            for (int r = 0; r < f.book.list().rows(); ++r)
+                texts.append(f.book.list().text(r, ContactListModel::NameColumn));
+        }
+        return texts;
+    };
+    ask();
+    const QStringList before = shown();
+    QVERIFY(!before.isEmpty());
+    const QString path = f.dir.file(QStringLiteral("pkdrm.sj"));
+    QVERIFY(spoilPageOf(path, ofTheTree ? QStringLiteral("单位") : QStringLiteral("人员信息"), page));
+    f.prompts.clear();
+
+    ask();
+    ask();
+    QCOMPARE(shown(), before);
+    QCOMPARE(f.prompts.told.size(), 1);
+    const QString told = f.prompts.told.first();
+    QVERIFY2(told.startsWith(CallStorageCheck::kDamaged + "\n" + path + "\n"), qPrintable(told));
+    QCoreApplication::processEvents();
+    ask();
+    QCOMPARE(f.prompts.told, (QStringList{told, told}));
+    QCOMPARE(shown(), before);
 }
 
 QTEST_MAIN(TestContactsPage)

@@ -2,7 +2,7 @@
 #include "RunningDesk.h"
 
 #include "app/UpdateCheck.h"
-#include "contacts/MobileLocationLookup.h"
+#include "core/SettingsKeys.h"
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/TileBoard.h"
 #include "platform/Gbk.h"
@@ -380,7 +380,7 @@ void TestDeskWiring::popupShowsTheCallersLocationFromTheConfiguredServer()
     RunningDesk running;
     LoopbackHttpServer server(LoopbackHttpServer::ok(Gbk::encode(QStringLiteral(
         "<TABLE><TR><TD>卡号归属地</TD><TD class=tdc2>&nbsp;广东 深圳市&nbsp;</TD></TR></TABLE>"))));
-    QVERIFY(running.desk.settingsFile().write(MobileLocationLookup::hostKey(), server.hostSetting()));
+    QVERIFY(running.desk.settingsFile().write(SettingsKeys::locationServer, server.hostSetting()));
 
     QVERIFY(running.play({"ring", "13800138000"}));
     QWidget* popup = RunningDesk::window(QStringLiteral("CallerPopup"));

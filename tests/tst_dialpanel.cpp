@@ -347,7 +347,7 @@ void TestDialPanel::panelFollowsTheLineFromLiftToHangUp()
 
     PromptRecorder prompts;
     LineWindowsOnTheRoad line;
-    line.startup.offHookDialPanel = offHookPanel ? QStringLiteral("是") : QStringLiteral("否");
+    line.startup.offHookDialPanel = offHookPanel;
     line.box.answer(BoxCall::DialledDigits, BoxReply("888"));
     if (panelOpen) {
         line.windows->loadDialPanel();

@@ -10,6 +10,7 @@
 #include "calls/LineWindowsQuery.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
+#include "core/SettingsReader.h"
 #include "core/StartupSettings.h"
 
 #include <QFile>
@@ -354,8 +355,8 @@ void TestDispatcher::roads()
     QFETCH(QStringList, windowActions);
 
     Desk desk;
-    desk.settings.incomingPopup = incomingPopup;
-    desk.settings.offHookDialPanel = offHookPanel;
+    desk.settings.incomingPopup = SettingsReader::isYes(incomingPopup);
+    desk.settings.offHookDialPanel = SettingsReader::isYes(offHookPanel);
     desk.windows.panelLoaded = panelOpen;
     desk.windows.panelNumber = QStringLiteral("13912345678");
     const QString base = desk.settings.recordingBaseDir;

@@ -1,6 +1,9 @@
+#include "database/CallStorageCheck.h"
+#include "database/Database.h"
 #include "database/GridLoader.h"
 #include "database/Schema.h"
 #include "platform/Grid.h"
+#include "support/DatabaseDamage.h"
 
 #include <QSignalSpy>
 #include <QSqlDatabase>
@@ -44,6 +47,14 @@ public:
         QSqlQuery q(m_db);
         q.prepare(statement);
         return q;
+    }
+    QString path() const { return m_dir.filePath(QStringLiteral("pkdrm.sj")); }
+    // Calls enough for the call table to take pages of its own, in one statement.
+    void addManyCalls()
+    {
+        run(QStringLiteral("with recursive n(i) as (select 0 union all select i + 1 from n where i < 299) "
+                           "insert into 电话通道表(对方号码,时间,关联编号) "
+                           "select printf('%040d', i), '2024-05-02 08:00:00', 2405020000 + i from n"));
     }
 
 private:
@@ -192,6 +203,46 @@ private slots:
         QCOMPARE(grid.rows(), 0);
         QCOMPARE(loader.filledRows(), 0);
         QCOMPARE(loader.filledColumns(), 0);
+    }
+
+    // Why a fill failed reaches the operator as the desk words a damaged pkdrm.sj, whichever way the
+    // statement was read; any other failure names the file and SQLite's error.
+    void failureKeepsSqlitesResultCode_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<bool>("damaged");
+        QTest::addColumn<QString>("told");
+        const QString damaged = CallStorageCheck::kDamaged + "\n" + Database::path() + "\n";
+        const QString unread = QStringLiteral("无法读取数据库文件：\n") + Database::path() + "\n";
+        const QString calls =
+            QStringLiteral("select 对方号码, 关联编号 from 电话通道表 where 对方号码 like ");
+        const QVariantList any{QStringLiteral("%")};
+        QTest::newRow("damaged page, read straight from SQLite") << calls + "?" << any << true << damaged;
+        // A named place is left to the driver.
+        QTest::newRow("damaged page, read by the driver") << calls + ":number" << any << true << damaged;
+        QTest::newRow("missing table") << QStringLiteral("select * from 电话通道表2") << QVariantList()
+                                       << false << unread + "no such table: 电话通道表2";
+    }
+    void failureKeepsSqlitesResultCode()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QVariantList, values);
+        QFETCH(bool, damaged);
+        QFETCH(QString, told);
+        CallDatabase db;
+        db.addManyCalls();
+        if (damaged)
+            QVERIFY(spoilPageOf(db.path(), QStringLiteral("电话通道表"), 1));
+        Grid grid;
+        GridLoader loader;
+        QSqlQuery failing = db.prepared(statement);
+        for (const QVariant& value : values)
+            failing.addBindValue(value);
+        QVERIFY(!loader.fill(failing, grid, true, true));
+        const QString text = Database::readProblem(loader.sqlError());
+        QVERIFY2(text.startsWith(told), qPrintable(text));
+        QVERIFY2(text.endsWith(loader.lastError()), qPrintable(text));
     }
 
     // The texts of the cells are those the driver's values give, whatever the storage class.

@@ -1,10 +1,16 @@
 #include "LoopbackHttpServer.h"
+#include "ReadBufferRecordingNetwork.h"
 
 #include "platform/HttpFetch.h"
 
 #include <QBuffer>
 #include <QNetworkAccessManager>
 #include <QtTest>
+
+namespace {
+// What Qt may hold of an answer before it is read: a few megabytes, whatever the answer's size.
+constexpr qint64 kFewMegabytes = 4 * 1024 * 1024;
+} // namespace
 
 class TestHttpFetch : public QObject
 {
@@ -25,19 +31,26 @@ void TestHttpFetch::answers_data()
     QTest::addColumn<qint64>("maxBytes");
     QTest::addColumn<bool>("ok");
     QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<bool>("tooLarge");
 
     QTest::newRow("body") << LoopbackHttpServer::answer("200 OK", "a\xc4\xe3z") << qint64(1024) << true
-                          << QByteArray("a\xc4\xe3z");
+                          << QByteArray("a\xc4\xe3z") << false;
     QTest::newRow("empty body") << LoopbackHttpServer::answer("200 OK", "") << qint64(1024) << true
-                                << QByteArray();
+                                << QByteArray() << false;
     QTest::newRow("exactly the cap") << LoopbackHttpServer::answer("200 OK", QByteArray(1024, 'x'))
-                                     << qint64(1024) << true << QByteArray(1024, 'x');
+                                     << qint64(1024) << true << QByteArray(1024, 'x') << false;
     QTest::newRow("one byte over the cap") << LoopbackHttpServer::answer("200 OK", QByteArray(1025, 'x'))
-                                           << qint64(1024) << false << QByteArray();
+                                           << qint64(1024) << false << QByteArray() << true;
+    QTest::newRow("a large body") << LoopbackHttpServer::answer("200 OK", QByteArray(8 * 1024 * 1024, 'x'))
+                                  << qint64(8 * 1024 * 1024) << true << QByteArray(8 * 1024 * 1024, 'x')
+                                  << false;
+    QTest::newRow("a large body over the cap")
+        << LoopbackHttpServer::answer("200 OK", QByteArray(8 * 1024 * 1024, 'x')) << qint64(1024 * 1024)
+        << false << QByteArray() << true;
     QTest::newRow("not found") << LoopbackHttpServer::answer("404 Not Found", "gone") << qint64(1024) << false
-                               << QByteArray();
+                               << QByteArray() << false;
     QTest::newRow("server error") << LoopbackHttpServer::answer("500 Oops", "") << qint64(1024) << false
-                                  << QByteArray();
+                                  << QByteArray() << false;
 }
 
 void TestHttpFetch::answers()
@@ -46,14 +59,16 @@ void TestHttpFetch::answers()
     QFETCH(qint64, maxBytes);
     QFETCH(bool, ok);
     QFETCH(QByteArray, body);
+    QFETCH(bool, tooLarge);
 
     LoopbackHttpServer server(response);
-    QNetworkAccessManager network;
+    ReadBufferRecordingNetwork network;
     const HttpFetch::Result result =
         HttpFetch::getAndWait(network, server.url(QStringLiteral("/x.txt")), {3000, maxBytes});
     QCOMPARE(result.ok, ok);
     QCOMPARE(result.body, body);
     QCOMPARE(result.error.isEmpty(), ok);
+    QCOMPARE(result.tooLarge, tooLarge);
 
     // The same answer written to a device as it arrives: the same outcome, the body in the device.
     QBuffer sink;
@@ -65,10 +80,15 @@ void TestHttpFetch::answers()
     const auto written = finished.first().first().value<HttpFetch::Result>();
     QCOMPARE(written.ok, ok);
     QCOMPARE(written.body, QByteArray());
+    QCOMPARE(written.tooLarge, tooLarge);
     if (ok)
         QCOMPARE(sink.data(), body);
     else
         QVERIFY(sink.data().size() <= maxBytes);
+
+    // Kept in memory or written to a device, Qt holds no more than a bounded part of the answer.
+    QCOMPARE(network.fetches.size(), 2);
+    QCOMPARE(network.unboundedPaths(kFewMegabytes), QStringList());
 }
 
 void TestHttpFetch::deviceThatCannotBeWrittenFailsTheFetch()

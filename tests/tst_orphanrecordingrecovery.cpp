@@ -68,6 +68,12 @@ void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls_data()
         << QStringList{"1511200006",          "S12", "1", "", "13800138000", "呼入", "空闲", "3",
                        "2015-11-20 09:05:10", "是"}
         << false << "";
+    QTest::newRow("incoming, setting empty: audio stored")
+        << ""
+        << "S12 1号 2015-11-20  09-05-07 来电 13800138000 2.wav" << 3
+        << QStringList{"1511200006",          "S12", "1", "", "13800138000", "呼入", "空闲", "3",
+                       "2015-11-20 09:05:10", "是"}
+        << false << "";
     QTest::newRow("outgoing with a suffix, path stored")
         << "是"
         << "S12 2号 2015-11-20  10-00-00 去电 888 (2).wav" << 2

@@ -8,6 +8,7 @@
 #include "box/PcmWaveFile.h"
 #include "box/SimulatedPhoneBox.h"
 #include "core/Selection.h"
+#include "core/SettingsReader.h"
 #include "core/StartupSettings.h"
 #include "query/RecordingPlayback.h"
 
@@ -27,6 +28,7 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void selectingAWavRowWritesTheScratchFile();
     void desksKeepTheirOwnScratchFiles();
+    void scratchOfADeskGoneIsRemoved();
     void boxOperationsCarryTheHandle();
     void nothingToPlay_data();
     void nothingToPlay();
@@ -52,7 +54,7 @@ struct Fixture
         : db(home.file(QStringLiteral("pkdrm.sj"))),
           playback(db.handle(), box, settings, selection, home.file(QStringLiteral("cache")))
     {
-        settings.storeAudio = storeAudio;
+        settings.recordingInDatabase = SettingsReader::recordingInDatabase(storeAudio);
         wav = silentWav(3);
         storedFile = home.file(QStringLiteral("SIM0001 1号 2024-05-01  10-00-00 去电 888.wav"));
         writeFileBytes(storedFile, silentWav(2));
@@ -142,6 +144,35 @@ void TestRecordingPlayback::desksKeepTheirOwnScratchFiles()
     QCOMPARE(QDir(f.home.file(QStringLiteral("cache"))).entryList(QDir::Files), QStringList{});
 }
 
+// A desk that was killed leaves its scratch file behind; the next start removes it, and never the file
+// that another desk of the user still plays from.
+void TestRecordingPlayback::scratchOfADeskGoneIsRemoved()
+{
+    FakePhoneBox box;
+    Fixture f(box);
+    const QString cache = f.home.file(QStringLiteral("cache"));
+    RecordingPlayback running(f.db.handle(), box, f.settings, f.selection, cache);
+    running.load(WavCall, Time);
+    const QString live = QFileInfo(running.scratchPath()).fileName();
+    // What a killed desk leaves: its file, whose lock went with its process.
+    QVERIFY(writeFileBytes(cache + QStringLiteral("/playback-k1LLed.wav"), f.wav));
+    // Files of other names are not the desk's.
+    QVERIFY(writeFileBytes(cache + QStringLiteral("/playback-notes.txt"), "x"));
+    QVERIFY(writeFileBytes(cache + QStringLiteral("/recording.wav"), f.wav));
+
+    f.playback.removeScratchLeftBehind();
+    QStringList kept{live, QStringLiteral("playback-notes.txt"), QStringLiteral("recording.wav")};
+    kept.sort();
+    QCOMPARE(QDir(cache).entryList(QDir::Files, QDir::Name), kept);
+    QCOMPARE(readFileBytes(running.scratchPath()), f.wav);
+
+    // Once that desk is gone too, its file is gone with it, and a start finds nothing to remove.
+    running.discardScratch();
+    f.playback.removeScratchLeftBehind();
+    QCOMPARE(QDir(cache).entryList(QDir::Files, QDir::Name),
+             (QStringList{QStringLiteral("playback-notes.txt"), QStringLiteral("recording.wav")}));
+}
+
 void TestRecordingPlayback::boxOperationsCarryTheHandle()
 {
     FakePhoneBox box;
@@ -164,7 +195,7 @@ void TestRecordingPlayback::boxOperationsCarryTheHandle()
 
     // The speaker already on is not switched again; a stored path is played where it points.
     box.calls.clear();
-    f.settings.storeAudio = QStringLiteral("是");
+    f.settings.recordingInDatabase = StartupSettings::RecordingInDatabase::Path;
     f.playback.load(PathCall, Time);
     QVERIFY(f.playback.start(QStringLiteral("1000")));
     QCOMPARE(box.callsOf(2), QStringList{});
@@ -184,6 +215,11 @@ void TestRecordingPlayback::nothingToPlay_data()
                                        << "没有播放数据！ID号：" + NoRowCall;
     QTest::newRow("paths kept, no row") << "是" << NoRowCall << "1"
                                         << "没有播放文件！ID号：" + NoRowCall;
+    // Only exactly 否 asks for data: any other value plays whatever the row holds, as 是 does.
+    QTest::newRow("setting empty, no row") << "" << NoRowCall << "1"
+                                           << "没有播放文件！ID号：" + NoRowCall;
+    QTest::newRow("setting 否 with a blank, row holds a path") << "否 " << PathCall << "-1"
+                                                               << "没有找到播放的文件！";
     QTest::newRow("box refuses") << "是" << PathCall << "-1"
                                  << "没有找到播放的文件！";
     QTest::newRow("box answers nothing") << "是" << WavCall << ""

@@ -544,7 +544,7 @@ void TestRecordingQuery::numberFilterItems()
     f.addCalls();
     QVERIFY(storeCall(f.db, {"2405030001", "2024-05-03 09:00:00", "13800000001", "", "呼出", "5", ""}));
     // A number dialled and also calling in is listed twice; empty numbers never.
-    QCOMPARE(f.query.numberFilterItems().toStringList(),
+    QCOMPARE(f.query.numberFilterItems()->toStringList(),
              (QStringList{"ALL", "13800000001", "888", "13700000003", "13800000001", "13900000002"}));
 }
 
@@ -629,5 +629,5 @@ void TestRecordingQuery::numberFilterItemsAreInTheDatabasesOrder()
         // A number kept as bytes is not vouched for: the query reads the numbers itself.
         QCOMPARE(numbersRead.has_value(), allTexts);
     }
-    QCOMPARE(f.query.numberFilterItems(std::move(numbersRead)).toStringList(), expected);
+    QCOMPARE(f.query.numberFilterItems(std::move(numbersRead))->toStringList(), expected);
 }

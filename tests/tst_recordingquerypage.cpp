@@ -1,5 +1,6 @@
 #include "CallTablesDatabase.h"
 #include "Controls.h"
+#include "DatabaseDamage.h"
 #include "FakePhoneBox.h"
 #include "PromptRecorder.h"
 #include "StoredCalls.h"
@@ -10,6 +11,7 @@
 #include "core/QueryState.h"
 #include "core/Selection.h"
 #include "core/StartupSettings.h"
+#include "database/CallStorageCheck.h"
 #include "query/PlaybackBar.h"
 #include "query/RecordingPlayback.h"
 #include "query/RecordingQuery.h"
@@ -45,6 +47,8 @@ private slots:
     void contactQueryShowsThePageAndListsTheContactsCalls();
     void selectingDeletingAndEditingTheSelectedCall();
     void playbackBar();
+    void listThatCannotBeReadKeepsWhatItShowedAndSaysWhy_data();
+    void listThatCannotBeReadKeepsWhatItShowedAndSaysWhy();
 };
 
 namespace {
@@ -60,7 +64,7 @@ struct Page
             query, playback, [this] { return tabs()->currentIndex(); },
             [this](int index) { tabs()->setCurrentIndex(index); });
         box.answer(BoxPlayback::Start, "1");
-        settings.storeAudio = QStringLiteral("否");
+        settings.recordingInDatabase = StartupSettings::RecordingInDatabase::Audio;
         storeCall(db, {"2405010001", "2024-05-01 09:00:00", "", "13800000001", "呼入", "12", ""});
         storeCall(db, {"2405010002", "2024-05-01 10:00:00", "888", "", "呼出", "5", ""});
         storeRecording(db, QStringLiteral("2405010001"), silentWav(2));
@@ -354,6 +358,88 @@ void TestRecordingQueryPage::playbackBar()
     QCOMPARE(filters, (QStringList{"录音文件(*.wav)", "录音文件(*.wav)"}));
     QCOMPARE(p.prompts.texts(), QStringList{"保存成功！"});
     QCOMPARE(readFileBytes(p.home.file(QStringLiteral("saved.wav"))), silentWav(2));
+}
+
+void TestRecordingQueryPage::listThatCannotBeReadKeepsWhatItShowedAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QDate>("shownDay"); // the day 高级表格2 lists before the request
+    QTest::addColumn<bool>("kept");
+    const QString grid = QStringLiteral("高级表格2");
+    const QString numbers = QStringLiteral("组合框2");
+    const QDate day(2024, 5, 1);
+    QTest::newRow("高级表格2, root page: fails before its first row") << grid << -1 << day << true;
+    QTest::newRow("高级表格2, a page of calls, another day shown: that day read again")
+        << grid << 0 << day.addDays(1) << true;
+    // The rows read before the damage took the grid's memory, and the rows shown are no longer there.
+    QTest::newRow("高级表格2, a page of calls, the same day shown: none left") << grid << 0 << day << false;
+    QTest::newRow("组合框2, root page") << numbers << -1 << day << true;
+    QTest::newRow("组合框2, a page of calls") << numbers << 0 << day << true;
+}
+
+// A damaged page of the call table: the query's grid (查询 of 1 May) and the number filter (filled at
+// start-up) keep what they showed where they can, and say why once for each request, in the words of a
+// damaged pkdrm.sj.
+void TestRecordingQueryPage::listThatCannotBeReadKeepsWhatItShowedAndSaysWhy()
+{
+    QFETCH(QString, list);
+    QFETCH(int, page);
+    QFETCH(QDate, shownDay);
+    QFETCH(bool, kept);
+    Page p;
+    QVERIFY(p.db.exec(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+        "insert into 电话通道表(本地电话,对方号码,呼叫,时长,时间,关联编号) "
+        "select '', printf('139%08d', i), '呼入', '5', '2024-05-01 11:00:00', 2405011000 + i from n")));
+    QVERIFY(storeCall(p.db, {"2405020001", "2024-05-02 09:00:00", "", "13700000001", "呼入", "3", ""}));
+    QComboBox* numbers = control<QComboBox>(p.page, "组合框2");
+    const bool ofTheGrid = list == QStringLiteral("高级表格2");
+    const auto shown = [&] {
+        QStringList texts;
+        if (ofTheGrid) {
+            texts = p.listed();
+            texts.append(QString::number(p.query.grid().rows()));
+        } else {
+            for (int i = 0; i < numbers->count(); ++i)
+                texts.append(numbers->itemText(i));
+        }
+        return texts;
+    };
+    const auto request = [&] {
+        if (ofTheGrid) {
+            p.setRange(QDate(2024, 5, 1), QDate(2024, 5, 1));
+            QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1查询"), Qt::LeftButton);
+        } else {
+            p.page.fillNumberFilterList();
+        }
+    };
+    p.setRange(shownDay, shownDay);
+    QTest::mouseClick(control<QPushButton>(p.page, "位图按钮1查询"), Qt::LeftButton);
+    p.page.fillNumberFilterList();
+    const QStringList before = shown();
+    QVERIFY(!p.listed().isEmpty());
+    QCOMPARE(numbers->count(), 304);
+    numbers->setCurrentIndex(numbers->count() - 1);
+    const QString chosen = numbers->currentText();
+    const QString path = p.home.file(QStringLiteral("pkdrm.sj"));
+    QVERIFY(spoilPageOf(path, QStringLiteral("电话通道表"), page));
+
+    // Two reads of one request say it once; the next request says it again.
+    request();
+    request();
+    const QStringList after = kept ? before : QStringList{QStringLiteral("0")};
+    QCOMPARE(shown(), after);
+    QCOMPARE(p.prompts.told.size(), 1);
+    QCOMPARE(p.prompts.requests.size(), 1);
+    const QString told = p.prompts.told.first();
+    QVERIFY2(told.startsWith(CallStorageCheck::kDamaged + "\n" + path + "\n"), qPrintable(told));
+    QCOMPARE(p.prompts.requests.first().icon, Prompt::Icon::Warning);
+    QCoreApplication::processEvents();
+    request();
+    QCOMPARE(p.prompts.told, (QStringList{told, told}));
+    QCOMPARE(shown(), after);
+    QCOMPARE(numbers->currentText(), chosen);
 }
 
 QTEST_MAIN(TestRecordingQueryPage)

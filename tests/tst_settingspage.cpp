@@ -9,6 +9,7 @@
 #include "app/Desk.h"
 #include "app/MainWindow.h"
 #include "app/SettingsPage.h"
+#include "box/BoxLine.h"
 #include "box/SimulatedPhoneBox.h"
 #include "core/SettingsFile.h"
 #include "core/StartupSettings.h"
@@ -303,8 +304,9 @@ void TestSettingsPage::optionBoxesShowTheFilesValues()
     QCOMPARE(control<QCheckBox>(*f.page, "选择框4")->isChecked(), false);
     QCOMPARE(control<QCheckBox>(*f.page, "选择框6")->isChecked(), false);
 
-    // With the default 否 (and with no value) the writer stores the audio, so the box shows ticked.
-    for (const QString& stored : {QStringLiteral("否"), QString()}) {
+    // With the default 否 (and with no value, or any but exactly 是) the writer stores the audio, so the
+    // box shows ticked.
+    for (const QString& stored : {QStringLiteral("否"), QString(), QStringLiteral("是 ")}) {
         f.settings.write("bcpmqh", stored);
         f.page->pageShown();
         QVERIFY(control<QCheckBox>(*f.page, "选择框6")->isChecked());
@@ -539,8 +541,7 @@ void TestSettingsPage::deskListsThisMachinesDrives()
     QCOMPARE(control<QLabel>(desk.settingsPage(), "更新标签4")->text(), QString());
 
     desk.mainWindow().showPage(MainWindow::SettingsPage);
-    const QStringList drives =
-        desk.phoneBox().diskTool(6, 0, {}, {}, 0, 128).text().split(',', Qt::SkipEmptyParts);
+    const QStringList drives = BoxLine(desk.phoneBox()).drives();
     QVERIFY(!drives.isEmpty()); // the root file system at least
     QCOMPARE(control<QLabel>(desk.settingsPage(), "硬盘标签43")->text(),
              "共有硬盘分区：  " + drives.join(','));
@@ -571,7 +572,7 @@ void TestSettingsPage::deskShowsTheSavedValueAndKeepsItsOwn()
     desk.mainWindow().showPage(MainWindow::SettingsPage);
     QVERIFY(!box->isChecked());
     QCOMPARE(desk.settingsFile().read("ldpmqh"), QStringLiteral("否"));
-    QCOMPARE(desk.startupSettings().incomingPopup, QStringLiteral("是"));
+    QVERIFY(desk.startupSettings().incomingPopup);
 }
 
 QTEST_MAIN(TestSettingsPage)

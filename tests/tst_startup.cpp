@@ -2,7 +2,9 @@
 #include "DatabaseDamage.h"
 #include "DeskLogin.h"
 #include "ExitRecorder.h"
+#include "FileModesBindRoot.h"
 #include "PromptRecorder.h"
+#include "RunningDesk.h"
 #include "StoredCalls.h"
 #include "TempProgramDir.h"
 #include "TestFiles.h"
@@ -10,6 +12,7 @@
 #include "app/Desk.h"
 #include "app/LoginLogic.h"
 #include "app/LoginWindow.h"
+#include "box/BoxControlProtocol.h"
 #include "box/PcmWaveFile.h"
 #include "box/SimulatedPhoneBox.h"
 #include "calls/OrphanRecordingRecovery.h"
@@ -18,24 +21,47 @@
 #include "frontpage/FrontPage.h"
 #include "platform/Gbk.h"
 #include "platform/IniFile.h"
+#include "query/PlaybackScratch.h"
 #include "support/DeskLogin.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QLocalSocket>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTest>
 
+#include <csignal>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
 const char* const kDefaultContent =
     "[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\nwzpz=44\r\nbfpz1=3\r\nwzpz1=3\r\n"
     "ldpmqh=是\r\nsjpmqh=是\r\nyppmqh=3\r\nbcpmqh=否\r\npfpmqh=E:\\\r\n";
+
+// Runs voicedesk-box commands on the desk's box, each followed by the events it raised; "+N" lets N
+// milliseconds pass on the box's clock.
+bool play(Desk& desk, qint64& nowMs, const QStringList& commands)
+{
+    SimulatedPhoneBox& box = desk.phoneBox();
+    for (const QString& command : commands) {
+        if (command.startsWith(u'+')) {
+            nowMs += command.mid(1).toLongLong();
+            box.tick();
+            continue;
+        }
+        if (SimulatedPhoneBox::isRefusal(box.runCommand(command.split(u' '))))
+            return false;
+        for (int pass = 0; pass < 1000 && box.hasPendingEvents(); ++pass)
+            QCoreApplication::processEvents();
+    }
+    return true;
+}
 
 } // namespace
 
@@ -64,10 +90,14 @@ private slots:
     void reopenedLoginHidesTheMainWindowUntilALogin();
     void exitRoads_data();
     void exitRoads();
+    void quitRoadsStoreTheCallInProgress_data();
+    void quitRoadsStoreTheCallInProgress();
     void damagedCallTableIsToldAfterLogin();
     void damagedDatabaseIsToldAtLoginAndLeftAsItIs_data();
     void damagedDatabaseIsToldAtLoginAndLeftAsItIs();
     void recordingCutOffByACrashIsStored();
+    void deskStartedReadOnlyStoresOnceTheFileIsWritable();
+    void playbackFileOfAKilledDeskIsRemovedAtStart();
 };
 
 void TestStartup::initTestCase()
@@ -209,12 +239,10 @@ void TestStartup::settingsCopiesAreReadOnce()
     logInAtOnce(*desk);
     desk->startApplication();
     const StartupSettings& s = desk->startupSettings();
-    QCOMPARE(s.screenPickup, QStringLiteral("是 "));
-    QVERIFY(!SettingsFile::isYes(s.screenPickup)); // a trailing blank counts as off
-    QCOMPARE(s.incomingPopup, QStringLiteral("否"));
-    QCOMPARE(s.offHookDialPanel, QString()); // missing key reads empty
-    QCOMPARE(s.storeAudio, QStringLiteral("是"));
-    QCOMPARE(s.recordingDriveIndex, QStringLiteral("否"));
+    QVERIFY(!s.screenPickup); // a trailing blank counts as off
+    QVERIFY(!s.incomingPopup);
+    QVERIFY(!s.offHookDialPanel); // missing key reads empty
+    QCOMPARE(s.recordingInDatabase, StartupSettings::RecordingInDatabase::Path);
     QCOMPARE(s.recordingBaseDir, home.path() + "/");
 
     // A change of the file reaches the copies only at the next start: neither a page change nor a
@@ -225,15 +253,15 @@ void TestStartup::settingsCopiesAreReadOnce()
     desk->mainWindow().showPage(MainWindow::FrontPage);
     desk->mainWindow().findChild<QAction*>("修改用户名和密码")->trigger();
     QVERIFY(desk->mainWindow().isVisible());
-    QCOMPARE(s.storeAudio, QStringLiteral("是"));
-    QCOMPARE(s.screenPickup, QStringLiteral("是 "));
+    QCOMPARE(s.recordingInDatabase, StartupSettings::RecordingInDatabase::Path);
+    QVERIFY(!s.screenPickup);
 
     desk.reset();
     Desk next;
     logInAtOnce(next);
     next.startApplication();
-    QCOMPARE(next.startupSettings().storeAudio, QStringLiteral("否"));
-    QCOMPARE(next.startupSettings().screenPickup, QStringLiteral("是"));
+    QCOMPARE(next.startupSettings().recordingInDatabase, StartupSettings::RecordingInDatabase::Audio);
+    QVERIFY(next.startupSettings().screenPickup);
 }
 
 void TestStartup::oversizedSettingsFileIsLeftAlone()
@@ -277,8 +305,8 @@ void TestStartup::settingsFileOfAnyLineEndIsRead()
     logInAtOnce(desk);
     desk.startApplication();
     QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 1.3"));
-    QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("是"));
-    QCOMPARE(desk.startupSettings().incomingPopup, QStringLiteral("否"));
+    QCOMPARE(desk.startupSettings().recordingInDatabase, StartupSettings::RecordingInDatabase::Path);
+    QVERIFY(!desk.startupSettings().incomingPopup);
     QCOMPARE(readFileBytes(home.file("ovtq.ini")), before);
 }
 
@@ -307,7 +335,7 @@ void TestStartup::settingsFileWithoutSectionGetsTheDefaultsOnce()
         desk.startApplication();
         QCOMPARE(readFileBytes(home.file("ovtq.ini")), after);
         QVERIFY(toldOfDefaults(desk));
-        QCOMPARE(desk.startupSettings().storeAudio, QStringLiteral("否"));
+        QCOMPARE(desk.startupSettings().recordingInDatabase, StartupSettings::RecordingInDatabase::Audio);
         QCOMPARE(desk.mainWindow().windowTitle(), QStringLiteral("翎川语音通讯 V20151120"));
     }
     Desk next;
@@ -453,6 +481,64 @@ void TestStartup::exitRoads()
     QSqlDatabase::removeDatabase("exit-road-check");
 }
 
+void TestStartup::quitRoadsStoreTheCallInProgress_data()
+{
+    QTest::addColumn<int>("signalNumber"); // 0: the tray menu's 退出 itself
+
+    QTest::newRow("tray menu 退出") << 0;
+    QTest::newRow("SIGTERM, a logout or a shutdown") << SIGTERM;
+    QTest::newRow("SIGINT, Ctrl+C in a terminal") << SIGINT;
+    QTest::newRow("SIGHUP, its terminal gone") << SIGHUP;
+}
+
+void TestStartup::quitRoadsStoreTheCallInProgress()
+{
+    QFETCH(int, signalNumber);
+
+    RunningDesk running;
+    Desk& desk = running.desk;
+    desk.quitOnTerminationSignals();
+    const auto boxSocketAnswers = [] {
+        QLocalSocket probe;
+        probe.connectToServer(BoxControlProtocol::socketName());
+        return probe.waitForConnected(1000);
+    };
+    QSqlQuery stored(desk.database().connection());
+    stored.prepare(
+        "insert into 电话录音表(设备序列号,通道号,关联编号,录音文件) values('SIM0001',1,'2405010001',?)");
+    stored.addBindValue(silentWav(1));
+    QVERIFY(stored.exec());
+    desk.recordingPlayback().load("2405010001", "2024-05-01 10:00:00");
+    const QString playbackFile = desk.recordingPlayback().scratchPath();
+    QVERIFY(QFile::exists(playbackFile));
+    QVERIFY(running.play({"ring", "13800138000"}));
+    QVERIFY(running.play({"answer"}));
+    QCOMPARE(desk.phoneBox().unfinishedRecordingCount(), 1);
+    QVERIFY(boxSocketAnswers());
+
+    if (signalNumber == 0) {
+        desk.mainWindow().findChild<QAction*>("退出")->trigger();
+    } else {
+        // Sent to the process, as a logout or a shutdown sends it: any of its threads may take it.
+        QCOMPARE(::kill(::getpid(), signalNumber), 0);
+        QTRY_VERIFY(!running.exits.codes.isEmpty());
+    }
+    QCOMPARE(running.exits.codes, QList<int>{0});
+    // The call is stored with its recording, as its end would have stored it, dated by the line's last
+    // event.
+    QVERIFY(stored.exec(
+        "select c.对方号码, c.呼叫, c.时间 from 电话通道表 c join 电话录音表 r on r.关联编号 = c.关联编号"));
+    QVERIFY(stored.next());
+    QCOMPARE(stored.value(0).toString(), QStringLiteral("13800138000"));
+    QCOMPARE(stored.value(1).toString(), QStringLiteral("呼入"));
+    QCOMPARE(stored.value(2).toString(), desk.callState().eventTimeText);
+    QVERIFY(!stored.next());
+    stored.finish();
+    QCOMPARE(desk.phoneBox().unfinishedRecordingCount(), 0);
+    QVERIFY(!boxSocketAnswers());
+    QVERIFY(!QFile::exists(playbackFile));
+}
+
 void TestStartup::damagedCallTableIsToldAfterLogin()
 {
     TempProgramDir home;
@@ -546,6 +632,77 @@ void TestStartup::recordingCutOffByACrashIsStored()
     QCOMPARE(row.value(3).toString(), today + " 08:30:04"); // when it ended, four seconds in
     // The call log shows it: header, the call, totals.
     QCOMPARE(desk.callLog().grid().rows(), 3);
+}
+
+void TestStartup::deskStartedReadOnlyStoresOnceTheFileIsWritable()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    {
+        Desk first;
+        logInAtOnce(first);
+        first.startApplication();
+    }
+    const QString path = home.file("pkdrm.sj");
+    const FileModesBindRoot modesBind;
+    const QFile::Permissions writable = QFile::permissions(path);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup));
+    prompts.clear();
+
+    Desk desk;
+    logInAtOnce(desk);
+    qint64 nowMs = 0;
+    desk.phoneBox().setClock([&nowMs] { return nowMs; });
+    desk.phoneBox().setAudioOutputEnabled(false);
+    desk.startApplication();
+    QVERIFY2(prompts.texts().size() == 1 && prompts.texts().first().startsWith(CallStorageCheck::kReadOnly),
+             qPrintable(prompts.texts().join('\n')));
+    const auto storedNumbers = [&desk] {
+        QStringList numbers;
+        QSqlQuery rows(desk.database().connection());
+        rows.exec("select c.对方号码, c.时长 from 电话通道表 c join 电话录音表 r on r.关联编号 = c.关联编号 "
+                  "order by c.关联编号");
+        while (rows.next())
+            numbers.append(rows.value(0).toString() + '|' + rows.value(1).toString());
+        return numbers;
+    };
+
+    // The call waits in wave/, as with any database that will not take its rows.
+    prompts.clear();
+    QVERIFY(play(desk, nowMs, {"ring 13800000001", "answer", "+1000", "hangup"}));
+    QVERIFY(storedNumbers().isEmpty());
+    QCOMPARE(prompts.told.size(), 1);
+    QVERIFY2(prompts.told.first().startsWith("电话通道表失败！。"), qPrintable(prompts.told.first()));
+
+    // Writable again: the next call is stored, and the one that waited with it.
+    QVERIFY(QFile::setPermissions(path, writable));
+    prompts.clear();
+    QVERIFY(play(desk, nowMs, {"+1000", "ring 13800000002", "answer", "+2000", "hangup"}));
+    QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('\n')));
+    QCOMPARE(storedNumbers(), (QStringList{"13800000001|1", "13800000002|2"}));
+    QVERIFY(desk.mainWindow().log().text().contains(OrphanRecordingRecovery::kLogLabel));
+    // The call log, which followed the connection before it was opened again, shows both: header, the
+    // two calls, totals.
+    QCOMPARE(desk.callLog().grid().rows(), 4);
+}
+
+void TestStartup::playbackFileOfAKilledDeskIsRemovedAtStart()
+{
+    TempProgramDir home;
+    PromptRecorder prompts;
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QVERIFY(QDir().mkpath(cache));
+    // One left by a desk that was killed, and one that another desk of the user plays from now.
+    const QString left = cache + "/playback-k1LLed.wav";
+    QVERIFY(writeFileBytes(left, silentWav(1)));
+    const std::unique_ptr<PlaybackScratch> playing = PlaybackScratch::create(cache, silentWav(2));
+    QVERIFY(playing);
+
+    Desk desk;
+    logInAtOnce(desk);
+    desk.startApplication();
+    QVERIFY(!QFile::exists(left));
+    QCOMPARE(readFileBytes(playing->path()), silentWav(2));
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,4 +1,5 @@
 #include "Controls.h"
+#include "DatabaseDamage.h"
 #include "DeskTablesDatabase.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -7,7 +8,9 @@
 #include "app/LoginWindow.h"
 #include "contacts/ContactsPage.h"
 #include "contacts/ItemTemplateWindow.h"
+#include "contacts/UnitTable.h"
 #include "contacts/UnitTree.h"
+#include "database/CallStorageCheck.h"
 #include "database/DatabaseCreator.h"
 
 #include <QAction>
@@ -60,6 +63,8 @@ private slots:
     void fill();
     void selectionChoosesTheItemsUnit_data();
     void selectionChoosesTheItemsUnit();
+    void damagedPageKeepsTheTreeAndSaysWhy_data();
+    void damagedPageKeepsTheTreeAndSaysWhy();
     void desk();
 };
 
@@ -143,6 +148,47 @@ void TestUnitTree::selectionChoosesTheItemsUnit()
     QCOMPARE(unitBox.currentText(), text);
     QCOMPARE(selected.size(), 1);
     QCOMPARE(selected.at(0).at(0).toString(), unitId);
+}
+
+void TestUnitTree::damagedPageKeepsTheTreeAndSaysWhy_data()
+{
+    QTest::addColumn<int>("page");
+    QTest::newRow("root page: fails before its first row") << -1;
+    QTest::newRow("a page of units: fails after the first") << 1;
+}
+
+// A damaged page of 单位: the tree keeps what it showed and says why, in the words of a damaged
+// pkdrm.sj; the units read before the damage are never taken for the whole tree (the item-template
+// window would save them in its place).
+void TestUnitTree::damagedPageKeepsTheTreeAndSaysWhy()
+{
+    QFETCH(int, page);
+    TempProgramDir home;
+    PromptRecorder prompts;
+    DeskTablesDatabase db(home.file("pkdrm.sj"));
+    QVERIFY(db.exec(QStringLiteral(
+        "with recursive n(i) as (select 1 union all select i + 1 from n where i < 300) "
+        "insert into 单位(目录,单位索引,dwid) select printf('科室%03d 门诊部第一病区', i), -1, i from n")));
+    QTreeWidget box;
+    UnitTree unitTree(db.handle(), &box, nullptr);
+    unitTree.fill();
+    const QString before = shape(&box);
+    QCOMPARE(box.topLevelItemCount(), 300);
+    const QString path = home.file("pkdrm.sj");
+    QVERIFY(spoilPageOf(path, QStringLiteral("单位"), page));
+
+    QList<UnitRow> rows;
+    UnitTable table(db.handle());
+    QVERIFY(!table.load(rows));
+    QVERIFY(rows.isEmpty());
+    QCOMPARE(prompts.requests.size(), 0);
+
+    unitTree.fill();
+    QCOMPARE(shape(&box), before);
+    QCOMPARE(prompts.told.size(), 1);
+    QCOMPARE(prompts.requests.size(), 1);
+    QVERIFY2(prompts.told.first().startsWith(CallStorageCheck::kDamaged + "\n" + path + "\n"),
+             qPrintable(prompts.told.first()));
 }
 
 void TestUnitTree::desk()

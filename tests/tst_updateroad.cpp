@@ -4,6 +4,7 @@
 #include "OutsideText.h"
 #include "ProgramStartRecorder.h"
 #include "PromptRecorder.h"
+#include "ReadBufferRecordingNetwork.h"
 #include "TestFiles.h"
 #include "TestSigningKey.h"
 
@@ -15,9 +16,11 @@
 #include "app/UpdateInstaller.h"
 #include "app/UpdateWindow.h"
 #include "core/SettingsFile.h"
+#include "core/SettingsKeys.h"
 #include "platform/Gbk.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QNetworkAccessManager>
 #include <QProgressBar>
@@ -46,7 +49,7 @@ struct Road
         qputenv("XDG_DATA_HOME", (root.path() + "/data").toUtf8());
         settings.writeDefaultContent();
         settings.write("ver", "V20151120");
-        settings.write(UpdateCheck::hostKey(), server.hostSetting());
+        settings.write(SettingsKeys::updateServer, server.hostSetting());
         writeFileBytes(file(kRunning), "running program");
         publish("V20160101", server.url("/files/desk"));
         server.serve("/files/desk", LoopbackHttpServer::ok(kProgram));
@@ -100,7 +103,7 @@ struct Road
     SettingsFile settings{root.path() + "/prog/ovtq.ini"};
     LoopbackHttpServer server;
     TestSigningKey key;
-    QNetworkAccessManager network;
+    ReadBufferRecordingNetwork network;
     // The page whose labels show the versions, as on the desk.
     SettingsPage page;
     QLabel* installed() const { return control<QLabel>(page, "更新标签2"); }
@@ -135,7 +138,11 @@ private slots:
     void noUsableAddressLeavesTheWindowToBeClosed_data();
     void noUsableAddressLeavesTheWindowToBeClosed();
     void stalledDownloadIsAbandoned();
+    void downloadLongerThanTheStallTimeOutCompletesWhileBytesKeepComing();
+    void downloadOverTheCapIsRefused_data();
     void downloadOverTheCapIsRefused();
+    void tooLargeText_data();
+    void tooLargeText();
     void percentText_data();
     void percentText();
     void deskEndsBeforeTheLoginAfterARefusedUpdate();
@@ -204,7 +211,7 @@ void TestUpdateRoad::publishedTextIsShownAsText()
 void TestUpdateRoad::noServerSetMakesNoRequest()
 {
     Road road;
-    road.settings.write(UpdateCheck::hostKey(), "");
+    road.settings.write(SettingsKeys::updateServer, "");
     QVERIFY(road.check());
     QCOMPARE(road.server.requested(), QStringList());
     QCOMPARE(road.installed()->text(), QStringLiteral("V20151120"));
@@ -241,6 +248,11 @@ void TestUpdateRoad::signedNewVersionIsPutInPlaceAndStarted()
              (QStringList{"版本已更新,自动跳转到最新版下载地址?", "新版本已经下载完毕，已删除旧版！"}));
     QCOMPARE(road.server.requested(),
              (QStringList{"/qndw.txt", "/qndw.txt", "/files/desk", "/files/desk.sig"}));
+    // Every fetch of the road, the download's first, leaves no more than a few megabytes to Qt.
+    QCOMPARE(road.network.fetches.size(), 4);
+    for (const ReadBufferRecordingNetwork::Fetch& fetch : road.network.fetches)
+        QVERIFY2(fetch.readBufferAtFirstBytes > 0, qPrintable(fetch.path));
+    QCOMPARE(road.network.unboundedPaths(4 * 1024 * 1024), QStringList());
 
     QCOMPARE(readFileBytes(road.file(kOther)), kProgram);
     QVERIFY(!QFile::exists(road.file(UpdateInstaller::downloadName())));
@@ -364,22 +376,84 @@ void TestUpdateRoad::stalledDownloadIsAbandoned()
     QCOMPARE(road.downloadFiles(), QStringList());
 }
 
+void TestUpdateRoad::downloadLongerThanTheStallTimeOutCompletesWhileBytesKeepComing()
+{
+    Road road;
+    constexpr int kStallMs = 800; // a piece comes every quarter of it: room for a loaded machine
+    constexpr int kPieces = 6;
+    QByteArrayList pieces;
+    const qsizetype pieceBytes = kProgram.size() / kPieces + 1;
+    for (qsizetype at = 0; at < kProgram.size(); at += pieceBytes)
+        pieces.append(kProgram.mid(at, pieceBytes));
+    road.server.drip("/files/desk",
+                     "HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(kProgram.size()) +
+                         "\r\nConnection: close\r\n\r\n",
+                     pieces, kStallMs / 4);
+    UpdateInstaller installer(road.settings, road.key.publicKeyPem(), kRunning);
+    UpdateDownload::Limits limits;
+    limits.stallTimeoutMs = kStallMs;
+    UpdateDownload download(road.network, QUrl(road.server.url("/qndw.txt")), installer, "V20160101", limits);
+    QSignalSpy finished(&download, &UpdateDownload::finished);
+    QVERIFY(!download.fetchDownloadUrl().isEmpty());
+    QElapsedTimer downloading;
+    downloading.start();
+    download.startDownload();
+
+    QTRY_VERIFY_WITH_TIMEOUT(!finished.isEmpty() || download.status() == UpdateDownload::stalledText(), 5000);
+    QCOMPARE(download.status(), UpdateDownload::downloadingText());
+    QVERIFY(downloading.elapsed() > kStallMs); // the case itself: longer than a stall time-out
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.first().first().toBool(), true);
+    QCOMPARE(road.prompts.texts(), QStringList{"新版本已经下载完毕，已删除旧版！"});
+    QCOMPARE(readFileBytes(road.file(kOther)), kProgram);
+    QCOMPARE(road.starts.started.size(), 1);
+}
+
+void TestUpdateRoad::downloadOverTheCapIsRefused_data()
+{
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("one byte over") << qint64(kProgram.size() - 1)
+                                   << "更新文件超过了允许的大小（0.06 MB），已删除！";
+    QTest::newRow("far over") << qint64(16 * 1024) << "更新文件超过了允许的大小（0.02 MB），已删除！";
+}
+
 void TestUpdateRoad::downloadOverTheCapIsRefused()
 {
+    QFETCH(qint64, maxBytes);
+    QFETCH(QString, message);
     Road road;
     UpdateInstaller installer(road.settings, road.key.publicKeyPem(), kRunning);
     UpdateDownload::Limits limits;
-    limits.maxDownloadBytes = kProgram.size() - 1;
+    limits.maxDownloadBytes = maxBytes;
     UpdateDownload download(road.network, QUrl(road.server.url("/qndw.txt")), installer, "V20160101", limits);
     QSignalSpy finished(&download, &UpdateDownload::finished);
     QVERIFY(!download.fetchDownloadUrl().isEmpty());
     download.startDownload();
     QVERIFY(finished.wait(5000));
     QCOMPARE(finished.first().first().toBool(), false);
-    QCOMPARE(road.prompts.texts(), QStringList{"更新文件校验失败，已取消更新！"});
+    QCOMPARE(road.prompts.texts(), QStringList{message});
+    QCOMPARE(road.prompts.requests.at(0).title, QStringLiteral("失败"));
+    QCOMPARE(road.server.requested(), (QStringList{"/qndw.txt", "/files/desk"})); // no signature asked
     QCOMPARE(road.downloadFiles(), QStringList());
     QVERIFY(!QFile::exists(road.file(kOther)));
     QCOMPARE(road.starts.started.size(), 0);
+}
+
+void TestUpdateRoad::tooLargeText_data()
+{
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("the desk's cap") << UpdateDownload::Limits{}.maxDownloadBytes
+                                    << "更新文件超过了允许的大小（512 MB），已删除！";
+    QTest::newRow("a part of a megabyte")
+        << qint64(1536 * 1024) << "更新文件超过了允许的大小（1.5 MB），已删除！";
+}
+
+void TestUpdateRoad::tooLargeText()
+{
+    QFETCH(qint64, maxBytes);
+    QTEST(UpdateDownload::tooLargeText(maxBytes), "text");
 }
 
 void TestUpdateRoad::percentText_data()

@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include "LineWindowsFixture.h"
 
+#include "box/BoxLine.h"
 #include "box/SimulatedPhoneBox.h"
 #include "line/DialPanel.h"
 #include "line/VolumeWindow.h"
@@ -123,7 +124,7 @@ void TestVolumeWindow::opening()
     for (int i = 0; i < 4; ++i)
         volume.settings.write(QString::fromLatin1(names[i]), keys[i]);
     volume.mixer.left = volume.mixer.right = systemVolume;
-    volume.box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, boxLevel);
+    BoxLine(volume.box).setRecordingLevel(boxLevel);
     QCursor::setPos(400, 400);
 
     VolumeWindow* ui = volume.open();
@@ -149,7 +150,7 @@ void TestVolumeWindow::chosenValuesComeBackAtTheNextOpening()
     volume.closeWindow();
 
     volume.mixer.left = volume.mixer.right = 100; // changed elsewhere meanwhile
-    volume.box.setParameter(kBoxChannel, BoxParameter::RecordingLevel, 1);
+    BoxLine(volume.box).setRecordingLevel(1);
     VolumeWindow* second = volume.open();
     QCOMPARE(control<QSlider>(second, "滑块条1")->value(), 30);
     QCOMPARE(volume.mixer.left, 45874);

@@ -9,6 +9,7 @@
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
+#include "core/SettingsReader.h"
 #include "core/StartupSettings.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ struct CallStoringHome
 
     explicit CallStoringHome(const QString& storeAudio)
     {
-        settings.storeAudio = storeAudio;
+        settings.recordingInDatabase = SettingsReader::recordingInDatabase(storeAudio);
         settings.recordingBaseDir = home.path() + QLatin1Char('/');
         QDir(home.path()).mkpath(QStringLiteral("wave"));
     }

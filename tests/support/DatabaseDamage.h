@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QRandomGenerator>
+#include <QtEndian>
 
 #include <optional>
 
@@ -42,6 +43,67 @@ inline bool overwriteAt(const QString& path, qint64 offset, const QByteArray& by
 {
     QFile file(path);
     return file.open(QIODevice::ReadWrite) && file.seek(offset) && file.write(bytes) == bytes.size();
+}
+
+// The pages holding the rows of `table`, in the order of their rowids, where its root page points at
+// them directly (a table of a few pages); empty when the table fits its root page or is deeper.
+inline QList<int> rowPagesOf(const QString& path, const QString& table)
+{
+    const auto root = rootPageOf(path, table);
+    QFile file(path);
+    if (!root || !file.open(QIODevice::ReadOnly) || !file.seek(root->offset))
+        return {};
+    const QByteArray page = file.read(root->size);
+    const auto number = [&page](int at, int bytes) {
+        int value = 0;
+        for (int i = 0; i < bytes; ++i)
+            value = value << 8 | quint8(page.at(at + i));
+        return value;
+    };
+    constexpr char InteriorTablePage = 0x05;
+    if (page.size() != root->size || page.at(0) != InteriorTablePage)
+        return {};
+    // Each cell of an interior page starts with the page number of its child; the right-most child
+    // follows the page's header.
+    QList<int> pages;
+    for (int cell = 0; cell < number(3, 2); ++cell)
+        pages.append(number(number(12 + 2 * cell, 2), 4));
+    pages.append(number(8, 4));
+    for (const int child : pages) {
+        if (child < 2 || qint64(child) * root->size > file.size())
+            return {};
+    }
+    return pages;
+}
+
+// Counts a change in the file's header, so that a connection open on the file reads its pages again
+// instead of the ones it holds.
+inline bool countChange(const QString& path)
+{
+    constexpr qint64 ChangeCounter = 24;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite) || !file.seek(ChangeCounter))
+        return false;
+    const QByteArray counter = file.read(4);
+    if (counter.size() != 4)
+        return false;
+    char next[4];
+    qToBigEndian(qFromBigEndian<quint32>(counter.constData()) + 1, next);
+    return file.seek(ChangeCounter) && file.write(next, 4) == 4;
+}
+
+// Overwrites the header of one page of `table`, as a disk or a copy breaks one: its root page (`page`
+// -1: a statement on the table fails before its first row) or the page of rows number `page` of
+// rowPagesOf (a statement that reads rows of other pages first fails after them). A connection open on
+// the file meets the damage at its next statement.
+inline bool spoilPageOf(const QString& path, const QString& table, int page)
+{
+    const auto root = rootPageOf(path, table);
+    const QList<int> rows = rowPagesOf(path, table);
+    if (!root || page >= rows.size())
+        return false;
+    const qint64 offset = page < 0 ? root->offset : qint64(rows.at(page) - 1) * root->size;
+    return overwriteAt(path, offset, QByteArray(16, '\x7f')) && countChange(path);
 }
 
 // Overwrites the header of the call table's root page: SQLite still opens the file and reads its other

@@ -7,11 +7,14 @@
 #include <QStringList>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 // An HTTP server on a free loopback port for one test. It answers each path with the raw response set
 // for it by serve(), and any other path with `response` (404 unless given; empty: accept and never
 // answer, as a dead server would). A path set to hold() gets its bytes and then silence: the connection
-// stays open, as a stalled server's would. It records the path and the request line of every request.
+// stays open, as a stalled server's would. A path set to drip() gets its head at once, then one piece
+// after another at an interval, and is closed after the last, as a slow but live server's would. It records
+// the path and the request line of every request.
 class LoopbackHttpServer : public QObject
 {
 public:
@@ -45,6 +48,10 @@ public:
 
     void serve(const QString& path, const QByteArray& reply) { m_responses.insert(path, reply); }
     void hold(const QString& path, const QByteArray& firstBytes = {}) { m_held.insert(path, firstBytes); }
+    void drip(const QString& path, const QByteArray& head, const QByteArrayList& pieces, int intervalMs)
+    {
+        m_drips.insert(path, {head, pieces, intervalMs});
+    }
 
     bool isListening() const { return m_server.isListening(); }
     quint16 port() const { return m_server.serverPort(); }
@@ -65,6 +72,13 @@ public:
     QList<QByteArray> requestLines; // "GET /path?query HTTP/1.1"
 
 private:
+    struct Drip
+    {
+        QByteArray head;
+        QByteArrayList pieces;
+        int intervalMs = 0;
+    };
+
     static QString pathOf(const QByteArray& requestLine)
     {
         const QList<QByteArray> parts = requestLine.split(' ');
@@ -85,6 +99,20 @@ private:
             socket->write(m_held.value(path));
             return;
         }
+        if (m_drips.contains(path)) {
+            const Drip drip = m_drips.value(path);
+            socket->write(drip.head);
+            auto* timer = new QTimer(socket); // ends with its connection
+            connect(timer, &QTimer::timeout, socket, [socket, timer, drip, sent = qsizetype(0)]() mutable {
+                socket->write(drip.pieces.at(sent++));
+                if (sent == drip.pieces.size()) {
+                    timer->stop();
+                    socket->disconnectFromHost();
+                }
+            });
+            timer->start(drip.intervalMs);
+            return;
+        }
         const QByteArray reply = m_responses.value(path, response);
         if (reply.isEmpty())
             return;
@@ -97,4 +125,5 @@ private:
     QTcpServer m_server;
     QHash<QString, QByteArray> m_responses;
     QHash<QString, QByteArray> m_held;
+    QHash<QString, Drip> m_drips;
 };
