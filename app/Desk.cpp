@@ -90,7 +90,7 @@ void Desk::startApplication()
         DatabaseCreator::create();
 
     // 4. Line status.
-    m_callState.lineStatus = QStringLiteral("空闲");
+    m_road->markLineIdle();
 
     // The playback files of desks that were killed; a running desk's own stays.
     m_playback->removeScratchLeftBehind();
@@ -255,14 +255,8 @@ void Desk::wireContactsPage()
     // a host set while the desk runs counts from the next number on.
     m_locationLookup = std::make_unique<MobileLocationLookup>(
         m_network, [this] { return SettingsReader(m_settingsFile).locationServer(); });
-    m_contactBook =
-        std::make_unique<ContactBook>(m_database.connection(), m_selection, m_callState, *m_locationLookup);
-    contactsPage().attach(*m_contactBook, m_selection, m_callState);
-}
-
-LocationLookup& Desk::locationLookup()
-{
-    return *m_locationLookup;
+    m_contactBook = std::make_unique<ContactBook>(m_database.connection(), m_selection, *m_locationLookup);
+    contactsPage().attach(*m_contactBook, m_selection);
 }
 
 TileBoard& Desk::tileBoard()
@@ -283,11 +277,6 @@ ContactsPage& Desk::contactsPage()
 RecordingQueryPage& Desk::recordingQueryPage()
 {
     return m_mainWindow.queryPage();
-}
-
-PlaybackBar& Desk::playbackBar()
-{
-    return recordingQueryPage().playbackBar();
 }
 
 void Desk::wireQueryPage()
@@ -406,7 +395,7 @@ void Desk::exitProgram()
 void Desk::quitFromTray()
 {
     // The process ends without destructors: what would otherwise wait for the next start is done now.
-    m_road->finisher().finishOpenRecordings();
+    m_road->storeCallInProgress();
     if (m_boxServer)
         m_boxServer->stop();
     m_playback->discardScratch();
@@ -428,7 +417,6 @@ void Desk::wireLineWindows()
     FrontPage& front = m_mainWindow.frontPage();
     m_contactsPort = std::make_unique<DeskContactsPort>(m_mainWindow, contactsPage());
     LineWindows::Deps deps{
-        m_callState,
         m_settingsFile,
         *m_box,
         m_database.connection(),
@@ -469,7 +457,8 @@ void Desk::wireDispatcher()
         contacts.setLinkNumberText(QString());
         contacts.setAddButtonEnabled(true);
     });
-    connect(dispatcher, &DeviceEventDispatcher::linkNumberGiven, &contacts, &ContactsPage::setLinkNumberText);
+    connect(dispatcher, &DeviceEventDispatcher::linkNumberGiven, &contacts,
+            &ContactsPage::takeCallLinkNumber);
     connect(dispatcher, &DeviceEventDispatcher::frontPageHeld, &m_mainWindow, &MainWindow::showFrontPage);
     connect(dispatcher, &DeviceEventDispatcher::otherPagesRestricted, &m_mainWindow,
             &MainWindow::setOtherPagesRestricted);

@@ -19,7 +19,6 @@
 #include "frontpage/TileBoard.h"
 #include "line/LineWindows.h"
 #include "platform/AlsaSoundMixer.h"
-#include "query/PlaybackBar.h"
 #include "query/RecordingPlayback.h"
 #include "query/RecordingQuery.h"
 #include "query/RecordingQueryPage.h"
@@ -33,7 +32,6 @@
 class BoxControlServer;
 class ContactBook;
 class ContactsPage;
-class LocationLookup;
 class MobileLocationLookup;
 class PhoneBox;
 class QNetworkAccessManager;
@@ -78,24 +76,19 @@ public:
     SettingsFile& settingsFile() { return m_settingsFile; }
     const StartupSettings& startupSettings() const { return m_settings; }
     BoxFacts& boxFacts() { return m_boxFacts; }
-    CallState& callState() { return m_callState; }
+    const CallState& callState() const { return m_callState; }
     Selection& selection() { return m_selection; }
     Database& database() { return m_database; }
     SimulatedPhoneBox& phoneBox() { return *m_box; }
     ChannelTable& channelTable() { return m_channelTable; }
     TileBoard& tileBoard();
     CallLogGrid& callLog() { return m_callLog; }
-    CallFinisher& callFinisher() { return m_road->finisher(); }
     int pickupHotKeyId() const { return m_pickupHotKeyId; }
-    // The pages' preparation; the contacts and query pages fill their hooks here.
-    PageChanges& pageChanges() { return *m_pageChanges; }
     SettingsPage& settingsPage();
     ContactsPage& contactsPage();
-    LocationLookup& locationLookup();
     QueryState& queryState() { return m_queryState; }
     RecordingQueryPage& recordingQueryPage();
     RecordingPlayback& recordingPlayback() { return *m_playback; }
-    PlaybackBar& playbackBar();
     LineWindows& lineWindows() { return *m_lineWindows; }
 
 private:
@@ -135,7 +128,7 @@ private:
     bool m_cleanedUp = false;
     std::unique_ptr<TerminationSignals> m_terminationSignals;
 
-    // Page changes and version check
+    // The version check's network; the page changes, whose hooks the desk fills for every page
     QNetworkAccessManager m_network;
     std::unique_ptr<PageChanges> m_pageChanges;
 

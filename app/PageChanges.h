@@ -28,7 +28,6 @@ public:
     explicit PageChanges(Steps steps) : m_steps(std::move(steps)) {}
 
     void onPageChanged(int page);
-    Steps& steps() { return m_steps; }
 
 private:
     Steps m_steps;

@@ -6,9 +6,7 @@
 #include "BenchFigures.h"
 #include "CallLogDatabase.h"
 #include "SqliteFloor.h"
-#include "box/BoxFacts.h"
 #include "calls/CallRecordWriter.h"
-#include "core/CallState.h"
 #include "core/Selection.h"
 #include "frontpage/CallLogGrid.h"
 #include "frontpage/CallLogGridBinding.h"
@@ -121,9 +119,7 @@ bool measure(int calls, Figures& figures)
     // Calls stored as the desk stores them, each newest, each taken in by the log while it is shown.
     view.show();
     QApplication::processEvents();
-    CallState state;
-    BoxFacts facts;
-    CallRecordWriter writer(db, state, facts);
+    CallRecordWriter writer(db);
     std::vector<qint64> stored;
     std::vector<qint64> takenIn; // the log's share: the refresh and the view brought up to date
     QDateTime when(QDate(2025, 1, 1), QTime(8, 0, 0));

@@ -4,7 +4,6 @@
 #include "SqliteFloor.h"
 #include "contacts/ContactBook.h"
 #include "contacts/LocationLookup.h"
-#include "core/CallState.h"
 #include "core/Selection.h"
 #include "database/Schema.h"
 
@@ -114,9 +113,8 @@ int main(int argc, char** argv)
         return 1;
 
     Selection selection;
-    CallState callState;
     NoLookup lookup;
-    ContactBook book(db, selection, callState, lookup);
+    ContactBook book(db, selection, lookup);
     QTreeView view;
     view.setRootIsDecorated(false);
     view.setUniformRowHeights(true);

@@ -2,11 +2,9 @@
 // WAV files (a second of audio or a little more, the bytes also stored in the database) are in wave/, plus
 // three files a crash left without rows: once with every file just written (the scan compares all of
 // them), once with each file last written when its call ended (the usual case: one day is compared).
-#include "box/BoxFacts.h"
 #include "box/PcmWaveFile.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/OrphanRecordingRecovery.h"
-#include "core/CallState.h"
 #include "core/OperationsLog.h"
 #include "core/StartupSettings.h"
 #include "database/Schema.h"
@@ -44,10 +42,8 @@ QString nameOf(const QDateTime& start, int call)
 
 double runOnce(QSqlDatabase& db, const StartupSettings& settings, int& stored)
 {
-    CallState state;
-    BoxFacts facts;
     OperationsLog log;
-    CallRecordWriter writer(db, state, facts);
+    CallRecordWriter writer(db);
     OrphanRecordingRecovery recovery(db, writer, settings, log);
     QElapsedTimer timer;
     timer.start();

@@ -1,5 +1,6 @@
 #include "calls/CallFinisher.h"
 
+#include "box/BoxFacts.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/OrphanRecordingRecovery.h"
 #include "core/OperationsLog.h"
@@ -58,10 +59,10 @@ bool holdsWaveHeader(const QString& path)
 
 const QString CallFinisher::kWriteFailedText = QStringLiteral("录音文件写入失败，请检查录音硬盘！");
 
-CallFinisher::CallFinisher(CallState& state, const StartupSettings& settings, OperationsLog& log,
-                           PhoneBox& box, CallRecordWriter& writer, std::function<void()> refreshCallLog,
-                           std::function<QDateTime()> clock)
-    : m_state(state), m_settings(settings), m_log(log), m_box(box), m_writer(writer),
+CallFinisher::CallFinisher(CallState& state, const BoxFacts& facts, const StartupSettings& settings,
+                           OperationsLog& log, PhoneBox& box, CallRecordWriter& writer,
+                           std::function<void()> refreshCallLog, std::function<QDateTime()> clock)
+    : m_state(state), m_facts(facts), m_settings(settings), m_log(log), m_box(box), m_writer(writer),
       m_refreshCallLog(std::move(refreshCallLog)), m_clock(std::move(clock))
 {
 }
@@ -74,7 +75,7 @@ int CallFinisher::openRecordingIndex(int handle) const
     return -1;
 }
 
-void CallFinisher::recordingEnded(int reportedHandle)
+void CallFinisher::recordingEnded(int reportedHandle, const QDateTime& endedAt)
 {
     int index = -1;
     if (reportedHandle != 0) {
@@ -88,42 +89,17 @@ void CallFinisher::recordingEnded(int reportedHandle)
     }
     if (index < 0)
         return;
-    finish(m_state.openRecordings.takeAt(index), true);
+    finish(m_state.openRecordings.takeAt(index), true, endedAt);
 }
 
-void CallFinisher::finishOpenRecordings()
+void CallFinisher::finishOpenRecordings(const QDateTime& endedAt)
 {
     while (!m_state.openRecordings.isEmpty())
-        finish(m_state.openRecordings.takeFirst(), false);
+        finish(m_state.openRecordings.takeFirst(), false, endedAt);
 }
 
-void CallFinisher::finishIncomingCall()
-{
-    finishOfKind(m_state.incomingRecordingHandle, CallState::Incoming);
-}
-
-void CallFinisher::finishOutgoingCall()
-{
-    finishOfKind(m_state.outgoingRecordingHandle, CallState::Outgoing);
-}
-
-void CallFinisher::finishMissedCall()
-{
-    finishOfKind(m_state.missedRecordingHandle, CallState::Missed);
-}
-
-void CallFinisher::finishOfKind(int handle, const QString& callKind)
-{
-    const int index = openRecordingIndex(handle);
-    if (index >= 0) {
-        finish(m_state.openRecordings.takeAt(index), true);
-        return;
-    }
-    // A recording started elsewhere than through the dispatcher: the call is the one in the state.
-    finish(m_state.recordingOfCurrentCall(handle, callKind), true);
-}
-
-void CallFinisher::finish(const CallState::OpenRecording& recording, bool closesCall)
+void CallFinisher::finish(const CallState::OpenRecording& recording, bool closesCall,
+                          const QDateTime& endedAt)
 {
     const int handle = recording.handle;
     // Path and seconds are asked while the recording is still open; only then is it finished.
@@ -143,11 +119,15 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
     }
     const bool fileKept = !file.isEmpty() && QFileInfo(file).isFile();
 
-    CallRecord call = m_writer.recordFromState();
+    CallRecord call;
     call.linkNumber = recording.linkNumber;
-    call.direction = recording.callDirection;
-    call.remoteNumber = recording.remoteNumber;
+    call.deviceSerial = m_facts.deviceSerial;
+    call.moduleId = m_facts.usbModuleId;
     call.localNumber = recording.localNumber;
+    call.remoteNumber = recording.remoteNumber;
+    call.direction = recording.callDirection;
+    call.lineStatus = m_state.lineStatus; // 挂断: the line as the recording ends
+    call.time = CallState::eventTimeTextOf(endedAt);
     call.seconds = wholeSeconds(seconds);
     call.audioWritten = written;
     if (!written && recording.startedAt.isValid())
@@ -155,7 +135,6 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
             std::max<qint64>(call.seconds, std::max<qint64>(0, recording.startedAt.secsTo(m_clock())));
     // What is left of a recording that failed stays referred to by its row, so that it is not taken
     // for a call that was never stored.
-    call.recording.clear();
     if (!m_settings.storesAudio()) {
         if (fileKept)
             call.recording = file.toUtf8();
@@ -171,7 +150,6 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
     // number was refused, and its file is stored once a number can be made.
     const CallRecordWriter::Outcome outcome =
         call.linkNumber.isEmpty() ? CallRecordWriter::Outcome::CallRowFailed : m_writer.store(call);
-    m_state.clearRecordingData();
     if (closesCall) {
         m_state.callerNumber.clear();
         // The numbers belong to the call just stored; the next call must not be stored with them.

@@ -11,32 +11,29 @@
 class CallRecordWriter;
 class OperationsLog;
 class PhoneBox;
+struct BoxFacts;
 struct StartupSettings;
 
 // The end of a call's recording and the pause and resume buttons. Finishing asks the box for the file's
-// path and seconds while the recording is still open, has it close the file, stores the call with the
-// audio (or only its path, when the settings say so) and refreshes the call log. A recording whose file
-// could not take its audio is stored as not recorded, with the seconds the line was up, and the
-// operator is told once.
+// path and seconds while the recording is still open, has it close the file, stores the call the
+// recording belongs to with the audio (or only its path, when the settings say so) and refreshes the
+// call log. A recording whose file could not take its audio is stored as not recorded, with the seconds
+// the line was up, and the operator is told once.
 class CallFinisher
 {
 public:
-    CallFinisher(CallState& state, const StartupSettings& settings, OperationsLog& log, PhoneBox& box,
-                 CallRecordWriter& writer, std::function<void()> refreshCallLog,
+    CallFinisher(CallState& state, const BoxFacts& facts, const StartupSettings& settings, OperationsLog& log,
+                 PhoneBox& box, CallRecordWriter& writer, std::function<void()> refreshCallLog,
                  std::function<QDateTime()> clock = &QDateTime::currentDateTime);
 
+    // endedAt is the moment of the event that ends the recording: its call row's 时间.
     // The end of a recording (event 36): finishes the open recording whose handle the box reports and
     // stores and closes its call. A box that reports no handle (0) ends the recording of the open call's
     // kind. A handle of no open recording stores nothing: it was finished already.
-    void recordingEnded(int reportedHandle);
-    // Before another recording starts: every one still open is finished and its call stored first; the
-    // call state is left to the call that starts.
-    void finishOpenRecordings();
-
-    // The finishing routine of each call kind: the recording of the kind's handle, and the call closed.
-    void finishIncomingCall();
-    void finishOutgoingCall();
-    void finishMissedCall();
+    void recordingEnded(int reportedHandle, const QDateTime& endedAt);
+    // Before another recording starts, or before the desk ends: every one still open is finished and its
+    // call stored first; the call state is left to the call that starts.
+    void finishOpenRecordings(const QDateTime& endedAt);
 
     // The front page's 暂停录音超级按钮1 / 录音超级按钮1 and the dial panel's pause and resume buttons:
     // they address the recording started last, whatever state the box has it in.
@@ -46,11 +43,11 @@ public:
     static const QString kWriteFailedText;
 
 private:
-    void finishOfKind(int handle, const QString& callKind);
-    void finish(const CallState::OpenRecording& recording, bool closesCall);
+    void finish(const CallState::OpenRecording& recording, bool closesCall, const QDateTime& endedAt);
     int openRecordingIndex(int handle) const;
 
     CallState& m_state;
+    const BoxFacts& m_facts;
     const StartupSettings& m_settings;
     OperationsLog& m_log;
     BoxLine m_box;

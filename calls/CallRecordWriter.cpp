@@ -1,7 +1,5 @@
 #include "calls/CallRecordWriter.h"
 
-#include "box/BoxFacts.h"
-#include "core/CallState.h"
 #include "database/CallStore.h"
 #include "database/Database.h"
 #include "platform/Prompt.h"
@@ -17,33 +15,7 @@ const QString kNoLinkNumber = QStringLiteral("没有关联编号");
 
 } // namespace
 
-CallRecordWriter::CallRecordWriter(QSqlDatabase database, CallState& state, const BoxFacts& facts)
-    : m_database(std::move(database)), m_state(state), m_facts(facts)
-{
-}
-
-CallRecord CallRecordWriter::recordFromState() const
-{
-    CallRecord call;
-    call.linkNumber = m_state.currentLinkNumber;
-    call.deviceSerial = m_facts.deviceSerial;
-    call.moduleId = m_facts.usbModuleId;
-    call.localNumber = m_state.localNumber;
-    call.remoteNumber = m_state.remoteNumber;
-    call.direction = m_state.callDirection;
-    call.lineStatus = m_state.lineStatus;
-    call.time = m_state.eventTimeText;
-    call.seconds = m_state.recordedSeconds;
-    call.recording = m_state.recordingDataToStore;
-    return call;
-}
-
-CallRecordWriter::Outcome CallRecordWriter::insertCallAndRecording()
-{
-    const CallRecord call = recordFromState();
-    m_state.clearAfterStore();
-    return store(call);
-}
+CallRecordWriter::CallRecordWriter(QSqlDatabase database) : m_database(std::move(database)) {}
 
 CallRecordWriter::Outcome CallRecordWriter::store(const CallRecord& call)
 {

@@ -6,9 +6,6 @@
 #include <QSqlError>
 #include <QString>
 
-struct BoxFacts;
-struct CallState;
-
 // Stores a finished call: one row in 电话通道表 and one in 电话录音表, in one transaction, so that a
 // call row never stands without its recording row or the other way round, whatever stops the program
 // between the two. Both use the one connection of the program; it is opened again only when SQLite had
@@ -23,18 +20,12 @@ public:
         RecordingRowFailed
     };
 
-    CallRecordWriter(QSqlDatabase database, CallState& state, const BoxFacts& facts);
+    explicit CallRecordWriter(QSqlDatabase database);
 
-    // Marks the call closed in the call state whatever happens, then writes the
-    // rows from the call state. 记录情况 is stored empty: notes are added from the query page.
-    Outcome insertCallAndRecording();
-
-    // Writes both rows of the call or neither; the call state is not touched. A failure is told in a
-    // message that does not wait for the operator: the line goes on while it is shown.
+    // Writes both rows of the call or neither. 记录情况 is stored empty: notes are added from the query
+    // page. A failure is told in a message that does not wait for the operator: the line goes on while
+    // it is shown.
     Outcome store(const CallRecord& call);
-
-    // The record insertCallAndRecording stores: the call state with the box's serial and module.
-    CallRecord recordFromState() const;
 
     QSqlDatabase database() const { return m_database; }
 
@@ -50,6 +41,4 @@ private:
     Outcome fail(Outcome outcome, const QString& text);
 
     QSqlDatabase m_database;
-    CallState& m_state;
-    const BoxFacts& m_facts;
 };

@@ -48,12 +48,19 @@ public:
     CallRecordWriter& writer() { return m_writer; }
     LinkNumbers& linkNumbers() { return m_linkNumbers; }
 
+    // Start-up: the line is idle until the box reports otherwise.
+    void markLineIdle();
+    // The desk is about to end: the recordings still open are finished and their calls stored as the
+    // line's last event left them.
+    void storeCallInProgress();
+
     // Stores the recordings in the recording directory that no row refers to (a crash, or a database
     // that would not take their rows, cut their calls off); how many were stored.
     int recoverUnstoredRecordings();
 
 private:
     QSqlDatabase m_database;
+    CallState& m_state;
     const StartupSettings& m_settings;
     OperationsLog& m_log;
     LinkNumbers m_linkNumbers;

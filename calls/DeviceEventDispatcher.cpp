@@ -18,7 +18,6 @@ const QString kOnHookLine = QStringLiteral("\r\n----电话机挂机");
 const QString kDialToneLine = QStringLiteral("\r\n----检测到拨号音");
 const QString kIdleLine = QStringLiteral("\r\n----空闲状态");
 const QString kDialToneBalloon = QStringLiteral("接收到拨号音，请提起话筒接听！");
-const QString kOne = QStringLiteral("1");
 
 } // namespace
 
@@ -39,7 +38,8 @@ void DeviceEventDispatcher::dispatch(int type, int result, const QString& text)
     emit eventArrived();
     if (m_callbacks.rebuildChannelTable)
         m_callbacks.rebuildChannelTable();
-    m_state.stampEventTime(m_clock());
+    m_eventTime = m_clock();
+    m_state.stampEventTime(m_eventTime);
 
     // Independent tests in a fixed order: every one that holds runs, so an idle is an on-hook as well.
     if (type == DialToneNotice && result == DialToneHeard)
@@ -51,7 +51,7 @@ void DeviceEventDispatcher::dispatch(int type, int result, const QString& text)
     if (type == DialTone)
         m_log.append(kDialToneLine);
     if (type == RecordingEnded)
-        m_finisher.recordingEnded(result);
+        m_finisher.recordingEnded(result, m_eventTime);
     if (type == Idle)
         idle();
     if (type == Ring)
@@ -83,23 +83,14 @@ void DeviceEventDispatcher::offHook()
     m_state.callDirection.clear();
     m_state.tileTimeText.clear();
     m_state.tileNumberText.clear();
-    emit handsetLifted();
+    emit handsetLifted(m_state.callKind == CallState::Incoming);
 
-    // A lift that answers no ringing call begins another call: the pop-up's call is over.
-    if (m_state.callKind != CallState::Incoming)
-        m_state.popupCall = CallState::PopupCall::None;
-
-    if (m_windows.isDialPanelOpen()) {
-        m_state.dialPanelUserOpened = kOne;
-    } else if (m_settings.offHookDialPanel && TextNumber::toInt(m_state.ringValueText) < 1) {
-        // Lifted without a ring: the operator is about to dial.
-        m_state.mainWindowMinimised = true;
+    // Lifted without a ring: the operator is about to dial, unless at a panel already open.
+    if (!m_windows.isDialPanelOpen() && m_settings.offHookDialPanel &&
+        TextNumber::toInt(m_state.ringValueText) < 1)
         emit liftedToDial();
-        m_state.dialPanelUserOpened.clear();
-    }
 
     if (m_state.callKind == CallState::Incoming) {
-        m_state.callKind = CallState::Incoming;
         m_state.callDirection = CallState::Inbound;
         m_state.lineStatus = CallState::Incoming;
         m_state.recordingKind = CallState::Incoming;
@@ -111,20 +102,8 @@ void DeviceEventDispatcher::onHook()
 {
     m_log.append(kOnHookLine);
     m_state.lineStatus = CallState::Idle;
-    if (m_state.popupCall == CallState::PopupCall::Recorded)
-        emit announcedCallEnded(m_state.popupLinkNumber);
+    emit handsetReplaced();
     emit otherPagesRestricted(false);
-    // The main window comes back whenever the off-hook put it away, whether or not a panel opened.
-    bool restoreMainWindow = m_state.mainWindowMinimised;
-    if (m_windows.isDialPanelOpen()) {
-        const bool panelCloses = m_state.dialPanelUserOpened != kOne;
-        emit callEndedAtPanel(panelCloses);
-        restoreMainWindow = restoreMainWindow || panelCloses;
-    }
-    if (restoreMainWindow)
-        emit mainWindowReturns();
-    m_state.mainWindowMinimised = false;
-    m_state.popupActiveFlag.clear();
     // A call that never got a recording (rung and left without the unanswered event, or hung up before
     // the far end answered) ends here: no end of a recording will come to close it.
     if (m_state.isCallOpen() && m_state.openRecordings.isEmpty()) {
@@ -136,7 +115,6 @@ void DeviceEventDispatcher::onHook()
 void DeviceEventDispatcher::idle()
 {
     m_log.append(kIdleLine);
-    m_state.popupActiveFlag.clear();
 }
 
 void DeviceEventDispatcher::ring()
@@ -146,7 +124,7 @@ void DeviceEventDispatcher::ring()
     m_state.lineStatus = CallState::Incoming;
     m_state.tileTimeText = m_state.shortTimeText;
     m_state.ringValue = m_box.ringValue();
-    m_state.ringValueText = m_state.ringValue.text();
+    m_state.ringValueText = m_state.ringValue;
 }
 
 void DeviceEventDispatcher::callerId(const QString& number)
@@ -155,17 +133,8 @@ void DeviceEventDispatcher::callerId(const QString& number)
     m_state.tileNumberText = m_state.callerNumber;
     m_state.remoteNumber = m_state.tileNumberText;
     m_state.callDirection = CallState::Inbound;
-    if (m_settings.incomingPopup) {
-        emit callerAnnounced();
-        if (m_windows.isPopupOpen()) {
-            m_state.popupActiveFlag = kOne;
-            m_state.popupCall = CallState::PopupCall::Ringing;
-            m_state.popupLinkNumber.clear();
-            m_state.popupElapsedMs = 0;
-            m_state.popupTalkStart = 0;
-            emit announcedCallTimed(m_state.eventTimeText);
-        }
-    }
+    if (m_settings.incomingPopup)
+        emit callerAnnounced(number, m_state.eventTimeText);
     m_state.lineStatus = CallState::Incoming;
     m_state.localNumber.clear();
 }
@@ -179,11 +148,10 @@ void DeviceEventDispatcher::unanswered()
     m_state.callerIdValue = m_box.callerNumber();
     m_state.tileNumberText = m_state.callerNumber;
     if (m_state.callerNumber.isEmpty())
-        m_state.callerNumber = m_state.callerIdValue.text();
+        m_state.callerNumber = m_state.callerIdValue;
     // Without a caller-ID event the stored 对方号码 is the number the box reported, not the last caller's.
     m_state.remoteNumber = m_state.callerNumber;
-    // No on-hook ends an unanswered call: the pop-up's talk time stops here.
-    m_state.popupActiveFlag.clear();
+    emit callUnanswered();
     m_state.recordingKind = CallState::Missed;
     m_state.missedRecordingHandle = startRecording(incomingRecordingPath(), CallState::Missed);
 }
@@ -207,7 +175,7 @@ void DeviceEventDispatcher::dialledDigits()
     m_state.callDirection = CallState::Outbound;
     m_state.lineStatus = CallState::Outgoing;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.tileNumberText = m_state.dialledDigitsValue.text();
+    m_state.tileNumberText = m_state.dialledDigitsValue;
     m_state.localNumber = m_state.tileNumberText;
     emit digitsDialled(m_state.localNumber);
 }
@@ -235,31 +203,22 @@ void DeviceEventDispatcher::holdFrontPage()
     }
 }
 
-void DeviceEventDispatcher::makeLinkNumber(const QString& recordingPath)
+void DeviceEventDispatcher::makeLinkNumber(const QString& recordingPath, const QString& callKind)
 {
     m_linkNumbers.newLinkNumber(recordingPath);
-    emit linkNumberGiven(m_state.currentLinkNumber);
+    emit linkNumberGiven(m_state.currentLinkNumber, callKind);
 }
 
 int DeviceEventDispatcher::startRecording(const QString& path, const QString& callKind)
 {
     // The box records one line: a recording it has not reported ended yet belongs to a call that is
     // over, and is stored before the new one starts.
-    m_finisher.finishOpenRecordings();
+    m_finisher.finishOpenRecordings(m_eventTime);
     RecordingFileName::ensureWaveDirectory(m_settings.recordingBaseDir);
     const QString file = RecordingFileName::firstFreeName(path);
     const int handle = m_box.startRecording(file);
     // The number is made once the box records: a database slow to answer costs no audio.
-    makeLinkNumber(file);
-    // The ringing call the pop-up was opened for is answered or missed; any other recording is of
-    // another call.
-    if (m_state.popupCall == CallState::PopupCall::Ringing && callKind != CallState::Outgoing) {
-        m_state.popupCall = CallState::PopupCall::Recorded;
-        m_state.popupLinkNumber = m_state.currentLinkNumber;
-    } else {
-        m_state.popupCall = CallState::PopupCall::None;
-    }
-
+    makeLinkNumber(file, callKind);
     m_state.openRecordings.append(m_state.recordingOfCurrentCall(handle, callKind, m_clock()));
     return handle;
 }
@@ -267,5 +226,5 @@ int DeviceEventDispatcher::startRecording(const QString& path, const QString& ca
 QString DeviceEventDispatcher::incomingRecordingPath() const
 {
     return RecordingFileName::forIncoming(m_settings.recordingBaseDir, m_facts, m_state.fileTimeStamp,
-                                          m_state.callKind, m_state.callerNumber, m_state.ringValue.text());
+                                          m_state.callKind, m_state.callerNumber, m_state.ringValue);
 }

@@ -3,14 +3,12 @@
 #include <QString>
 
 // What the device event dispatcher asks of the windows of the line before it decides a step: whether
-// the incoming-call pop-up or the dial panel is open, and the number in the panel. What it tells them
-// goes out as its signals.
+// the dial panel is open, and the number in it. What it tells them goes out as its signals.
 class LineWindowsQuery
 {
 public:
     virtual ~LineWindowsQuery() = default;
 
-    virtual bool isPopupOpen() const = 0;
     virtual bool isDialPanelOpen() const = 0;
     virtual QString dialPanelNumber() const = 0; // 号码编辑框; empty while the panel is closed
 };
@@ -19,7 +17,6 @@ public:
 class NoLineWindows final : public LineWindowsQuery
 {
 public:
-    bool isPopupOpen() const override { return false; }
     bool isDialPanelOpen() const override { return false; }
     QString dialPanelNumber() const override { return {}; }
 };

@@ -2,16 +2,15 @@
 
 #include "contacts/LocationLookup.h"
 #include "contacts/UnitTable.h"
-#include "core/CallState.h"
 #include "core/Selection.h"
 #include "platform/Gbk.h"
 
 #include <QSqlError>
 
-ContactBook::ContactBook(QSqlDatabase database, const Selection& selection, const CallState& callState,
-                         LocationLookup& lookup, QObject* parent)
+ContactBook::ContactBook(QSqlDatabase database, const Selection& selection, LocationLookup& lookup,
+                         QObject* parent)
     : QObject(parent), m_database(std::move(database)), m_contacts(m_database), m_selection(selection),
-      m_callState(callState), m_lookup(lookup)
+      m_lookup(lookup)
 {
 }
 
@@ -69,8 +68,8 @@ ContactBook::LinkListing ContactBook::showContactsByLinkNumber()
     listing.found =
         listing.listed && m_list.text(m_list.rows() - 1, ContactListModel::LinkNumberColumn) == selected;
     if (!listing.found)
-        listing.linkLabel = Gbk::encode(m_callLinkForContact).size() == 10 ? m_callLinkForContact
-                                                                           : m_callState.currentLinkNumber;
+        listing.linkLabel =
+            Gbk::encode(m_callLinkForContact).size() == 10 ? m_callLinkForContact : m_lastCallLinkNumber;
     m_callLinkForContact.clear();
     return listing;
 }

@@ -12,7 +12,6 @@
 #include <functional>
 #include <optional>
 
-struct CallState;
 class LocationLookup;
 class QWidget;
 struct Selection;
@@ -27,8 +26,8 @@ class ContactBook : public QObject
     Q_OBJECT
 
 public:
-    ContactBook(QSqlDatabase database, const Selection& selection, const CallState& callState,
-                LocationLookup& lookup, QObject* parent = nullptr);
+    ContactBook(QSqlDatabase database, const Selection& selection, LocationLookup& lookup,
+                QObject* parent = nullptr);
 
     ContactListModel& list() { return m_list; }
     const ContactListModel& list() const { return m_list; }
@@ -47,6 +46,9 @@ public:
     // choice). Added and changed contacts are stored under it.
     QString selectedUnitId() const { return m_selectedUnitId; }
     void setSelectedUnitId(const QString& unitId) { m_selectedUnitId = unitId; }
+    // The link number the line gave its latest call (empty when none could be made).
+    QString lastCallLinkNumber() const { return m_lastCallLinkNumber; }
+    void setLastCallLinkNumber(const QString& linkNumber) { m_lastCallLinkNumber = linkNumber; }
     // The link number of the call a contact is being recorded for; used once by showContactsByLinkNumber.
     QString callLinkForContact() const { return m_callLinkForContact; }
     void setCallLinkForContact(const QString& linkNumber) { m_callLinkForContact = linkNumber; }
@@ -94,12 +96,12 @@ private:
     QSqlDatabase m_database;
     ContactTable m_contacts;
     const Selection& m_selection;
-    const CallState& m_callState;
     LocationLookup& m_lookup;
     ContactListModel m_list;
     ReadFailureNotice m_readFailure{ReadFailureNotice::Repeat::OncePerRequest};
     QString m_autoLoadContactFlag;
     QString m_selectedUnitId;
     QString m_callLinkForContact;
+    QString m_lastCallLinkNumber;
     QString m_lastError;
 };

@@ -6,7 +6,6 @@
 #include "contacts/ContactPhoto.h"
 #include "contacts/LocationLookup.h"
 #include "contacts/UnitTree.h"
-#include "core/CallState.h"
 #include "core/Selection.h"
 #include "platform/LineBreaks.h"
 #include "platform/Prompt.h"
@@ -73,11 +72,10 @@ ContactsPage::ContactsPage(QWidget* parent) : QWidget(parent), m_ui(std::make_un
 // The unit tree and the contacts from calls go before the widgets they hold.
 ContactsPage::~ContactsPage() = default;
 
-void ContactsPage::attach(ContactBook& book, const Selection& selection, CallState& callState)
+void ContactsPage::attach(ContactBook& book, const Selection& selection)
 {
     m_book = &book;
     m_selection = &selection;
-    m_callState = &callState;
     book.setReadFailureWindow([this] { return window(); });
     m_unitTree = std::make_unique<UnitTree>(book.database(), m_ui->树型框1, m_ui->组合框单位部门);
 
@@ -442,7 +440,6 @@ void ContactsPage::insertDateIntoNotes()
 {
     const QDateTime now = QDateTime::currentDateTime();
     const QString stamp = now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    m_callState->eventTimeText = stamp;
     QPlainTextEdit* notes = m_ui->编辑框1备注;
     const QString text = notes->toPlainText();
     notes->setPlainText(text.isEmpty() ? stamp + QLatin1Char('\n')
@@ -479,7 +476,7 @@ void ContactsPage::preparePageShown(bool deviceReady)
         return;
     showAllContacts();
     if (m_selection->linkNumber.isEmpty()) {
-        PlainText::setOneLine(m_ui->关联编号标签43, m_callState->currentLinkNumber);
+        PlainText::setOneLine(m_ui->关联编号标签43, m_book->lastCallLinkNumber());
         m_book->setAutoLoadContactFlag(QString());
     }
 }
@@ -568,6 +565,12 @@ QString ContactsPage::linkNumberText() const
 void ContactsPage::setLinkNumberText(const QString& text)
 {
     m_ui->关联编号标签43->setText(text);
+}
+
+void ContactsPage::takeCallLinkNumber(const QString& linkNumber)
+{
+    m_book->setLastCallLinkNumber(linkNumber);
+    setLinkNumberText(linkNumber);
 }
 
 void ContactsPage::setAppointmentDoctor(const QString& text)

@@ -14,7 +14,6 @@ class ContactBook;
 class ContactFromCall;
 class QAbstractItemModel;
 class UnitTree;
-struct CallState;
 struct Selection;
 namespace Ui {
 class ContactsPage;
@@ -33,7 +32,7 @@ public:
     explicit ContactsPage(QWidget* parent = nullptr);
     ~ContactsPage() override;
 
-    void attach(ContactBook& book, const Selection& selection, CallState& callState);
+    void attach(ContactBook& book, const Selection& selection);
 
     // The listers. searchContacts searches for the text of 编辑框查询.
     void searchContacts() override;
@@ -79,6 +78,9 @@ public:
     void setAddButtonEnabled(bool enabled); // 按钮添加
     QString linkNumberText() const;         // 关联编号标签43
     void setLinkNumberText(const QString& text);
+    // The line gave its call this link number: the label shows it, and the page keeps it for when it is
+    // shown again with no call selected.
+    void takeCallLinkNumber(const QString& linkNumber);
     void setAppointmentDoctor(const QString& text); // 组合框预约医生
     void setDisease(const QString& text);           // 组合框病种
 
@@ -123,7 +125,6 @@ private:
     std::unique_ptr<Ui::ContactsPage> m_ui;
     ContactBook* m_book = nullptr;
     const Selection* m_selection = nullptr;
-    CallState* m_callState = nullptr;
     std::unique_ptr<UnitTree> m_unitTree;
     std::unique_ptr<ContactFromCall> m_contactFromCall;
     std::function<bool()> m_emptySearchGuard;

@@ -22,8 +22,16 @@ void CallState::stampEventTime(const QDateTime& now)
 
     fileTimeStamp =
         year + u'-' + month + u'-' + day + QStringLiteral("  ") + hours + u'-' + minutes + u'-' + seconds;
-    eventTimeText = year + u'-' + month + u'-' + day + u' ' + hours + u':' + minutes + u':' + seconds;
+    eventTimeText = eventTimeTextOf(now);
     shortTimeText = month + u'-' + day + u' ' + hours + u':' + minutes + u':' + seconds;
+}
+
+QString CallState::eventTimeTextOf(const QDateTime& now)
+{
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return QString::number(d.year()) + u'-' + twoDigits(d.month()) + u'-' + twoDigits(d.day()) + u' ' +
+           twoDigits(t.hour()) + u':' + twoDigits(t.minute()) + u':' + twoDigits(t.second());
 }
 
 void CallState::clearAfterStore()
@@ -31,12 +39,6 @@ void CallState::clearAfterStore()
     callKind.clear();
     ringValueText.clear();
     tileNumberText.clear();
-}
-
-void CallState::clearRecordingData()
-{
-    recordedSeconds = 0;
-    recordingDataToStore.clear();
 }
 
 CallState::OpenRecording CallState::recordingOfCurrentCall(int handle, const QString& kind,

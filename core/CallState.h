@@ -1,15 +1,12 @@
 #pragma once
 
-#include "box/BoxReply.h"
-
-#include <QByteArray>
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-// Everything the device event dispatcher keeps about the line and the current call. One instance, owned
-// by the desk; the dispatcher sets it, the call-record writer and the finishing routines empty what they
-// own, start-up sets the line status, starting playback empties the call kind.
+// What the road of a call keeps about the line and the current call. One instance, owned by the desk;
+// the road of a call (calls/) alone writes it: the dispatcher sets it, the finishing routine empties
+// what a stored call leaves behind. The windows are told what they show by the dispatcher's signals.
 struct CallState
 {
     // Line status, call kind, recording kind and direction take these texts; they are stored in the
@@ -36,15 +33,16 @@ struct CallState
     QString tileNumberText;    // tile line "号码:"
     QString tileTimeText;      // tile line "时间:", in the form of shortTimeText
 
-    BoxReply ringValue; // read at the ring; its text ends incoming and missed recording names
-    QString ringValueText;
-    BoxReply dialledDigitsValue; // read at the dialled-digits event
-    BoxReply callerIdValue;      // the box's caller number, read at an unanswered call
+    QString ringValue; // the box's ring value, read at the ring; it ends incoming and missed recording names
+    QString ringValueText; // the same, emptied when a call is stored: a lift without a ring reads it as 0
+    QString dialledDigitsValue; // the box's digits, read at the dialled-digits event
+    QString callerIdValue;      // the box's caller number, read at an unanswered call
 
     QString eventTimeText; // "YYYY-MM-DD HH:MM:SS" of the current event; column 时间
     QString fileTimeStamp; // "YYYY-MM-DD  HH-MM-SS" (two blanks): part of recording file names
     QString shortTimeText; // "MM-DD HH:MM:SS"
 
+    // The box's handles of the recording of each kind started last.
     int incomingRecordingHandle = 0;
     int outgoingRecordingHandle = 0;
     int missedRecordingHandle = 0;
@@ -66,33 +64,13 @@ struct CallState
     OpenRecording recordingOfCurrentCall(int handle, const QString& kind,
                                          const QDateTime& startedAt = {}) const;
 
-    QString popupActiveFlag; // "1" while the pop-up belongs to the call in progress
-    // The call the pop-up was opened for, from its caller ID: still ringing, then recorded under
-    // popupLinkNumber, until another call begins. Only that call's on-hook puts a link number into the
-    // pop-up, and only its number lets "保存" store the caller as a contact of the call.
-    enum class PopupCall
-    {
-        None,
-        Ringing,
-        Recorded
-    };
-    PopupCall popupCall = PopupCall::None;
-    QString popupLinkNumber;          // kept until the pop-up is opened for another call
-    QString dialPanelUserOpened;      // "1" when the dial panel was already open at the off-hook
-    bool mainWindowMinimised = false; // by the dispatcher for the dial panel; restored at the on-hook
-    qint64 popupElapsedMs = 0;        // talk time of the pop-up, on a monotonic 64-bit clock
-    qint64 popupTalkStart = 0;
-
-    int recordedSeconds = 0;         // set by a finishing routine for the writer, 0 again after
-    QByteArray recordingDataToStore; // column 录音文件 of the recording row, empty again after
-
     // The three time texts of an event, from the local date and time it arrived at.
     void stampEventTime(const QDateTime& now);
+    // The text of eventTimeText for that moment.
+    static QString eventTimeTextOf(const QDateTime& now);
 
-    // What the call-record writer empties when it stores a call: the call is closed from here on.
+    // What the finishing routine empties when it stores a call: the call is closed from here on.
     void clearAfterStore();
-    // What a finishing routine resets once the writer has run.
-    void clearRecordingData();
 
     bool isCallOpen() const { return !callKind.isEmpty(); }
     // The handle of the recording started last (by recordingKind); nullptr while none has started.

@@ -13,7 +13,6 @@
 
 namespace {
 
-const QString kActive = QStringLiteral("1");
 const QString kNoContactYet = QStringLiteral("此手机号码未记录资料，现在开始登记吧！");
 constexpr int kLinkNumberBytes = 10;
 
@@ -36,10 +35,9 @@ CallerPopupLogic::Clock CallerPopupLogic::monotonicClock()
     };
 }
 
-CallerPopupLogic::CallerPopupLogic(CallState& state, QSqlDatabase database, LocationLookup* location,
-                                   ContactsPort& contacts, std::function<void()> bringBackMainWindow,
-                                   Clock clock)
-    : m_state(state), m_database(std::move(database)), m_lookup(location), m_contacts(contacts),
+CallerPopupLogic::CallerPopupLogic(QSqlDatabase database, LocationLookup* location, ContactsPort& contacts,
+                                   std::function<void()> bringBackMainWindow, Clock clock)
+    : m_database(std::move(database)), m_lookup(location), m_contacts(contacts),
       m_bringBackMainWindow(std::move(bringBackMainWindow)), m_clock(std::move(clock))
 {
 }
@@ -63,37 +61,67 @@ QString CallerPopupLogic::notesWithDate(const QString& notes, const QString& dat
     return notes.isEmpty() ? line : notes + QStringLiteral("\r\n") + line;
 }
 
+void CallerPopupLogic::announce(const QString& callerNumber)
+{
+    m_timing = true;
+    m_call = Call::Ringing;
+    m_linkNumber.clear();
+    m_announcedNumber = callerNumber;
+    m_elapsedMs = 0;
+    m_talkStart = 0;
+}
+
+void CallerPopupLogic::handsetLifted(bool answersRingingCall)
+{
+    if (!answersRingingCall)
+        m_call = Call::None;
+}
+
+void CallerPopupLogic::recordingStarted(const QString& linkNumber, const QString& callKind)
+{
+    if (m_call == Call::Ringing && callKind != CallState::Outgoing) {
+        m_call = Call::Recorded;
+        m_linkNumber = linkNumber;
+    } else {
+        m_call = Call::None;
+    }
+}
+
+void CallerPopupLogic::stopTiming()
+{
+    m_timing = false;
+}
+
 bool CallerPopupLogic::startTalkTimer()
 {
-    if (m_state.popupActiveFlag != kActive)
+    if (!m_timing)
         return false;
-    m_state.popupTalkStart = m_clock() - m_state.popupElapsedMs;
+    m_talkStart = m_clock() - m_elapsedMs;
     return true;
 }
 
 CallerPopupLogic::Tick CallerPopupLogic::tick(const QString& linkBoxText)
 {
     Tick tick;
-    if (m_state.popupActiveFlag != kActive)
+    if (!m_timing)
         return tick;
     tick.timed = true;
-    // Storing a call empties the line's number for the next one; a pop-up still timed after its call
-    // was stored keeps showing its caller.
-    if (m_state.isCallOpen() || !m_state.remoteNumber.isEmpty())
-        followNumber(m_state.remoteNumber);
+    // The caller the call was announced with, also once the call is stored and the line has emptied
+    // its number for the next one.
+    followNumber(m_announcedNumber);
     tick.number = m_callerNumber;
 
-    m_state.popupElapsedMs = m_clock() - m_state.popupTalkStart;
-    const qint64 whole = m_state.popupElapsedMs / 1000;
+    m_elapsedMs = m_clock() - m_talkStart;
+    const qint64 whole = m_elapsedMs / 1000;
     tick.talkTime = formatHms(whole);
-    tick.hundredths = twoDigits((m_state.popupElapsedMs - 1000 * whole) / 10);
+    tick.hundredths = twoDigits((m_elapsedMs - 1000 * whole) / 10);
 
     if (!linkBoxText.isEmpty() && Gbk::encode(linkBoxText).size() == kLinkNumberBytes) {
         tick.stopped = true;
         tick.talkTime.clear();
         tick.hundredths.clear();
-        m_state.popupElapsedMs = 0;
-        m_state.popupTalkStart = 0;
+        m_elapsedMs = 0;
+        m_talkStart = 0;
     }
     return tick;
 }
@@ -123,7 +151,7 @@ CallerPopupLogic::SaveButton CallerPopupLogic::saveButtonFor(const QString& link
     if (linkBoxText.isEmpty())
         return SaveButton::Disable;
     // The number of the call the pop-up was opened for, not of whichever call the line had last.
-    if (Gbk::encode(linkBoxText).size() == kLinkNumberBytes && linkBoxText == m_state.popupLinkNumber)
+    if (Gbk::encode(linkBoxText).size() == kLinkNumberBytes && linkBoxText == m_linkNumber)
         return SaveButton::Enable;
     return SaveButton::Keep;
 }
@@ -150,8 +178,8 @@ bool CallerPopupLogic::save(const Contact& contact, QString* error)
 
 void CallerPopupLogic::close()
 {
-    m_state.popupElapsedMs = 0;
-    m_state.popupActiveFlag.clear();
+    m_elapsedMs = 0;
+    m_timing = false;
 }
 
 void CallerPopupLogic::showHistory(const QString& shownNumber)

@@ -10,12 +10,13 @@
 
 class ContactsPort;
 class LocationLookup;
-struct CallState;
 
 // What the incoming-call pop-up does, without its window: the talk timer, the caller's number and its
 // location, when "保存" may be used, storing the caller as a contact tied to the call and calling up the
-// caller's contacts. The pop-up's program-wide values (active flag, talk start and elapsed time) live in
-// the call state the dispatcher shares; the caller's number shown last lives here, for the whole run.
+// caller's contacts. It keeps the pop-up's values for the whole run, whether or not the window is open:
+// whether it times a call, the call it was opened for and that call's link number, the talk time, and
+// the caller's number shown last. The line windows hand it the road's steps as the dispatcher signals
+// them.
 class CallerPopupLogic : public QObject
 {
     Q_OBJECT
@@ -29,9 +30,8 @@ public:
     static constexpr int kBottomDistance = 355; // from the screen's bottom to the window's top
 
     // bringBackMainWindow shows the main window again, from minimised or the tray.
-    CallerPopupLogic(CallState& state, QSqlDatabase database, LocationLookup* location,
-                     ContactsPort& contacts, std::function<void()> bringBackMainWindow,
-                     Clock clock = monotonicClock());
+    CallerPopupLogic(QSqlDatabase database, LocationLookup* location, ContactsPort& contacts,
+                     std::function<void()> bringBackMainWindow, Clock clock = monotonicClock());
 
     void setClock(Clock clock) { m_clock = std::move(clock); }
 
@@ -42,9 +42,29 @@ public:
     // A new line with the date and time at the end of the notes.
     static QString notesWithDate(const QString& notes, const QString& dateTime);
 
-    // The dispatcher has handed the pop-up a new call: the talk time counts from now. False when the
-    // pop-up does not belong to a call, so nothing starts.
+    // The road's steps. A caller ID announced this caller: the pop-up belongs to the ringing call from
+    // now on, shows its number and times it from the start.
+    void announce(const QString& callerNumber);
+    // A lift that does not answer the ringing call begins another call: the pop-up's call is over.
+    void handsetLifted(bool answersRingingCall);
+    // A recording started under this link number: the ringing call the pop-up was opened for is
+    // answered or missed; an outgoing recording, or any recording after, is of another call.
+    void recordingStarted(const QString& linkNumber, const QString& callKind);
+    // The on-hook, or a call that went unanswered: the talk time stays where it is, and ticks do nothing.
+    void stopTiming();
+    // Whether the on-hook puts the link number into the pop-up: only that of the call it was opened for,
+    // once recorded.
+    bool ownCallRecorded() const { return m_call == Call::Recorded; }
+    // The link number of the call the pop-up was opened for; kept until it is opened for another call.
+    // Only with it does "保存" store the caller as a contact of the call.
+    const QString& linkNumber() const { return m_linkNumber; }
+
+    // The window's new call is timed: the talk time counts from now. False when the pop-up does not
+    // time a call, so nothing starts.
     bool startTalkTimer();
+    bool isTiming() const { return m_timing; }
+    qint64 elapsedMs() const { return m_elapsedMs; }
+    qint64 talkStart() const { return m_talkStart; }
 
     struct Tick
     {
@@ -95,12 +115,24 @@ signals:
 private:
     void followNumber(const QString& number);
 
-    CallState& m_state;
+    enum class Call
+    {
+        None,
+        Ringing,
+        Recorded
+    };
+
     QSqlDatabase m_database;
     LocationLookup* m_lookup;
     ContactsPort& m_contacts;
     std::function<void()> m_bringBackMainWindow;
     Clock m_clock;
+    bool m_timing = false;
+    Call m_call = Call::None;
+    QString m_linkNumber;
+    QString m_announcedNumber;
+    qint64 m_elapsedMs = 0; // on a monotonic 64-bit clock
+    qint64 m_talkStart = 0;
     QString m_callerNumber;
     QString m_location;
     bool m_numberSeen = false;

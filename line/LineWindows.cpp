@@ -22,8 +22,7 @@ void bringForward(QWidget* window)
 
 LineWindows::LineWindows(Deps deps, QObject* parent)
     : QObject(parent), m_deps(std::move(deps)),
-      m_popupLogic(m_deps.state, m_deps.database, m_deps.location, m_deps.contacts,
-                   [this] { showMainWindowNormal(); }),
+      m_popupLogic(m_deps.database, m_deps.location, m_deps.contacts, [this] { showMainWindowNormal(); }),
       m_panelLogic(m_deps.box, m_deps.contacts, [this] { showMainWindowNormal(); }),
       m_volumeLogic(m_deps.settings, m_deps.mixer, m_deps.box), m_capture(m_deps.settings, captureActions())
 {
@@ -42,12 +41,12 @@ void LineWindows::follow(const DeviceEventDispatcher& dispatcher)
 {
     // Direct connections: each step's windows have followed before the dispatcher's next step.
     connect(&dispatcher, &DeviceEventDispatcher::dialToneNoticed, this, &LineWindows::showDialToneNotice);
+    connect(&dispatcher, &DeviceEventDispatcher::handsetLifted, this, &LineWindows::handsetLifted);
     connect(&dispatcher, &DeviceEventDispatcher::liftedToDial, this, &LineWindows::openDialPanelToDial);
-    connect(&dispatcher, &DeviceEventDispatcher::announcedCallEnded, this, &LineWindows::showPopupLinkNumber);
-    connect(&dispatcher, &DeviceEventDispatcher::callEndedAtPanel, this, &LineWindows::endCallAtPanel);
-    connect(&dispatcher, &DeviceEventDispatcher::mainWindowReturns, this, &LineWindows::bringBackMainWindow);
-    connect(&dispatcher, &DeviceEventDispatcher::callerAnnounced, this, &LineWindows::openPopup);
-    connect(&dispatcher, &DeviceEventDispatcher::announcedCallTimed, this, &LineWindows::timeAnnouncedCall);
+    connect(&dispatcher, &DeviceEventDispatcher::linkNumberGiven, this, &LineWindows::callRecorded);
+    connect(&dispatcher, &DeviceEventDispatcher::callUnanswered, this, &LineWindows::callUnanswered);
+    connect(&dispatcher, &DeviceEventDispatcher::handsetReplaced, this, &LineWindows::handsetReplaced);
+    connect(&dispatcher, &DeviceEventDispatcher::callerAnnounced, this, &LineWindows::announceCaller);
     connect(&dispatcher, &DeviceEventDispatcher::talkTimerStopped, this, &LineWindows::stopPopupTimer);
     connect(&dispatcher, &DeviceEventDispatcher::digitsDialled, this, &LineWindows::showDialledNumber);
 }
@@ -61,6 +60,51 @@ ScreenNumberCapture::Actions LineWindows::captureActions()
     actions.dial = [this](const QString& text) { dialCaptured(text); };
     actions.addAsContact = [this](const QString& text) { addCapturedAsContact(text); };
     return actions;
+}
+
+// ---- the road's steps ----
+
+void LineWindows::announceCaller(const QString& number, const QString& callTime)
+{
+    openPopup();
+    m_popupLogic.announce(number);
+    m_popup->resetForCall(callTime);
+    m_popup->startTalkTimer();
+}
+
+void LineWindows::handsetLifted(bool answersRingingCall)
+{
+    m_popupLogic.handsetLifted(answersRingingCall);
+    if (m_panel)
+        m_panelOpenAtLift = true;
+}
+
+void LineWindows::callRecorded(const QString& linkNumber, const QString& callKind)
+{
+    m_popupLogic.recordingStarted(linkNumber, callKind);
+}
+
+void LineWindows::callUnanswered()
+{
+    // No on-hook ends an unanswered call: the pop-up's talk time stops here.
+    m_popupLogic.stopTiming();
+}
+
+void LineWindows::handsetReplaced()
+{
+    if (m_popup && m_popupLogic.ownCallRecorded())
+        m_popup->showLinkNumber(m_popupLogic.linkNumber());
+    // The main window comes back whenever the lift put it away, whether or not a panel opened.
+    bool restoreMainWindow = m_mainWindowPutAside;
+    if (m_panel) {
+        const bool panelCloses = !m_panelOpenAtLift;
+        endCallAtPanel(panelCloses);
+        restoreMainWindow = restoreMainWindow || panelCloses;
+    }
+    if (restoreMainWindow)
+        bringBackMainWindow();
+    m_mainWindowPutAside = false;
+    m_popupLogic.stopTiming();
 }
 
 // ---- incoming-call pop-up ----
@@ -80,20 +124,6 @@ void LineWindows::openPopup()
     if (!m_popup)
         m_popup = new CallerPopup(m_popupLogic);
     bringForward(m_popup);
-}
-
-void LineWindows::showPopupLinkNumber(const QString& linkNumber)
-{
-    if (m_popup)
-        m_popup->showLinkNumber(linkNumber);
-}
-
-void LineWindows::timeAnnouncedCall(const QString& callTime)
-{
-    if (!m_popup)
-        return;
-    m_popup->resetForCall(callTime);
-    m_popup->startTalkTimer();
 }
 
 void LineWindows::stopPopupTimer()
@@ -145,9 +175,11 @@ void LineWindows::activateDialPanel()
 
 void LineWindows::openDialPanelToDial()
 {
+    m_mainWindowPutAside = true;
     minimiseMainWindow();
     loadDialPanel();
     activateDialPanel();
+    m_panelOpenAtLift = false;
 }
 
 QString LineWindows::dialPanelNumber() const

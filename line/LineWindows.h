@@ -23,12 +23,12 @@ class ScreenPickMenu;
 class SettingsFile;
 class SoundMixer;
 class VolumeWindow;
-struct CallState;
 
 // The windows the line opens or drives: the incoming-call pop-up, the dial panel, the screen number
 // capture with its hot key and menu, and the volume window. Each window exists only while it is open;
 // its logic lives here for the whole run. They follow the dispatcher's signals, and put the main window
-// aside and bring it back where the line's windows take its place.
+// aside and bring it back where the line's windows take its place; what a lift did to the windows is
+// kept here until the on-hook.
 class LineWindows : public QObject, public LineWindowsQuery
 {
     Q_OBJECT
@@ -36,7 +36,6 @@ class LineWindows : public QObject, public LineWindowsQuery
 public:
     struct Deps
     {
-        CallState& state;
         SettingsFile& settings;
         PhoneBox& box;
         QSqlDatabase database;
@@ -56,27 +55,35 @@ public:
     // From now on the windows follow what the dispatcher signals.
     void follow(const DeviceEventDispatcher& dispatcher);
 
-    bool isPopupOpen() const override;
     bool isDialPanelOpen() const override;
     QString dialPanelNumber() const override;
 
+    // The road's steps, as the dispatcher signals them.
+    // The pop-up opens for the announced caller and times the call.
+    void announceCaller(const QString& number, const QString& callTime);
+    // The pop-up's call is over unless the lift answers it; a dial panel open at the lift is the
+    // operator's and stays after the call.
+    void handsetLifted(bool answersRingingCall);
+    void callRecorded(const QString& linkNumber, const QString& callKind);
+    void callUnanswered();
+    // The pop-up takes its own call's link number; the panel hangs up and closes when the lift opened
+    // it; the main window comes back where the lift put it aside.
+    void handsetReplaced();
+
     // Incoming-call pop-up.
+    bool isPopupOpen() const;
     CallerPopup* popup() const;
     void openPopup(); // non-modal; an open pop-up is not made again
-    void timeAnnouncedCall(const QString& callTime);
     void stopPopupTimer();
-    void showPopupLinkNumber(const QString& linkNumber); // 录音号编辑框4, with the input focus
 
     // Dial panel.
     DialPanel* dialPanel() const;
     void loadDialPanel(); // non-modal; an open panel is not made again
     void activateDialPanel();
-    // In place of the main window, which is minimised.
+    // A lift without a ring: the panel in place of the main window, which is minimised.
     void openDialPanelToDial();
     void showDialToneNotice(const QString& notice); // the balloon of an open panel
     void showDialledNumber(const QString& number);
-    // The panel hangs up; closing, it goes without a second hang-up.
-    void endCallAtPanel(bool panelCloses);
     // The front page's "拨号": the panel with the call log's current cell.
     void openDialPanelForGridNumber();
     // The contact form's "拔号": the panel, which takes the contact's mobile number when it opens.
@@ -100,6 +107,8 @@ public:
     CallerPopupLogic& popupLogic() { return m_popupLogic; }
 
 private:
+    // The panel hangs up; closing, it goes without a second hang-up.
+    void endCallAtPanel(bool panelCloses);
     ScreenNumberCapture::Actions captureActions();
     void openPickMenu(const QString& text);
     void dialCaptured(const QString& text);
@@ -118,4 +127,8 @@ private:
     QPointer<DialPanel> m_panel;
     QPointer<VolumeWindow> m_volume;
     QPointer<ScreenPickMenu> m_menu;
+    // What the lift did, for the on-hook: the operator had the panel open (it then stays), and the main
+    // window was put aside for the panel.
+    bool m_panelOpenAtLift = false;
+    bool m_mainWindowPutAside = false;
 };

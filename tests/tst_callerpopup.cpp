@@ -1,9 +1,11 @@
 #include "Controls.h"
 #include "FakePhoneBox.h"
 #include "LineWindowsFixture.h"
+#include "LineWindowsOnTheRoad.h"
 #include "OutsideText.h"
 #include "PromptRecorder.h"
 
+#include "core/CallState.h"
 #include "line/CallerPopup.h"
 #include "line/CallerPopupLogic.h"
 
@@ -29,28 +31,25 @@ struct Popup : LineWindowsFixture
         windows->popupLogic().setClock([this] { return now; });
     }
 
-    // What the dispatcher has the pop-up do at a caller ID.
+    // What the dispatcher has the windows do at a caller ID.
     CallerPopup& callerId(const QString& number)
     {
-        state.remoteNumber = number;
-        windows->openPopup();
-        state.popupActiveFlag = QStringLiteral("1");
-        state.popupCall = CallState::PopupCall::Ringing;
-        state.popupLinkNumber.clear();
-        state.popupElapsedMs = 0;
-        state.popupTalkStart = 0;
-        windows->timeAnnouncedCall(QStringLiteral("2015-11-20 09:05:07"));
+        windows->announceCaller(number, QStringLiteral("2015-11-20 09:05:07"));
         return *windows->popup();
     }
-    // What it has it do at the on-hook of the call the pop-up was opened for, recorded under link.
+    // The call the pop-up was opened for is answered and recorded under link.
+    void answered(const QString& link)
+    {
+        windows->handsetLifted(true);
+        windows->callRecorded(link, CallState::Incoming);
+    }
+    // What it has them do as that call, recorded under link, is answered and hung up.
     void onHook(const QString& link)
     {
-        state.currentLinkNumber = link;
-        state.popupCall = CallState::PopupCall::Recorded;
-        state.popupLinkNumber = link;
-        windows->showPopupLinkNumber(link);
-        state.popupActiveFlag.clear();
+        answered(link);
+        windows->handsetReplaced();
     }
+    CallerPopupLogic& logic() { return windows->popupLogic(); }
     template <class T> T* at(const char* name) { return control<T>(windows->popup(), name); }
     QString shown()
     {
@@ -100,6 +99,8 @@ private slots:
     void historySearchesTheCallersContacts();
     void historyWithoutANumberStartsANewContact();
     void exitClosesTheWindowButNotTheCall();
+    void popupTakesOnlyItsOwnCallsLinkNumber_data();
+    void popupTakesOnlyItsOwnCallsLinkNumber();
 };
 
 void TestCallerPopup::formatHms_data()
@@ -161,9 +162,9 @@ void TestCallerPopup::saveButtonFollowsTheLinkNumberBox()
     QFETCH(bool, enabledBefore);
     QFETCH(bool, enabledAfter);
     Popup popup;
-    popup.state.popupLinkNumber = kLink;
-    popup.state.currentLinkNumber = QStringLiteral("1512200002");
-    popup.windows->openPopup();
+    popup.callerId(kCaller);
+    popup.answered(kLink);
+    popup.windows->callRecorded(QStringLiteral("1512200002"), CallState::Outgoing);
     popup.at<QLineEdit>("录音号编辑框4")->setText(QStringLiteral("x"));
     popup.at<QPushButton>("保存按钮1")->setEnabled(enabledBefore);
     popup.at<QLineEdit>("录音号编辑框4")->setText(text);
@@ -174,8 +175,7 @@ void TestCallerPopup::linkNumberTypedWhileTimedStopsTheTimer()
 {
     Popup popup;
     CallerPopup& window = popup.callerId(kCaller);
-    popup.state.currentLinkNumber = kLink;
-    popup.state.popupLinkNumber = kLink;
+    popup.answered(kLink);
     popup.now += 5000;
     window.tickTalkTimer();
     QCOMPARE(popup.shown(), QStringLiteral("00:00:05/00"));
@@ -185,7 +185,7 @@ void TestCallerPopup::linkNumberTypedWhileTimedStopsTheTimer()
     window.tickTalkTimer();
     QVERIFY(!window.talkTimer().isActive());
     QCOMPARE(popup.shown(), QStringLiteral("/"));
-    QCOMPARE(popup.state.popupElapsedMs, 0);
+    QCOMPARE(popup.logic().elapsedMs(), 0);
 }
 
 void TestCallerPopup::savedCallerIsAContactOfTheCall()
@@ -269,8 +269,7 @@ void TestCallerPopup::failedSaveChangesNothing()
     PromptRecorder prompts;
     Popup popup;
     CallerPopup& window = popup.callerId(kCaller);
-    popup.state.currentLinkNumber = kLink;
-    popup.state.popupLinkNumber = kLink;
+    popup.answered(kLink);
     popup.at<QLineEdit>("录音号编辑框4")->setText(kLink);
     QVERIFY(QSqlQuery(popup.database()).exec(QStringLiteral("drop table 人员信息")));
 
@@ -283,7 +282,7 @@ void TestCallerPopup::failedSaveChangesNothing()
     QCOMPARE(prompts.requests[0].title, QStringLiteral("失败"));
     QVERIFY(popup.at<QPushButton>("保存按钮1")->isEnabled());
     QVERIFY(window.talkTimer().isActive());
-    QCOMPARE(popup.state.popupActiveFlag, QStringLiteral("1"));
+    QVERIFY(popup.logic().isTiming());
 }
 
 void TestCallerPopup::locationIsAskedOncePerCallerNumber()
@@ -426,12 +425,12 @@ void TestCallerPopup::exitClosesTheWindowButNotTheCall()
     CallerPopup& window = popup.callerId(kCaller);
     popup.now += 2000;
     window.tickTalkTimer();
-    const qint64 talkStart = popup.state.popupTalkStart;
+    const qint64 talkStart = popup.logic().talkStart();
     QTest::mouseClick(popup.at<QPushButton>("退出按钮1"), Qt::LeftButton);
     QTRY_VERIFY(!popup.windows->isPopupOpen());
-    QCOMPARE(popup.state.popupActiveFlag, QString());
-    QCOMPARE(popup.state.popupElapsedMs, 0);
-    QCOMPARE(popup.state.popupTalkStart, talkStart);
+    QVERIFY(!popup.logic().isTiming());
+    QCOMPARE(popup.logic().elapsedMs(), 0);
+    QCOMPARE(popup.logic().talkStart(), talkStart);
 
     // The next caller ID makes a new pop-up that counts from its own start.
     popup.now += 5000;
@@ -439,6 +438,68 @@ void TestCallerPopup::exitClosesTheWindowButNotTheCall()
     popup.now += 1500;
     next.tickTalkTimer();
     QCOMPARE(popup.shown(), QStringLiteral("00:00:01/50"));
+}
+
+void TestCallerPopup::popupTakesOnlyItsOwnCallsLinkNumber_data()
+{
+    using namespace BoxEvent;
+    QTest::addColumn<LineEvents>("events");
+    QTest::addColumn<QStringList>("written"); // the link numbers put into the pop-up, in turn
+    QTest::addColumn<QString>("popupCall");   // the link number 保存 stores a contact with
+
+    const LineEvents answered{{Ring},   {CallerId, Plain, "888"}, {OffHook},
+                              {OnHook}, {RecordingEnded},         {Idle}};
+    const LineEvents outgoing{{OffHook},        {DialTone}, {DialledDigits},
+                              {OutgoingBegins}, {OnHook},   {RecordingEnded}};
+    const QString first = QStringLiteral("1511200001");
+    QTest::newRow("answered") << answered << QStringList{first, first} << first;
+    QTest::newRow("answered, then an outgoing call")
+        << (answered + outgoing) << QStringList{first, first} << first;
+    QTest::newRow("answered, then a call without caller ID")
+        << (answered + LineEvents{{Ring}, {OffHook}, {OnHook}, {RecordingEnded}, {Idle}})
+        << QStringList{first, first} << first;
+    QTest::newRow("answered, then another caller")
+        << (answered +
+            LineEvents{{Ring}, {CallerId, Plain, "999"}, {OffHook}, {OnHook}, {RecordingEnded}, {Idle}})
+        << QStringList{first, first, "1511200002", "1511200002"} << "1511200002";
+    QTest::newRow("missed, then an outgoing call")
+        << (LineEvents{{Ring}, {CallerId, Plain, "888"}, {Unanswered}, {RecordingEnded}} + outgoing)
+        << QStringList() << first;
+    QTest::newRow("missed, then a lift without dialling")
+        << LineEvents{{Ring}, {CallerId, Plain, "888"}, {Unanswered}, {RecordingEnded}, {OffHook}, {OnHook}}
+        << QStringList() << first;
+    QTest::newRow("rung and left, then an outgoing call")
+        << (LineEvents{{Ring}, {CallerId, Plain, "888"}, {OnHook}} + outgoing) << QStringList() << "";
+}
+
+// On the road of a call: each on-hook puts the link number into the pop-up only for the call it was
+// opened for.
+void TestCallerPopup::popupTakesOnlyItsOwnCallsLinkNumber()
+{
+    QFETCH(LineEvents, events);
+    QFETCH(QStringList, written);
+    QFETCH(QString, popupCall);
+
+    PromptRecorder prompts;
+    LineWindowsOnTheRoad line;
+    line.startup.incomingPopup = true;
+    line.box.answer(BoxValue::Ring, BoxReply("1"));
+    line.box.answer(BoxCall::DialledDigits, BoxReply("777"));
+
+    QStringList links;
+    for (const LineEvent& event : events) {
+        CallerPopup* popup = line.windows->popup();
+        if (popup)
+            control<QLineEdit>(popup, "录音号编辑框4")->clear();
+        line.send(event);
+        popup = line.windows->popup();
+        const QString shown = popup ? control<QLineEdit>(popup, "录音号编辑框4")->text() : QString();
+        if (!shown.isEmpty())
+            links.append(shown);
+    }
+    QCOMPARE(links, written);
+    QCOMPARE(line.windows->popupLogic().linkNumber(), popupCall);
+    QVERIFY(prompts.requests.isEmpty());
 }
 
 QTEST_MAIN(TestCallerPopup)

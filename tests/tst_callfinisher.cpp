@@ -142,36 +142,47 @@ void TestCallFinisher::finishing()
 
     CallState state;
     state.callKind = callKind;
+    state.lineStatus = CallState::Idle;
     state.currentLinkNumber = QStringLiteral("1511200001");
     state.callerNumber = QStringLiteral("888");
     state.remoteNumber = QStringLiteral("888");
     state.localNumber = QStringLiteral("666");
+    state.ringValueText = QStringLiteral("2");
+    state.tileNumberText = QStringLiteral("888");
+    const QString direction = callKind == CallState::Outgoing ? CallState::Outbound
+                              : callKind == CallState::Missed ? CallState::Missed
+                                                              : CallState::Inbound;
+    state.callDirection = direction;
     state.incomingRecordingHandle = 4;
     state.outgoingRecordingHandle = 7;
     state.missedRecordingHandle = 9;
+    state.openRecordings.append(state.recordingOfCurrentCall(handle, callKind));
 
-    CallRecordWriter writer(db.handle(), state, facts);
+    CallRecordWriter writer(db.handle());
     int refreshes = 0;
     int rowsAtRefresh = -1;
-    CallFinisher finisher(state, settings, log, box, writer, [&] {
+    CallFinisher finisher(state, facts, settings, log, box, writer, [&] {
         ++refreshes;
         rowsAtRefresh = db.rows(QStringLiteral("select count(*) from 电话通道表"))[0][0].toInt();
     });
-    if (callKind == QStringLiteral("来电"))
-        finisher.finishIncomingCall();
-    else if (callKind == QStringLiteral("去电"))
-        finisher.finishOutgoingCall();
-    else
-        finisher.finishMissedCall();
+    // A box that reports no handle ends the recording of the open call's kind.
+    finisher.recordingEnded(0, QDateTime(QDate(2015, 11, 20), QTime(9, 5, 42)));
 
     const QString h = QString::number(handle);
     QCOMPARE(box.calls, QStringList({"7(0,8," + h + ",260,)", "7(0,5," + h + ",0,)", "7(0,9," + h + ",0,)"}));
     QCOMPARE(log.text(), logLabel + logSeconds + QStringLiteral("秒 路径=") + path);
 
-    const QList<QVariantList> calls = db.rows(QStringLiteral("select 是否录音,时长 from 电话通道表"));
+    const QList<QVariantList> calls = db.rows(QStringLiteral(
+        "select 是否录音,时长,关联编号,设备序列号,通道号,本地电话,对方号码,呼叫,挂断,时间 from 电话通道表"));
     QCOMPARE(calls.size(), 1);
     QCOMPARE(calls[0][0].toString(), recorded);
     QCOMPARE(calls[0][1].toString(), duration);
+    // The rest of the row is the call the recording belongs to, ended by the event at 09:05:42.
+    QStringList row;
+    for (int column = 2; column < calls[0].size(); ++column)
+        row.append(calls[0][column].toString());
+    QCOMPARE(row,
+             (QStringList{"1511200001", "S12", "1", "666", "888", direction, "空闲", "2015-11-20 09:05:42"}));
     const QList<QVariantList> recordings = db.rows(QStringLiteral("select 录音文件 from 电话录音表"));
     QCOMPARE(recordings.size(), 1);
     const QByteArray expected = stored == QStringLiteral("path")   ? path.toUtf8()
@@ -184,10 +195,13 @@ void TestCallFinisher::finishing()
 
     QCOMPARE(refreshes, 1);
     QCOMPARE(rowsAtRefresh, 1);
-    QCOMPARE(state.recordedSeconds, 0);
-    QVERIFY(state.recordingDataToStore.isEmpty());
+    // The call is closed; its link number stays.
+    QVERIFY(state.openRecordings.isEmpty());
     QVERIFY(state.callerNumber.isEmpty());
     QVERIFY(state.callKind.isEmpty());
+    QVERIFY(state.ringValueText.isEmpty());
+    QVERIFY(state.tileNumberText.isEmpty());
+    QCOMPARE(state.currentLinkNumber, QStringLiteral("1511200001"));
     // The numbers of the stored call do not follow the next call into its row.
     QVERIFY(state.remoteNumber.isEmpty());
     QVERIFY(state.localNumber.isEmpty());
@@ -240,8 +254,8 @@ void TestCallFinisher::recordingThatFailedIsStoredAsNotRecorded()
                                  QStringLiteral("888"),
                                  {},
                                  now.addSecs(-7)});
-    CallRecordWriter writer(db.handle(), state, facts);
-    CallFinisher finisher(state, settings, log, box, writer, {}, [now] { return now; });
+    CallRecordWriter writer(db.handle());
+    CallFinisher finisher(state, facts, settings, log, box, writer, {}, [now] { return now; });
 
     for (int call = 0; call < 2; ++call) {
         if (call == 1) {
@@ -254,7 +268,7 @@ void TestCallFinisher::recordingThatFailedIsStoredAsNotRecorded()
                                          now.addSecs(-7)});
             QVERIFY(!fileLeft || QFile::exists(path));
         }
-        finisher.recordingEnded(4 + call);
+        finisher.recordingEnded(4 + call, now);
     }
 
     // Stored all the same, as not recorded, with the seconds the line was up; told once for both.
@@ -299,8 +313,8 @@ void TestCallFinisher::pauseAndResume()
     const StartupSettings settings;
     OperationsLog log;
     FakePhoneBox box;
-    CallRecordWriter writer(QSqlDatabase(), state, facts);
-    CallFinisher finisher(state, settings, log, box, writer, {});
+    CallRecordWriter writer{QSqlDatabase()};
+    CallFinisher finisher(state, facts, settings, log, box, writer, {});
 
     finisher.pauseRecording();
     finisher.resumeRecording();

@@ -2,38 +2,26 @@
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
 
-#include "box/BoxFacts.h"
 #include "calls/CallRecordWriter.h"
-#include "core/CallState.h"
 
 #include <QTest>
 
 namespace {
 
-BoxFacts facts()
+// An answered call whose recording has ended.
+CallRecord answeredCall()
 {
-    BoxFacts f;
-    f.deviceSerial = QStringLiteral("S12");
-    f.usbModuleText = QStringLiteral("1号");
-    f.usbModuleId = 1;
-    return f;
-}
-
-// The state an answered call leaves when its recording has ended.
-CallState answeredCall()
-{
-    CallState s;
-    s.currentLinkNumber = QStringLiteral("1511200001");
-    s.lineStatus = QStringLiteral("空闲");
-    s.callKind = QStringLiteral("来电");
-    s.callDirection = QStringLiteral("呼入");
-    s.remoteNumber = QStringLiteral("13800138000");
-    s.ringValueText = QStringLiteral("2");
-    s.tileNumberText = QStringLiteral("13800138000");
-    s.eventTimeText = QStringLiteral("2015-11-20 09:05:42");
-    s.recordedSeconds = 35;
-    s.recordingDataToStore = QByteArray("RIFF\x10\0\0\0WAVE", 12);
-    return s;
+    CallRecord call;
+    call.linkNumber = QStringLiteral("1511200001");
+    call.deviceSerial = QStringLiteral("S12");
+    call.moduleId = 1;
+    call.lineStatus = QStringLiteral("空闲");
+    call.direction = QStringLiteral("呼入");
+    call.remoteNumber = QStringLiteral("13800138000");
+    call.time = QStringLiteral("2015-11-20 09:05:42");
+    call.seconds = 35;
+    call.recording = QByteArray("RIFF\x10\0\0\0WAVE", 12);
+    return call;
 }
 
 const QString kCallColumns =
@@ -72,14 +60,13 @@ void TestCallRecordWriter::storesBothRows()
     TempProgramDir home;
     CallTablesDatabase db(home.file(QStringLiteral("pkdrm.sj")));
     PromptRecorder prompts;
-    const BoxFacts box = facts();
-    CallState state = answeredCall();
-    state.recordedSeconds = seconds;
-    state.recordingDataToStore = audio;
-    state.localNumber = QString(); // a null text is stored as '', not NULL
+    CallRecord call = answeredCall();
+    call.seconds = seconds;
+    call.recording = audio;
+    call.localNumber = QString(); // a null text is stored as '', not NULL
 
-    CallRecordWriter writer(db.handle(), state, box);
-    QCOMPARE(writer.insertCallAndRecording(), CallRecordWriter::Outcome::Stored);
+    CallRecordWriter writer(db.handle());
+    QCOMPARE(writer.store(call), CallRecordWriter::Outcome::Stored);
     QVERIFY(prompts.requests.isEmpty());
 
     const QList<QVariantList> calls = db.rows(kCallColumns);
@@ -109,12 +96,6 @@ void TestCallRecordWriter::storesBothRows()
     QCOMPARE(recordings[0][2].toString(), QStringLiteral("1511200001"));
     QCOMPARE(recordings[0][3].toByteArray(), audio);
     QCOMPARE(recordings[0][4].toString(), QStringLiteral("blob"));
-
-    // The call is closed; the writer leaves the rest of the state to its callers.
-    QVERIFY(state.callKind.isEmpty());
-    QVERIFY(state.ringValueText.isEmpty());
-    QVERIFY(state.tileNumberText.isEmpty());
-    QCOMPARE(state.currentLinkNumber, QStringLiteral("1511200001"));
 }
 
 void TestCallRecordWriter::failures_data()
@@ -160,12 +141,11 @@ void TestCallRecordWriter::failures()
     if (!storedRecording.isEmpty())
         db.addRecordingRow(storedRecording);
     PromptRecorder prompts;
-    const BoxFacts box = facts();
-    CallState state = answeredCall();
-    state.currentLinkNumber = linkNumber;
+    CallRecord call = answeredCall();
+    call.linkNumber = linkNumber;
 
-    CallRecordWriter writer(db.handle(), state, box);
-    QCOMPARE(int(writer.insertCallAndRecording()), outcome);
+    CallRecordWriter writer(db.handle());
+    QCOMPARE(int(writer.store(call)), outcome);
 
     QCOMPARE(prompts.requests.size(), 1);
     QCOMPARE(prompts.told.size(), 1); // shown without a loop of its own: the line goes on meanwhile
@@ -185,10 +165,6 @@ void TestCallRecordWriter::failures()
     // The recording row of a refused call is not stored over an older one.
     QCOMPARE(db.rows(QStringLiteral("select count(*) from 电话录音表"))[0][0].toInt(),
              storedRecording.isEmpty() ? 0 : 1);
-
-    QVERIFY(state.callKind.isEmpty());
-    QVERIFY(state.ringValueText.isEmpty());
-    QVERIFY(state.tileNumberText.isEmpty());
 }
 
 QTEST_MAIN(TestCallRecordWriter)

@@ -54,25 +54,23 @@ quint32 le32(const QByteArray& bytes, int at)
 
 const QDateTime kStart(QDate(2015, 11, 20), QTime(9, 5, 7));
 
-// No windows but the pop-up, which keeps the link numbers put into it.
-class PopupOnly final : public QObject, public LineWindowsQuery
+// No windows: only the link numbers the calls were given, as the pop-up and the contact form show
+// them, are kept.
+class LinkNumbersShown final : public QObject, public LineWindowsQuery
 {
 public:
-    bool isPopupOpen() const override { return loaded; }
     bool isDialPanelOpen() const override { return false; }
     QString dialPanelNumber() const override { return {}; }
 
     void follow(const DeviceEventDispatcher& dispatcher)
     {
-        connect(&dispatcher, &DeviceEventDispatcher::callerAnnounced, this, [this] { loaded = true; });
-        connect(&dispatcher, &DeviceEventDispatcher::announcedCallEnded, this,
+        connect(&dispatcher, &DeviceEventDispatcher::linkNumberGiven, this,
                 [this](const QString& linkNumber) {
-                    if (loaded && (shown.isEmpty() || shown.last() != linkNumber))
+                    if (shown.isEmpty() || shown.last() != linkNumber)
                         shown.append(linkNumber);
                 });
     }
 
-    bool loaded = false;
     QStringList shown;
 };
 
@@ -89,7 +87,7 @@ struct Road
     BoxFacts facts;
     StartupSettings settings;
     OperationsLog log;
-    PopupOnly windows;
+    LinkNumbersShown windows;
     std::unique_ptr<CallRoad> road;
     int refreshes = 0;
 
@@ -410,7 +408,7 @@ void TestCallRoad::callStoredLateKeepsTheNumberItWasShown_data()
     QTest::addColumn<QString>("stored");       // "in the same run" (by the next call) or "at a start"
     QTest::addColumn<bool>("startedReadOnly"); // a start, and a call, while the database was read-only
     QTest::addColumn<QString>("taken");        // a link number another program stored meanwhile
-    QTest::addColumn<QStringList>("shown");    // by the pop-up, call after call
+    QTest::addColumn<QStringList>("shown");    // the link numbers given, call after call
     QTest::addColumn<QStringList>("calls");    // 关联编号|对方号码
 
     QTest::newRow("in the same run") << "in the same run" << false << ""

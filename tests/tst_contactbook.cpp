@@ -1,6 +1,5 @@
 #include "contacts/AppointmentDate.h"
 #include "contacts/ContactBook.h"
-#include "core/CallState.h"
 #include "core/Selection.h"
 #include "support/ContactsDatabase.h"
 #include "support/FakeLocationLookup.h"
@@ -73,7 +72,6 @@ private:
     std::unique_ptr<TempProgramDir> m_dir;
     std::unique_ptr<ContactsDatabase> m_db;
     Selection m_selection;
-    CallState m_callState;
     FakeLocationLookup m_lookup;
     std::unique_ptr<ContactBook> m_book;
 };
@@ -84,9 +82,8 @@ void TestContactBook::init()
     m_db = std::make_unique<ContactsDatabase>();
     QVERIFY(m_db->isOpen());
     m_selection = {};
-    m_callState = {};
     m_lookup = {};
-    m_book = std::make_unique<ContactBook>(m_db->handle(), m_selection, m_callState, m_lookup);
+    m_book = std::make_unique<ContactBook>(m_db->handle(), m_selection, m_lookup);
 }
 
 void TestContactBook::cleanup()
@@ -217,7 +214,7 @@ void TestContactBook::linkNumberListing()
     m_db->addContact({{"姓名", "丙"}});
     m_db->addContact({{"姓名", "丁"}, {"编号", "2405010002"}});
     m_selection.linkNumber = selected;
-    m_callState.currentLinkNumber = QStringLiteral("2405019999");
+    m_book->setLastCallLinkNumber(QStringLiteral("2405019999"));
     m_book->setCallLinkForContact(callLink);
 
     const ContactBook::LinkListing listing = m_book->showContactsByLinkNumber();

@@ -1,7 +1,6 @@
 #include "app/MainWindow.h"
 #include "contacts/ContactBook.h"
 #include "contacts/ContactsPage.h"
-#include "core/CallState.h"
 #include "core/Selection.h"
 #include "database/CallStorageCheck.h"
 #include "platform/LineBreaks.h"
@@ -46,9 +45,9 @@ QByteArray pictureBytes(const char* format, QColor colour)
 // The page on a main window, over a fresh database in a temporary program directory.
 struct PageFixture
 {
-    PageFixture() : book(db.handle(), selection, callState, lookup), page(window.contactsPage())
+    PageFixture() : book(db.handle(), selection, lookup), page(window.contactsPage())
     {
-        page.attach(book, selection, callState);
+        page.attach(book, selection);
         page.chooseOpenFile = [this](QWidget*, const QString&) { return openAnswer; };
         page.chooseSaveFile = [this](QWidget*, const QString& proposed, const QString&) {
             proposedName = proposed;
@@ -74,7 +73,6 @@ struct PageFixture
     TempProgramDir dir;
     ContactsDatabase db;
     Selection selection;
-    CallState callState;
     FakeLocationLookup lookup;
     PromptRecorder prompts;
     MainWindow window;
@@ -560,7 +558,7 @@ void TestContactsPage::linkNumberListingReadiesTheForm()
 {
     PageFixture f;
     f.db.addContact({{"姓名", "甲"}, {"编号", "2405010001"}});
-    f.callState.currentLinkNumber = QStringLiteral("2405019999");
+    f.page.takeCallLinkNumber(QStringLiteral("2405019999"));
 
     f.selection.linkNumber = QStringLiteral("2405010001");
     control<QPushButton>(f.page, "按钮添加")->setEnabled(true);
@@ -611,18 +609,18 @@ void TestContactsPage::upAndDown()
 void TestContactsPage::dateStampInNotes()
 {
     PageFixture f;
-    const QRegularExpression stamp(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    QPlainTextEdit* notes = control<QPlainTextEdit>(f.page, "编辑框1备注");
+    const QString stamp = QStringLiteral("\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}\n");
     QTest::mouseClick(control<QPushButton>(f.page, "插入当前日期按钮1"), Qt::LeftButton);
-    const QString first = f.callState.eventTimeText;
-    QVERIFY2(stamp.match(first).hasMatch(), qPrintable(first));
-    QCOMPARE(control<QPlainTextEdit>(f.page, "编辑框1备注")->toPlainText(), first + QLatin1Char('\n'));
+    QVERIFY2(QRegularExpression(u'^' + stamp + u'$').match(notes->toPlainText()).hasMatch(),
+             qPrintable(notes->toPlainText()));
 
-    control<QPlainTextEdit>(f.page, "编辑框1备注")->setPlainText(QStringLiteral("已联系"));
+    notes->setPlainText(QStringLiteral("已联系"));
     QTest::mouseClick(control<QPushButton>(f.page, "插入当前日期按钮1"), Qt::LeftButton);
-    const QString second = f.callState.eventTimeText;
-    QCOMPARE(control<QPlainTextEdit>(f.page, "编辑框1备注")->toPlainText(),
-             QStringLiteral("已联系\n") + second + QLatin1Char('\n'));
-    QVERIFY(control<QPlainTextEdit>(f.page, "编辑框1备注")->textCursor().atEnd());
+    QVERIFY2(
+        QRegularExpression(QStringLiteral("^已联系\n") + stamp + u'$').match(notes->toPlainText()).hasMatch(),
+        qPrintable(notes->toPlainText()));
+    QVERIFY(notes->textCursor().atEnd());
 }
 
 void TestContactsPage::recordingsButtonsAskForTheLinkNumber()
@@ -641,7 +639,8 @@ void TestContactsPage::pageShownReadiesANewContact()
     PageFixture f;
     f.db.addContact({{"姓名", "甲"}});
     f.db.addContact({{"姓名", "乙"}});
-    f.callState.currentLinkNumber = QStringLiteral("2405010007");
+    f.page.takeCallLinkNumber(QStringLiteral("2405010007"));
+    control<QLabel>(f.page, "关联编号标签43")->clear();
     f.page.showAllContacts();
     f.chooseRow(1);
     f.page.setAutoLoadContactFlag(QStringLiteral("1"));

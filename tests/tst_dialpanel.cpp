@@ -1,6 +1,7 @@
 #include "Controls.h"
 #include "FakePhoneBox.h"
 #include "LineWindowsFixture.h"
+#include "LineWindowsOnTheRoad.h"
 #include "PromptRecorder.h"
 
 #include "line/DialPanel.h"
@@ -62,6 +63,8 @@ private slots:
     void openingNumber();
     void frontPageDialButton();
     void buttonsBelowTheTab();
+    void panelFollowsTheLineFromLiftToHangUp_data();
+    void panelFollowsTheLineFromLiftToHangUp();
 };
 
 void TestDialPanel::typedKeys_data()
@@ -222,10 +225,10 @@ void TestDialPanel::closingHangsUpFirst()
     QCOMPARE(panel.box.calls, (QStringList{"12(0,4,0,)", "2(0,2,0)"}));
     QTRY_VERIFY(!panel.windows->isDialPanelOpen());
 
-    // The dispatcher's destroy comes after its own hang-up: no second one.
+    // The on-hook's destroy comes after its own hang-up: no second one.
     panel.open();
     panel.box.calls.clear();
-    panel.windows->endCallAtPanel(true);
+    panel.windows->handsetReplaced();
     QCOMPARE(panel.box.calls, (QStringList{"12(0,4,0,)", "2(0,2,0)"}));
     QTRY_VERIFY(!panel.windows->isDialPanelOpen());
 }
@@ -297,6 +300,77 @@ void TestDialPanel::buttonsBelowTheTab()
     QTest::mouseClick(panel.at<QPushButton>("音量超级按钮1"), Qt::LeftButton);
     QVERIFY(panel.windows->volumeWindow());
     QVERIFY(panel.windows->volumeWindow()->isVisible());
+}
+
+void TestDialPanel::panelFollowsTheLineFromLiftToHangUp_data()
+{
+    using namespace BoxEvent;
+    QTest::addColumn<bool>("offHookPanel"); // the settings want the panel at a lift without ring
+    QTest::addColumn<bool>("panelOpen");    // the operator opened the panel before the first event
+    QTest::addColumn<LineEvents>("events");
+    QTest::addColumn<int>("closedAfter");      // the operator closes the panel after this event; -1: never
+    QTest::addColumn<bool>("minimisedByLift"); // the first event put the main window aside
+    QTest::addColumn<int>("hangUps");          // by the panel at the last event
+    QTest::addColumn<bool>("panelOpenAfter");
+    QTest::addColumn<bool>("mainWindowBack"); // shown again, normal, at the last event
+
+    const LineEvents outgoing{{OffHook}, {DialTone}, {DialledDigits}, {OutgoingBegins}, {OnHook}};
+    QTest::newRow("outgoing call, panel opened at the off-hook")
+        << true << false << outgoing << -1 << true << 1 << false << true;
+    QTest::newRow("outgoing call, no panel wanted")
+        << false << false << outgoing << -1 << false << 0 << false << false;
+    QTest::newRow("call dialled from the panel")
+        << true << true
+        << LineEvents{{SoftHook, SoftOffHookResult}, {SoftHook, SoftDialResult}, {OutgoingBegins}, {OnHook}}
+        << -1 << false << 1 << false << true;
+    QTest::newRow("off-hook with the panel already open")
+        << true << true << LineEvents{{OffHook}, {OnHook}} << -1 << false << 1 << true << false;
+    QTest::newRow("idle after an off-hook closes the auto-opened panel")
+        << true << false << LineEvents{{OffHook}, {Idle}} << -1 << true << 1 << false << true;
+    // Whether or not the panel is still there, the main window the lift put aside comes back.
+    QTest::newRow("panel closed by the operator during the call")
+        << true << false << outgoing << 2 << true << 0 << false << true;
+}
+
+// On the road of a call: the lift opens the panel in place of the main window, and the on-hook closes
+// the panel it opened and brings the main window back; a panel the operator had open stays.
+void TestDialPanel::panelFollowsTheLineFromLiftToHangUp()
+{
+    QFETCH(bool, offHookPanel);
+    QFETCH(bool, panelOpen);
+    QFETCH(LineEvents, events);
+    QFETCH(int, closedAfter);
+    QFETCH(bool, minimisedByLift);
+    QFETCH(int, hangUps);
+    QFETCH(bool, panelOpenAfter);
+    QFETCH(bool, mainWindowBack);
+
+    PromptRecorder prompts;
+    LineWindowsOnTheRoad line;
+    line.startup.offHookDialPanel = offHookPanel;
+    line.box.answer(BoxCall::DialledDigits, BoxReply("888"));
+    if (panelOpen) {
+        line.windows->loadDialPanel();
+        line.windows->dialPanel()->setNumber(QStringLiteral("13912345678"));
+    }
+    QVERIFY(!line.mainWindow.isVisible());
+
+    for (int i = 0; i < events.size(); ++i) {
+        if (i == events.size() - 1)
+            line.box.calls.clear();
+        line.send(events[i]);
+        if (i == 0)
+            QCOMPARE(line.mainWindow.isMinimized(), minimisedByLift);
+        if (i == closedAfter) {
+            QVERIFY(line.windows->dialPanel());
+            line.windows->dialPanel()->close();
+            QTRY_VERIFY(!line.windows->isDialPanelOpen());
+        }
+    }
+    QCOMPARE(line.box.calls.count(QStringLiteral("12(0,4,0,)")), hangUps);
+    QCOMPARE(line.windows->isDialPanelOpen(), panelOpenAfter);
+    QCOMPARE(line.mainWindow.isVisible() && !line.mainWindow.isMinimized(), mainWindowBack);
+    QVERIFY(prompts.requests.isEmpty());
 }
 
 QTEST_MAIN(TestDialPanel)

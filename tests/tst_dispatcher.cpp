@@ -23,22 +23,20 @@ namespace {
 
 using namespace BoxEvent;
 
-// The windows as the dispatcher sees them: they answer its questions and follow its signals as the
-// windows of the line and the main window do. Window actions are listed in order; the page signals of
-// one event are gathered apart as a short mark: F = front page held, + = pages 1-3 restricted,
-// - = restriction lifted.
+// The windows as the dispatcher sees them: they answer its questions and list what its signals tell
+// them, with what the contact form and the dial panel do of it. What the windows of the line decide
+// from it is theirs (tst_callerpopup, tst_dialpanel). Window actions are listed in order; the page
+// signals of one event are gathered apart as a short mark: F = front page held, + = pages 1-3
+// restricted, - = restriction lifted.
 class FakeWindows final : public QObject, public LineWindowsQuery
 {
 public:
-    bool popupLoadable = true;
     bool popupLoaded = false;
     bool panelLoaded = false;
-    bool panelLoadable = true;
     QString panelNumber;
     QStringList actions;
     QString pageMarks;
 
-    bool isPopupOpen() const override { return popupLoaded; }
     bool isDialPanelOpen() const override { return panelLoaded; }
     QString dialPanelNumber() const override { return panelLoaded ? panelNumber : QString(); }
 
@@ -46,40 +44,30 @@ public:
     {
         using D = DeviceEventDispatcher;
         connect(&d, &D::eventArrived, this, [this] { act(QStringLiteral("focus")); });
-        connect(&d, &D::handsetLifted, this,
-                [this] { act(QStringLiteral("label:"), QStringLiteral("addEnabled")); });
-        connect(&d, &D::linkNumberGiven, this,
-                [this](const QString& n) { act(QStringLiteral("label:") + n); });
+        connect(&d, &D::handsetLifted, this, [this](bool answersRingingCall) {
+            act(QStringLiteral("label:"), QStringLiteral("addEnabled"));
+            if (answersRingingCall)
+                act(QStringLiteral("answersRingingCall"));
+        });
+        connect(&d, &D::linkNumberGiven, this, [this](const QString& n, const QString& kind) {
+            act(QStringLiteral("label:") + n + u' ' + kind);
+        });
         connect(&d, &D::frontPageHeld, this, [this] { pageMarks += u'F'; });
         connect(&d, &D::otherPagesRestricted, this, [this](bool on) { pageMarks += on ? u'+' : u'-'; });
         connect(&d, &D::liftedToDial, this, [this] {
             act(QStringLiteral("minimise"), QStringLiteral("loadPanel"), QStringLiteral("activatePanel"));
-            panelLoaded = panelLoadable;
+            panelLoaded = true;
         });
-        connect(&d, &D::mainWindowReturns, this,
-                [this] { act(QStringLiteral("activateMain"), QStringLiteral("normalMain")); });
-        connect(&d, &D::callerAnnounced, this, [this] {
-            act(QStringLiteral("loadPopup"));
-            popupLoaded = popupLoadable;
-        });
-        connect(&d, &D::announcedCallTimed, this, [this](const QString& t) {
-            act(QStringLiteral("resetPopup:") + t, QStringLiteral("startTalkTimer"));
+        connect(&d, &D::callerAnnounced, this, [this](const QString& number, const QString& time) {
+            act(QStringLiteral("announce:") + number + u' ' + time);
+            popupLoaded = true;
         });
         connect(&d, &D::talkTimerStopped, this, [this] {
             if (popupLoaded)
                 act(QStringLiteral("stopPopupTimer"));
         });
-        connect(&d, &D::announcedCallEnded, this, [this](const QString& n) {
-            if (popupLoaded)
-                act(QStringLiteral("popupLink:") + n);
-        });
-        connect(&d, &D::callEndedAtPanel, this, [this](bool closes) {
-            act(QStringLiteral("hangUp"));
-            if (closes) {
-                act(QStringLiteral("destroyPanel"));
-                panelLoaded = false;
-            }
-        });
+        connect(&d, &D::callUnanswered, this, [this] { act(QStringLiteral("unanswered")); });
+        connect(&d, &D::handsetReplaced, this, [this] { act(QStringLiteral("replaced")); });
         connect(&d, &D::digitsDialled, this, [this](const QString& n) {
             if (!panelLoaded)
                 return;
@@ -180,8 +168,6 @@ class TestDispatcher : public QObject
 private slots:
     void roads_data();
     void roads();
-    void popupTakesOnlyItsOwnCallsLinkNumber_data();
-    void popupTakesOnlyItsOwnCallsLinkNumber();
     void frameAroundEveryEvent();
     void softDialWithoutPanelKeepsNumbers();
     void unknownEventsChangeOnlyTimes_data();
@@ -190,7 +176,6 @@ private slots:
     void linkNumbersThatRunOutRecordButStoreNothing();
     void recordingsAreMatchedByHandle_data();
     void recordingsAreMatchedByHandle();
-    void mainWindowComesBackAfterALiftWithoutRing();
 };
 
 void TestDispatcher::roads_data()
@@ -231,7 +216,8 @@ void TestDispatcher::roads_data()
                        "7(0,9,1,0,)"}
         << QStringList{"1511200001|13800138000||呼入|空闲|是|" + finishedPath}
         << QStringList{"F-", "F-", "F-", "-F-", "", "-"}
-        << QStringList{"label:", "addEnabled", "label:1511200001"};
+        << QStringList{"label:",   "addEnabled", "answersRingingCall", "label:1511200001 来电",
+                       "replaced", "replaced"};
 
     QTest::newRow("unanswered call with caller ID")
         << "否"
@@ -243,7 +229,7 @@ void TestDispatcher::roads_data()
         << QStringList{"7(0,1,3,0," + stamp + "未接 888 2.wav)", "7(0,8,3,260,)", "7(0,5,3,0,)",
                        "7(0,9,3,0,)"}
         << QStringList{"1511200001|888||未接|空闲|是|" + finishedPath} << QStringList{"F-", "F-", "", ""}
-        << QStringList{"label:1511200001"};
+        << QStringList{"unanswered", "label:1511200001 未接"};
 
     QTest::newRow("unanswered call without caller ID after an answered one")
         << "否"
@@ -267,7 +253,8 @@ void TestDispatcher::roads_data()
         << QStringList{"1511200001|888||呼入|空闲|是|" + finishedPath,
                        "1511200002|13900000000||未接|空闲|是|" + finishedPath}
         << QStringList{"F-", "F-", "F-", "-F-", "", "-", "F-", "", ""}
-        << QStringList{"label:", "addEnabled", "label:1511200001", "label:1511200002"};
+        << QStringList{"label:",   "addEnabled", "answersRingingCall", "label:1511200001 来电",
+                       "replaced", "replaced",   "unanswered",         "label:1511200002 未接"};
 
     const QStringList outgoingBox{digits + "888", started + "5", path + finishedPath, seconds + "12"};
     QTest::newRow("outgoing call from the handset")
@@ -279,7 +266,7 @@ void TestDispatcher::roads_data()
         << QStringList{"7(0,1,3,0," + stamp + "去电 888.wav)", "7(0,8,5,260,)", "7(0,5,5,0,)", "7(0,9,5,0,)"}
         << QStringList{"1511200001||888|呼出|空闲|是|" + finishedPath}
         << QStringList{"F+", "F+", "F-", "F-", "-F-", ""}
-        << QStringList{"label:", "addEnabled", "label:1511200001"};
+        << QStringList{"label:", "addEnabled", "label:1511200001 去电", "replaced"};
 
     QTest::newRow("outgoing call, panel opened at the off-hook")
         << "否"
@@ -289,10 +276,14 @@ void TestDispatcher::roads_data()
         << kOffHook + kDialTone + kOnHook + "\r\n录音停止文件路径:时长=12" + stop
         << QStringList{"7(0,1,3,0," + stamp + "去电 888.wav)", "7(0,8,5,260,)", "7(0,5,5,0,)", "7(0,9,5,0,)"}
         << QStringList{"1511200001||888|呼出|空闲|是|" + finishedPath}
-        << QStringList{"F+", "F+", "F-", "F-", "-F-", ""}
-        << QStringList{"label:",        "addEnabled",      "minimise",         "loadPanel",
-                       "activatePanel", "panelNumber:888", "label:1511200001", "hangUp",
-                       "destroyPanel",  "activateMain",    "normalMain"};
+        << QStringList{"F+", "F+", "F-", "F-", "-F-", ""} << QStringList{"label:",
+                                                                         "addEnabled",
+                                                                         "minimise",
+                                                                         "loadPanel",
+                                                                         "activatePanel",
+                                                                         "panelNumber:888",
+                                                                         "label:1511200001 去电",
+                                                                         "replaced"};
 
     QTest::newRow("call dialled from the panel")
         << "否"
@@ -306,22 +297,20 @@ void TestDispatcher::roads_data()
         << QStringList{"7(0,1,3,0," + stamp + "去电 13912345678.wav)", "7(0,8,6,260,)", "7(0,5,6,0,)",
                        "7(0,9,6,0,)"}
         << QStringList{"1511200001||13912345678|呼出|空闲|是|" + finishedPath}
-        << QStringList{"", "F-", "F-", "-F-", ""}
-        << QStringList{"label:1511200001", "hangUp", "destroyPanel", "activateMain", "normalMain"};
+        << QStringList{"", "F-", "F-", "-F-", ""} << QStringList{"label:1511200001 去电", "replaced"};
 
     QTest::newRow("off-hook with the panel already open")
         << "否"
         << "是" << true << QStringList() << LineEvents{{OffHook}, {OnHook}}
         << QStringList{"空闲", "", "", "", "", "", ""} << kOffHook + kOnHook << QStringList() << QStringList()
-        << QStringList{"F+", "-"} << QStringList{"label:", "addEnabled", "hangUp"};
+        << QStringList{"F+", "-"} << QStringList{"label:", "addEnabled", "replaced"};
 
-    QTest::newRow("idle after an off-hook closes the auto-opened panel")
+    QTest::newRow("idle after an off-hook that opened the panel")
         << "否"
         << "是" << false << QStringList() << LineEvents{{OffHook}, {Idle}}
         << QStringList{"空闲", "", "", "", "", "", ""} << kOffHook + kOnHook + kIdle << QStringList()
         << QStringList() << QStringList{"F+", "-"}
-        << QStringList{"label:", "addEnabled",   "minimise",     "loadPanel", "activatePanel",
-                       "hangUp", "destroyPanel", "activateMain", "normalMain"};
+        << QStringList{"label:", "addEnabled", "minimise", "loadPanel", "activatePanel", "replaced"};
 
     QTest::newRow("incoming call with the pop-up")
         << "是"
@@ -330,10 +319,13 @@ void TestDispatcher::roads_data()
         << QStringList{"空闲", "来电", "呼入", "888", "888", "", ""} << kOffHook + kOnHook
         << QStringList{"7(0,1,3,0," + stamp + "来电 888 2.wav)"} << QStringList()
         << QStringList{"F-", "F-", "F-", "F-", "-F-"}
-        << QStringList{"loadPopup",        "resetPopup:2015-11-20 09:05:07",
-                       "startTalkTimer",   "stopPopupTimer",
-                       "label:",           "addEnabled",
-                       "label:1511200001", "popupLink:1511200001"};
+        << QStringList{"announce:888 2015-11-20 09:05:07",
+                       "stopPopupTimer",
+                       "label:",
+                       "addEnabled",
+                       "answersRingingCall",
+                       "label:1511200001 来电",
+                       "replaced"};
 
     QTest::newRow("end of a recording with no open call")
         << "否"
@@ -393,64 +385,6 @@ void TestDispatcher::roads()
     QVERIFY(desk.prompts.requests.isEmpty());
     if (!recordingCalls.isEmpty()) // the recording's directory was made for the box
         QVERIFY(QFileInfo(desk.settings.recordingBaseDir + QStringLiteral("wave")).isDir());
-}
-
-void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber_data()
-{
-    QTest::addColumn<LineEvents>("events");
-    QTest::addColumn<QStringList>("written"); // the link numbers put into the pop-up, in turn
-    QTest::addColumn<QString>("popupCall");   // the link number 保存 stores a contact with
-
-    const LineEvents answered{{Ring},   {CallerId, Plain, "888"}, {OffHook},
-                              {OnHook}, {RecordingEnded},         {Idle}};
-    const LineEvents outgoing{{OffHook},        {DialTone}, {DialledDigits},
-                              {OutgoingBegins}, {OnHook},   {RecordingEnded}};
-    const QString first = QStringLiteral("1511200001");
-    QTest::newRow("answered") << answered << QStringList{first, first} << first;
-    QTest::newRow("answered, then an outgoing call")
-        << (answered + outgoing) << QStringList{first, first} << first;
-    QTest::newRow("answered, then a call without caller ID")
-        << (answered + LineEvents{{Ring}, {OffHook}, {OnHook}, {RecordingEnded}, {Idle}})
-        << QStringList{first, first} << first;
-    QTest::newRow("answered, then another caller")
-        << (answered +
-            LineEvents{{Ring}, {CallerId, Plain, "999"}, {OffHook}, {OnHook}, {RecordingEnded}, {Idle}})
-        << QStringList{first, first, "1511200002", "1511200002"} << "1511200002";
-    QTest::newRow("missed, then an outgoing call")
-        << (LineEvents{{Ring}, {CallerId, Plain, "888"}, {Unanswered}, {RecordingEnded}} + outgoing)
-        << QStringList() << first;
-    QTest::newRow("missed, then a lift without dialling")
-        << LineEvents{{Ring}, {CallerId, Plain, "888"}, {Unanswered}, {RecordingEnded}, {OffHook}, {OnHook}}
-        << QStringList() << first;
-    QTest::newRow("rung and left, then an outgoing call")
-        << (LineEvents{{Ring}, {CallerId, Plain, "888"}, {OnHook}} + outgoing) << QStringList() << "";
-}
-
-void TestDispatcher::popupTakesOnlyItsOwnCallsLinkNumber()
-{
-    QFETCH(LineEvents, events);
-    QFETCH(QStringList, written);
-    QFETCH(QString, popupCall);
-
-    Desk desk;
-    desk.settings.incomingPopup = true;
-    const QString done = desk.home.file(QStringLiteral("done.wav"));
-    QVERIFY(writeWaveHeader(done));
-    desk.box.answer(BoxValue::Ring, BoxReply("1"));
-    desk.box.answer(BoxCall::DialledDigits, BoxReply("777"));
-    desk.box.answer(BoxRecording::Start, BoxReply("1"));
-    desk.box.answer(BoxRecording::Path, BoxReply(done));
-    desk.box.answer(BoxRecording::Seconds, BoxReply("3"));
-    for (const LineEvent& event : events)
-        desk.send(event);
-
-    QStringList links;
-    for (const QString& action : std::as_const(desk.windows.actions))
-        if (action.startsWith(QStringLiteral("popupLink:")))
-            links.append(action.section(u':', 1));
-    QCOMPARE(links, written);
-    QCOMPARE(desk.state.popupLinkNumber, popupCall);
-    QVERIFY(desk.prompts.requests.isEmpty());
 }
 
 void TestDispatcher::frameAroundEveryEvent()
@@ -598,6 +532,10 @@ void TestDispatcher::recordingsAreMatchedByHandle_data()
         << QStringList{"4"} << LineEvents{{Ring},   {CallerId, Plain, "888"}, {OffHook}, {DialledDigits},
                                           {OnHook}, {RecordingEnded, 4}}
         << QStringList{"4"} << QStringList{stored1} << "";
+    QTest::newRow("handle given as a decimal")
+        << QStringList{"9.0"}
+        << LineEvents{{Ring}, {CallerId, Plain, "888"}, {OffHook}, {OnHook}, {RecordingEnded, 9}}
+        << QStringList{"9"} << QStringList{stored1} << "";
     QTest::newRow("second ring and caller ID during an answered call")
         << QStringList{"4"}
         << LineEvents{{Ring},   {CallerId, Plain, "888"}, {OffHook}, {Ring}, {CallerId, Plain, "999"},
@@ -658,22 +596,6 @@ void TestDispatcher::recordingsAreMatchedByHandle()
     QCOMPARE(desk.state.callKind, callKind);
     QVERIFY(desk.state.openRecordings.isEmpty());
     QVERIFY(desk.prompts.requests.isEmpty());
-}
-
-void TestDispatcher::mainWindowComesBackAfterALiftWithoutRing()
-{
-    // Whether or not the panel could be opened, the main window the lift put aside comes back once.
-    for (const bool loadable : {false, true}) {
-        Desk desk;
-        desk.settings.offHookDialPanel = true;
-        desk.windows.panelLoadable = loadable;
-        desk.send({OffHook});
-        desk.windows.actions.clear();
-        desk.send({OnHook});
-        QVERIFY2(desk.windows.actions.endsWith(QStringLiteral("normalMain")),
-                 qPrintable(desk.windows.actions.join(u',')));
-        QCOMPARE(desk.windows.actions.count(QStringLiteral("normalMain")), 1);
-    }
 }
 
 QTEST_MAIN(TestDispatcher)

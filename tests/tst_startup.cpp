@@ -524,12 +524,14 @@ void TestStartup::quitRoadsStoreTheCallInProgress()
         QTRY_VERIFY(!running.exits.codes.isEmpty());
     }
     QCOMPARE(running.exits.codes, QList<int>{0});
-    // The call is stored with its recording, as its end would have stored it.
+    // The call is stored with its recording, as its end would have stored it, dated by the line's last
+    // event.
     QVERIFY(stored.exec(
-        "select c.对方号码, c.呼叫 from 电话通道表 c join 电话录音表 r on r.关联编号 = c.关联编号"));
+        "select c.对方号码, c.呼叫, c.时间 from 电话通道表 c join 电话录音表 r on r.关联编号 = c.关联编号"));
     QVERIFY(stored.next());
     QCOMPARE(stored.value(0).toString(), QStringLiteral("13800138000"));
     QCOMPARE(stored.value(1).toString(), QStringLiteral("呼入"));
+    QCOMPARE(stored.value(2).toString(), desk.callState().eventTimeText);
     QVERIFY(!stored.next());
     stored.finish();
     QCOMPARE(desk.phoneBox().unfinishedRecordingCount(), 0);

@@ -25,7 +25,7 @@ struct CallStoringHome
     BoxFacts facts;
     StartupSettings settings;
     OperationsLog log;
-    CallRecordWriter writer{db.handle(), state, facts};
+    CallRecordWriter writer{db.handle()};
 
     explicit CallStoringHome(const QString& storeAudio)
     {

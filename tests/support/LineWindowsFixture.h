@@ -8,7 +8,6 @@
 #include "app/MainWindow.h"
 #include "box/PhoneBox.h"
 #include "contacts/ContactSearchPort.h"
-#include "core/CallState.h"
 #include "core/SettingsFile.h"
 #include "database/Schema.h"
 #include "line/LineWindows.h"
@@ -34,7 +33,7 @@ struct LineWindowsFixture
         for (const QString& statement : Schema::accountAndContactTables())
             QSqlQuery(db).exec(statement);
         windows = std::make_unique<LineWindows>(
-            LineWindows::Deps{state, settings, box, db, &location, mixer, contacts, mainWindow,
+            LineWindows::Deps{settings, box, db, &location, mixer, contacts, mainWindow,
                               [this] { return mainWindow.currentPage(); }, [this] { return callLogCell; },
                               [this] { ++pauses; }, [this] { ++resumes; }});
     }
@@ -67,7 +66,6 @@ struct LineWindowsFixture
     } search{mainWindow};
     QString& autoLoadContactFlag = search.autoLoadContactFlag;
     DeskContactsPort contacts{mainWindow, search};
-    CallState state;
     FakeSoundMixer mixer;
     FakeLocationLookup location = [] {
         FakeLocationLookup lookup;
