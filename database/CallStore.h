@@ -70,6 +70,7 @@ public:
                                              bool& locked) const;
 
     // The call log: every column of 电话通道表, newest first (时间 desc, id desc).
+
     // The number of calls and the highest id; nothing when they cannot be read.
     std::optional<std::pair<qint64, qint64>> callCountAndHighestId() const;
     // Fills `grid` through `loader` with the header row and row numbers; GridLoader::fill tells the rest.
@@ -149,6 +150,7 @@ public:
     // What the recovery of recordings never stored asks; each answer is nothing when the rows cannot be
     // read. The recording rows it looks at are those of two spans of link numbers (the day a
     // recording started and the next).
+
     // The latest 时间 of the calls; empty when there are none.
     std::optional<QString> newestCallTime() const;
     // Whether a call of the box `serial` and the dialled or caller's `number` was stored between `from`
