@@ -1,11 +1,20 @@
-// The start-up scan for recordings without rows, on a program directory of 3 000 stored calls whose
-// WAV files (a second of audio or a little more, the bytes also stored in the database) are in wave/, plus
-// three files a crash left without rows: once with every file just written (the scan compares all of
-// them), once with each file last written when its call ended (the usual case: one day is compared).
+// The start-up scan for recordings without rows, on program directories of 10 000 and 5 000 calls stored
+// over the last hours (or of the number given as the argument, and half of it), whose WAV files are in
+// wave/: three in ten are unanswered calls (a header only, all the same bytes), two in ten the same second
+// of the same signal, the rest a recording of its own (of lengths that repeat, so that files of one size
+// hold different bytes). Twenty files a crash left without rows lie among them: unanswered, short and
+// recordings of their own. Each run is a process of its own, whose time and growth of resident memory at
+// its peak are printed (the figure of files is all of wave/):
+// - every file just written: the scan looks at every one of them (audio in the database, then paths);
+// - the next start, nothing to store: every call stored, every file still looked at;
+// - each file last written when its call ended: only the last day is looked at;
+// - 5 000 calls: the run that follows the first good store after a failed one, on the window's thread.
 #include "box/PcmWaveFile.h"
 #include "calls/CallRecordWriter.h"
 #include "calls/OrphanRecordingRecovery.h"
+#include "calls/RecordingFileName.h"
 #include "core/OperationsLog.h"
+#include "core/SettingsReader.h"
 #include "core/StartupSettings.h"
 #include "database/Schema.h"
 
@@ -13,42 +22,195 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
-constexpr int CallCount = 3000;
-constexpr int CallsPerDay = 60;
+constexpr int OrphanCount = 20;
+constexpr int SecondsApart = 10;
 const QString TimeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+const QString Serial = QStringLiteral("SIM0001");
 
-QByteArray waveOf(int call)
+struct Recording
 {
-    QByteArray audio(16000 + 2 * call, '\0'); // calls last as long as they last
-    audio[0] = char(call & 0xff);
-    audio[1] = char(call >> 8); // every file its own bytes
-    return PcmWaveFile::header(PcmWaveFile::Format{}, quint32(audio.size())) + audio;
+    QString kind; // 来电 or 未接
+    QString number;
+    QByteArray bytes;
+    int seconds = 0;
+};
+
+// Call `call`'s recording; an orphan has a number no stored call has.
+Recording recordingOf(int call, bool orphan)
+{
+    const PcmWaveFile::Format format;
+    Recording r;
+    r.number = orphan ? QStringLiteral("137%1").arg(call, 8, 10, QLatin1Char('0'))
+                      : QStringLiteral("138%1").arg(call % 500, 8, 10, QLatin1Char('0'));
+    const int kind = call % 10;
+    if (kind < 3) {
+        r.kind = QStringLiteral("未接");
+        r.bytes = PcmWaveFile::header(format, 0);
+        return r;
+    }
+    r.kind = QStringLiteral("来电");
+    QByteArray audio;
+    if (kind < 5) {
+        audio = QByteArray(format.bytesPerSecond(), '\x05');
+    } else {
+        audio = QByteArray(16000 + 2 * (call % 3000), '\0'); // calls last as long as they last
+        audio[0] = char(call & 0xff);
+        audio[1] = char(call >> 8); // its own bytes
+        audio[2] = char(call >> 16);
+    }
+    r.seconds = int(audio.size() / format.bytesPerSecond());
+    r.bytes = PcmWaveFile::header(format, quint32(audio.size())) + audio;
+    return r;
 }
 
-QString nameOf(const QDateTime& start, int call)
+QString nameOf(const QDateTime& start, const Recording& r)
 {
-    return QStringLiteral("SIM0001 1号 %1 来电 138%2 1.wav")
-        .arg(start.toString(QStringLiteral("yyyy-MM-dd  HH-mm-ss")))
-        .arg(call, 8, 10, QLatin1Char('0'));
+    return QStringLiteral("%1 1号 %2 %3 %4 1.wav")
+        .arg(Serial, start.toString(QStringLiteral("yyyy-MM-dd  HH-mm-ss")), r.kind, r.number);
 }
 
-double runOnce(QSqlDatabase& db, const StartupSettings& settings, int& stored)
+bool writeFile(const QString& path, const QByteArray& bytes, const QDateTime& modified = QDateTime())
 {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        return false;
+    return !modified.isValid() || file.setFileTime(modified, QFileDevice::FileModificationTime);
+}
+
+struct Home
+{
+    QTemporaryDir dir;
+    QString storeAudio;
+    QList<std::pair<QString, QDateTime>> files; // stored calls' files and their calls' ends
+
+    QString wave() const { return dir.filePath(QStringLiteral("wave")) + QLatin1Char('/'); }
+};
+
+// `calls` stored calls, SecondsApart apart, the last one ending now.
+bool fill(Home& home, int calls, const QString& storeAudio)
+{
+    home.storeAudio = storeAudio;
+    QDir().mkpath(home.wave());
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
+        db.setDatabaseName(home.dir.filePath(QStringLiteral("pkdrm.sj")));
+        ok = db.open();
+        for (const QString& create : Schema::callTables())
+            ok = ok && QSqlQuery(db).exec(create);
+        const QDateTime first = QDateTime::currentDateTime().addSecs(-qint64(calls) * SecondsApart);
+        QSqlQuery call(db);
+        QSqlQuery recording(db);
+        call.prepare(
+            QStringLiteral("insert into 电话通道表(设备序列号,通道号,对方号码,呼叫,时长,时间,关联编号) "
+                           "values(?,1,?,?,?,?,?)"));
+        recording.prepare(
+            QStringLiteral("insert into 电话录音表(设备序列号,通道号,关联编号,录音文件) values(?,1,?,?)"));
+        db.transaction();
+        QDate day;
+        int sequence = 0;
+        for (int i = 0; ok && i < calls; ++i) {
+            const Recording r = recordingOf(i, false);
+            const QDateTime start = first.addSecs(qint64(i) * SecondsApart - r.seconds);
+            if (start.date() != day) {
+                day = start.date();
+                sequence = 0;
+            }
+            const QString link = start.toString(QStringLiteral("yyMMdd")) +
+                                 QStringLiteral("%1").arg(++sequence, 4, 10, QLatin1Char('0'));
+            const QString path = home.wave() + nameOf(start, r);
+            const QDateTime ended = start.addSecs(r.seconds);
+            ok = writeFile(path, r.bytes);
+            home.files.append({path, ended});
+            for (const QVariant& value :
+                 {QVariant(Serial), QVariant(r.number),
+                  QVariant(r.kind == QStringLiteral("未接") ? QStringLiteral("未接")
+                                                            : QStringLiteral("呼入")),
+                  QVariant(QString::number(r.seconds)), QVariant(ended.toString(TimeFormat)), QVariant(link)})
+                call.addBindValue(value);
+            recording.addBindValue(Serial);
+            recording.addBindValue(link);
+            recording.addBindValue(storeAudio == QStringLiteral("是") ? path.toUtf8() : r.bytes);
+            ok = ok && call.exec() && recording.exec();
+        }
+        ok = ok && db.commit();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fill"));
+    return ok;
+}
+
+// Files a crash left without rows, started in the last hour.
+void addOrphans(const Home& home, int from)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int i = 0; i < OrphanCount; ++i) {
+        const Recording r = recordingOf(from + i, true); // of every kind
+        writeFile(home.wave() + nameOf(now.addSecs(-3600 + i * 60), r), r.bytes);
+    }
+}
+
+void runChild(const QString& program, const Home& home, const QByteArray& what)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedChannels);
+    child.start(program,
+                {QStringLiteral("--run"), home.dir.path(), home.storeAudio, QString::fromUtf8(what)});
+    child.waitForFinished(-1);
+}
+
+qint64 statusKb(const QByteArray& field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
+
+// One run of the recovery, in a process of its own.
+int runRecovery(const QString& homePath, const QString& storeAudio, const QString& what)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
+    db.setDatabaseName(homePath + QStringLiteral("/pkdrm.sj"));
+    if (!db.open())
+        return 1;
+    StartupSettings settings;
+    settings.recordingInDatabase = SettingsReader::recordingInDatabase(storeAudio);
+    settings.recordingBaseDir = homePath + QLatin1Char('/');
+    const qsizetype files = QDir(RecordingFileName::waveDirectory(settings.recordingBaseDir))
+                                .entryList({QStringLiteral("*.wav")}, QDir::Files)
+                                .size();
     OperationsLog log;
     CallRecordWriter writer(db);
     OrphanRecordingRecovery recovery(db, writer, settings, log);
+
+    // The peak is counted from here: what the run itself needs.
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
+    clear.close();
+    const qint64 before = statusKb("VmRSS:");
     QElapsedTimer timer;
     timer.start();
-    stored = recovery.run();
-    return timer.nsecsElapsed() / 1e6;
+    const int stored = recovery.run();
+    const double ms = timer.nsecsElapsed() / 1e6;
+    const qint64 peak = statusKb("VmHWM:");
+    std::printf("%-58s %6lld files, %2d stored, %9.1f ms, peak +%7.1f MB\n", qPrintable(what),
+                static_cast<long long>(files), stored, ms, double(peak - before) / 1024.0);
+    std::fflush(stdout);
+    return 0;
 }
 
 } // namespace
@@ -56,77 +218,36 @@ double runOnce(QSqlDatabase& db, const StartupSettings& settings, int& stored)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir home;
-    const QString wave = home.filePath(QStringLiteral("wave"));
-    QDir().mkpath(wave);
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"));
-    db.setDatabaseName(home.filePath(QStringLiteral("pkdrm.sj")));
-    if (!db.open())
-        return 1;
-    for (const QString& create : Schema::callTables())
-        QSqlQuery(db).exec(create);
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == QStringLiteral("--run"))
+        return runRecovery(args[2], args[3], args[4]);
+    const QString program = app.applicationFilePath();
+    // Another number of calls (and half as many for the run after a good store) as the argument.
+    const int calls = args.size() > 1 ? std::max(100, args[1].toInt()) : 10000;
 
-    const QDateTime first(QDate(2024, 5, 1), QTime(8, 0, 0));
-    QList<std::pair<QString, QDateTime>> files;
-    db.transaction();
-    QSqlQuery call(db);
-    QSqlQuery recording(db);
-    call.prepare(QStringLiteral("insert into 电话通道表(对方号码,时长,时间,关联编号) values(?,?,?,?)"));
-    recording.prepare(QStringLiteral("insert into 电话录音表(关联编号,录音文件) values(?,?)"));
-    for (int i = 0; i < CallCount; ++i) {
-        const QDateTime start = first.addDays(i / CallsPerDay).addSecs((i % CallsPerDay) * 300);
-        const QString link = start.toString(QStringLiteral("yyMMdd")) +
-                             QStringLiteral("%1").arg(i % CallsPerDay + 1, 4, 10, QLatin1Char('0'));
-        const QByteArray bytes = waveOf(i);
-        const QString path = wave + QLatin1Char('/') + nameOf(start, i);
-        QFile file(path);
-        file.open(QIODevice::WriteOnly);
-        file.write(bytes);
-        file.close();
-        files.append({path, start.addSecs(1)});
-        call.addBindValue(QStringLiteral("138%1").arg(i, 8, 10, QLatin1Char('0')));
-        call.addBindValue(QStringLiteral("1"));
-        call.addBindValue(start.addSecs(1).toString(TimeFormat));
-        call.addBindValue(link);
-        call.exec();
-        recording.addBindValue(link);
-        recording.addBindValue(bytes);
-        recording.exec();
-    }
-    db.commit();
-    // The newest stored call is now: the files just written are all newer than a day before it.
-    QSqlQuery(db).exec(
-        QStringLiteral("update 电话通道表 set 时间 = '%1' where rowid = (select max(rowid) from 电话通道表)")
-            .arg(QDateTime::currentDateTime().toString(TimeFormat)));
-
-    StartupSettings settings;
-    settings.recordingInDatabase = StartupSettings::RecordingInDatabase::Audio;
-    settings.recordingBaseDir = home.path() + QLatin1Char('/');
-
-    const auto addOrphans = [&](int from) {
-        for (int i = 0; i < 3; ++i) {
-            const QDateTime start = QDateTime::currentDateTime().addSecs(-600 + i * 60);
-            QFile file(wave + QLatin1Char('/') + nameOf(start, from + i));
-            file.open(QIODevice::WriteOnly);
-            file.write(waveOf(from + i));
+    for (const QString& storeAudio : {QStringLiteral("否"), QStringLiteral("是")}) {
+        const char* kept = storeAudio == QStringLiteral("是") ? "paths" : "audio";
+        Home home;
+        if (!fill(home, calls, storeAudio))
+            return 1;
+        addOrphans(home, 20000);
+        const QByteArray label = QByteArray::number(calls) + " calls, " + kept;
+        runChild(program, home, label + ", every file just written");
+        runChild(program, home, label + ", the next start, nothing to store");
+        for (const auto& [path, ended] : home.files) {
+            QFile file(path);
+            if (file.open(QIODevice::ReadWrite))
+                file.setFileTime(ended, QFileDevice::FileModificationTime);
         }
-    };
-
-    int stored = 0;
-    addOrphans(CallCount);
-    const double allNew = runOnce(db, settings, stored);
-    std::printf("every file just written: %d files, %d stored, %.1f ms\n", CallCount + 3, stored, allNew);
-
-    for (const auto& [path, ended] : files) {
-        QFile file(path);
-        file.open(QIODevice::ReadWrite);
-        file.setFileTime(ended, QFileDevice::FileModificationTime);
+        addOrphans(home, 30000);
+        runChild(program, home, label + ", files written at their calls' end");
+        runChild(program, home, label + ", the next start, nothing to store");
     }
-    addOrphans(CallCount + 10);
-    const double usual = runOnce(db, settings, stored);
-    std::printf("files last written at their call's end: %d files, %d stored, %.1f ms\n", CallCount + 6,
-                stored, usual);
-    const double again = runOnce(db, settings, stored);
-    std::printf("the next start, nothing to store: %d stored, %.1f ms\n", stored, again);
+
+    Home home;
+    if (!fill(home, calls / 2, QStringLiteral("否")))
+        return 1;
+    addOrphans(home, 20000);
+    runChild(program, home, QByteArray::number(calls / 2) + " calls, audio, after the first good store");
     return 0;
 }

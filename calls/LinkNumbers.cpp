@@ -67,8 +67,8 @@ bool LinkNumbers::newLinkNumber(const QString& recordingPath)
     }
     m_state.currentLinkNumber = prefix + QStringLiteral("%1").arg(highest + 1, 4, 10, QLatin1Char('0'));
     m_lastMade = m_state.currentLinkNumber;
-    if (!recordingPath.isEmpty())
-        LinkNumberJournal::record(recordingPath, m_lastMade);
+    if (!recordingPath.isEmpty() && LinkNumberJournal::record(recordingPath, m_lastMade))
+        m_journalHighest = highest + 1;
     return true;
 }
 

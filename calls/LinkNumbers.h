@@ -33,6 +33,9 @@ public:
 
     // Refusals are not told: for calls stored afterwards, whose operator was told when they ended.
     void keepRefusalsQuiet() { m_tellsRefusals = false; }
+    // The next number follows the stored and journaled ones only, as the first number of a run does;
+    // the journal is not read again for it.
+    void forgetNumberMade() { m_lastMade.clear(); }
 
     static QString datePrefix(const QDate& date);
 
@@ -42,8 +45,8 @@ private:
     std::optional<int> highestStoredSequence(const QString& prefix) const;
     // locked: the read failed on a lock another connection still holds.
     std::optional<int> highestSequenceIn(CallStore::Table table, const QString& prefix, bool& locked) const;
-    // Highest sequence of the day in the journal of the directory; read once a day, as every number
-    // made afterwards is this run's.
+    // Highest sequence of the day in the journal of the directory; read once a day, and kept up with the
+    // numbers this run writes there.
     int highestJournaledSequence(const QString& directory, const QString& prefix);
 
     QSqlDatabase m_database;

@@ -1,13 +1,7 @@
 #pragma once
 
-#include "database/CallStore.h"
-
-#include <QDate>
-#include <QList>
 #include <QSqlDatabase>
 #include <QString>
-
-#include <optional>
 
 class CallRecordWriter;
 class OperationsLog;
@@ -21,7 +15,10 @@ struct StartupSettings;
 // number the journal kept for it while no row holds that number, else under a free one of its own day,
 // and the operations log says so. The journal then keeps only the files still waiting. Only files
 // written since a day before the newest stored call are looked at, each against the rows of its own
-// day, so start-up stays quick however many recordings there are.
+// day. The rows of those days are read once, without their recordings; a file's bytes and a row's
+// recording are compared (by digest) only among files of one size whose calls are not all stored
+// already. So a start costs about a listing of wave/ when every call is stored, and grows with the files
+// looked at, never with the square of the files that hold the same bytes.
 class OrphanRecordingRecovery
 {
 public:
@@ -34,13 +31,6 @@ public:
     static const QString kLogLabel;
 
 private:
-    // Nothing when the rows cannot be read.
-    std::optional<bool> isReferredByPath(const QString& path, const QDate& day) const;
-    // The stored rows whose recordings hold the same bytes as the file: the file may be one of theirs.
-    // Nothing when the file or the rows cannot be read.
-    std::optional<QList<CallStore::RecordingOwner>> rowsOfTheSameBytes(const QString& path,
-                                                                       const QDate& day) const;
-
     QSqlDatabase m_database;
     CallRecordWriter& m_writer;
     const StartupSettings& m_settings;

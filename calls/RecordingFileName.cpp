@@ -15,6 +15,36 @@ QString head(const QString& recordingBaseDir, const BoxFacts& facts, const QStri
            safePart(facts.usbModuleText) + u' ' + fileTimeStamp + u' ' + callKind + u' ';
 }
 
+// The stamp YYYY-MM-DD  HH-MM-SS, all of whose digits the name's form checked, read by hand: fromString
+// asks the time zone many times over, and costs more than all else a start does with a file. A reading
+// the clock takes otherwise (a gap) or twice (the hour a clock goes back), or near a change of the
+// clock, goes through fromString, so that the time is the one fromString gives.
+QDateTime startOf(QStringView stamp)
+{
+    const auto number = [stamp](qsizetype at, qsizetype length) {
+        int value = 0;
+        for (qsizetype i = at; i < at + length; ++i)
+            value = value * 10 + (stamp[i].unicode() - u'0');
+        return value;
+    };
+    const QDate date(number(0, 4), number(5, 2), number(8, 2));
+    const QTime time(number(12, 2), number(15, 2), number(18, 2));
+    if (date.isValid() && time.isValid()) {
+        const QDateTime startedAt(date, time);
+        const auto offsetAt = [](const QDateTime& local, qint64 at) {
+            return QDateTime(local.date(), local.time(), Qt::UTC).toMSecsSinceEpoch() - at;
+        };
+        constexpr qint64 kDayMs = 24 * 3600 * 1000;
+        const qint64 at = startedAt.toMSecsSinceEpoch();
+        const qint64 offset = offsetAt(startedAt, at);
+        if (startedAt.isValid() && startedAt.date() == date && startedAt.time() == time &&
+            offsetAt(QDateTime::fromMSecsSinceEpoch(at - kDayMs), at - kDayMs) == offset &&
+            offsetAt(QDateTime::fromMSecsSinceEpoch(at + kDayMs), at + kDayMs) == offset)
+            return startedAt;
+    }
+    return QDateTime::fromString(stamp.toString(), QStringLiteral("yyyy-MM-dd  HH-mm-ss"));
+}
+
 } // namespace
 
 QString safePart(const QString& text)
@@ -80,7 +110,7 @@ std::optional<NameParts> parse(const QString& fileName)
     NameParts parts;
     parts.serial = match.captured(1);
     parts.module = match.captured(2);
-    parts.startedAt = QDateTime::fromString(match.captured(3), QStringLiteral("yyyy-MM-dd  HH-mm-ss"));
+    parts.startedAt = startOf(match.capturedView(3));
     parts.callKind = match.captured(4);
     if (!parts.startedAt.isValid())
         return std::nullopt;

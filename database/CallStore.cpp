@@ -73,19 +73,20 @@ const QString RecordingLeft = QStringLiteral("select count(*) from 电话录音�
 const QString SetNotes = QStringLiteral("update 电话通道表 set 记录情况 = ? where 关联编号 = ?");
 
 const QString NewestCallTime = QStringLiteral("select max(时间) from 电话通道表");
-const QString StoredCall =
-    QStringLiteral("select 1 from 电话通道表 where 时间 between ? and ? and 设备序列号 = ? "
-                   "and (对方号码 = ? or 本地电话 = ?) and CAST(时长 AS INTEGER) between ? and ? "
-                   "limit 1");
-const QString OfTheDays = QStringLiteral("(r.关联编号 between ? and ? or r.关联编号 between ? and ?)");
-const QString RecordingHeld =
-    QStringLiteral("select 1 from 电话录音表 r where %1 and r.录音文件 = ? limit 1").arg(OfTheDays);
-// length() of a blob is known without reading it: only rows of the same size are compared.
-const QString RecordingOwners =
-    QStringLiteral("select r.关联编号, c.对方号码, c.本地电话 from 电话录音表 r left join 电话通道表 c "
-                   "on c.关联编号 = r.关联编号 where %1 and length(r.录音文件) = ? and r.录音文件 = ? "
-                   "order by r.关联编号")
-        .arg(OfTheDays);
+// Only recordings no longer than a file's path are read (a path is compared whole); of the others
+// only the length.
+const QString RecordingRows =
+    QStringLiteral("select r.rowid, r.关联编号, length(r.录音文件), "
+                   "case when length(r.录音文件) <= ? then r.录音文件 end, c.对方号码, c.本地电话 "
+                   "from 电话录音表 r left join 电话通道表 c on c.关联编号 = r.关联编号 "
+                   "where r.关联编号 between ? and ? and typeof(r.录音文件) = 'blob' order by r.关联编号");
+const QString RecordingOfRow = QStringLiteral("select 录音文件 from 电话录音表 where rowid = ?");
+const QString CallsBetween =
+    QStringLiteral("select case when typeof(时间) = 'text' then cast(时间 as blob) end, "
+                   "case when typeof(设备序列号) = 'text' then 设备序列号 end, "
+                   "case when typeof(对方号码) = 'text' then 对方号码 end, "
+                   "case when typeof(本地电话) = 'text' then 本地电话 end, CAST(时长 AS INTEGER) "
+                   "from 电话通道表 where 时间 between ? and ?");
 const QString LinkNumberHeld = QStringLiteral("select 1 from 电话通道表 where 关联编号 = ? union all "
                                               "select 1 from 电话录音表 where 关联编号 = ? limit 1");
 } // namespace Sql
@@ -103,15 +104,6 @@ QVariant textValue(const QString& text)
 QString contains(const QString& text)
 {
     return QLatin1Char('%') + text + QLatin1Char('%');
-}
-
-void bindDays(QSqlQuery& query, const CallStore::LinkNumberSpan& day,
-              const CallStore::LinkNumberSpan& nextDay)
-{
-    query.addBindValue(day.lowest);
-    query.addBindValue(day.highest);
-    query.addBindValue(nextDay.lowest);
-    query.addBindValue(nextDay.highest);
 }
 
 // One statement's conditions and their values, in the order of their places.
@@ -401,50 +393,58 @@ std::optional<QString> CallStore::newestCallTime() const
     return newest.next() ? newest.value(0).toString() : QString();
 }
 
-std::optional<bool> CallStore::holdsCall(const QString& serial, const QString& number, const QString& from,
-                                         const QString& to, int leastSeconds, int mostSeconds) const
+bool CallStore::readRecordingRows(const LinkNumberSpan& span, qint64 longestRead,
+                                  const std::function<void(RecordingRow&&)>& row) const
 {
     QSqlQuery query(m_database);
-    query.prepare(Sql::StoredCall);
-    query.addBindValue(from);
-    query.addBindValue(to);
-    query.addBindValue(serial);
-    query.addBindValue(number);
-    query.addBindValue(number);
-    query.addBindValue(leastSeconds);
-    query.addBindValue(mostSeconds);
+    query.setForwardOnly(true);
+    query.prepare(Sql::RecordingRows);
+    query.addBindValue(longestRead);
+    query.addBindValue(span.lowest);
+    query.addBindValue(span.highest);
     if (!query.exec())
-        return std::nullopt;
-    return query.next();
+        return false;
+    while (query.next()) {
+        row({query.value(0).toLongLong(), query.value(1).toString(), query.value(2).toLongLong(),
+             query.isNull(3) ? std::nullopt : std::optional<QByteArray>(query.value(3).toByteArray()),
+             query.value(4).toString(), query.value(5).toString()});
+    }
+    return !query.lastError().isValid();
 }
 
-std::optional<bool> CallStore::holdsRecording(const QByteArray& recording, const LinkNumberSpan& day,
-                                              const LinkNumberSpan& nextDay) const
+std::optional<QByteArray> CallStore::recordingOfRow(qint64 rowId) const
 {
     QSqlQuery query(m_database);
-    query.prepare(Sql::RecordingHeld);
-    bindDays(query, day, nextDay);
-    query.addBindValue(recording);
-    if (!query.exec())
-        return std::nullopt;
-    return query.next();
+    query.prepare(Sql::RecordingOfRow);
+    query.addBindValue(rowId);
+    if (query.exec() && query.next())
+        return query.value(0).toByteArray();
+    return std::nullopt;
 }
 
-std::optional<QList<CallStore::RecordingOwner>>
-CallStore::recordingsHolding(const QByteArray& recording, const LinkNumberSpan& day,
-                             const LinkNumberSpan& nextDay) const
+bool CallStore::readCallsBetween(const QList<std::pair<QString, QString>>& spans,
+                                 const std::function<void(const CallRow&)>& row) const
 {
     QSqlQuery query(m_database);
-    query.prepare(Sql::RecordingOwners);
-    bindDays(query, day, nextDay);
-    query.addBindValue(recording.size());
-    query.addBindValue(recording);
-    if (!query.exec())
-        return std::nullopt;
-    QList<RecordingOwner> rows;
-    while (query.next())
-        rows.append({query.value(0).toString(), query.value(1).toString(), query.value(2).toString()});
-    return rows;
+    query.setForwardOnly(true);
+    query.prepare(Sql::CallsBetween);
+    const auto textAt = [&query](int column) {
+        return query.isNull(column) ? std::nullopt : std::optional<QString>(query.value(column).toString());
+    };
+    for (const auto& [from, to] : spans) {
+        query.addBindValue(from);
+        query.addBindValue(to);
+        if (!query.exec())
+            return false;
+        while (query.next()) {
+            row({query.isNull(0) ? std::nullopt : std::optional<QByteArray>(query.value(0).toByteArray()),
+                 textAt(1), textAt(2), textAt(3),
+                 query.isNull(4) ? std::nullopt : std::optional<qint64>(query.value(4).toLongLong())});
+        }
+        if (query.lastError().isValid())
+            return false;
+    }
+    return true;
 }
 
 bool CallStore::isLinkNumberFree(const QString& linkNumber) const

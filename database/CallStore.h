@@ -147,30 +147,42 @@ public:
     // Sets 记录情况 of the call; the number of rows changed, nothing (and `error`) when it failed.
     std::optional<int> setNotes(const QString& linkNumber, const QString& notes, QSqlError& error);
 
-    // What the recovery of recordings never stored asks; each answer is nothing when the rows cannot be
-    // read. The recording rows it looks at are those of two spans of link numbers (the day a
-    // recording started and the next).
+    // What the recovery of recordings never stored asks; each read is false when the rows cannot be
+    // read, also after some of them.
 
-    // The latest 时间 of the calls; empty when there are none.
+    // The latest 时间 of the calls; empty when there are none. Nothing when it cannot be read.
     std::optional<QString> newestCallTime() const;
-    // Whether a call of the box `serial` and the dialled or caller's `number` was stored between `from`
-    // and `to` (as the stored texts compare) and lasted `leastSeconds` to `mostSeconds`.
-    std::optional<bool> holdsCall(const QString& serial, const QString& number, const QString& from,
-                                  const QString& to, int leastSeconds, int mostSeconds) const;
-    // Whether a recording row of the spans holds exactly these bytes.
-    std::optional<bool> holdsRecording(const QByteArray& recording, const LinkNumberSpan& day,
-                                       const LinkNumberSpan& nextDay) const;
-    // The recording rows of the spans that hold exactly these bytes, in the order of their link
-    // numbers, with their calls' numbers (empty for a recording without its call).
-    struct RecordingOwner
+    // A recording row whose value is a blob (a path or audio is never stored as anything else), with
+    // its call's numbers; the recording itself only where it is no longer than asked for.
+    struct RecordingRow
     {
+        qint64 rowId = 0;
         QString linkNumber;
-        QString remoteNumber;
+        qint64 bytes = 0;
+        std::optional<QByteArray> recording;
+        QString remoteNumber; // empty for a recording without its call
         QString localNumber;
     };
-    std::optional<QList<RecordingOwner>> recordingsHolding(const QByteArray& recording,
-                                                           const LinkNumberSpan& day,
-                                                           const LinkNumberSpan& nextDay) const;
+    // The recording rows of the span, in the order of their link numbers, each given to `row`; the
+    // recordings of at most `longestRead` bytes are read.
+    bool readRecordingRows(const LinkNumberSpan& span, qint64 longestRead,
+                           const std::function<void(RecordingRow&&)>& row) const;
+    // The recording of the row; nothing when there is none or it cannot be read.
+    std::optional<QByteArray> recordingOfRow(qint64 rowId) const;
+    // A call row as a stored call is compared: a value that is not a text (or a 时长 that is NULL) is
+    // none.
+    struct CallRow
+    {
+        std::optional<QByteArray> time; // UTF-8, as SQLite compares texts
+        std::optional<QString> serial;
+        std::optional<QString> remoteNumber;
+        std::optional<QString> localNumber;
+        std::optional<qint64> seconds; // CAST(时长 AS INTEGER)
+    };
+    // The calls stored within each span of 时间 (from, to: as the stored texts compare), span by span,
+    // each given to `row`.
+    bool readCallsBetween(const QList<std::pair<QString, QString>>& spans,
+                          const std::function<void(const CallRow&)>& row) const;
     // Whether no row of either table holds the link number; false when that cannot be read.
     bool isLinkNumberFree(const QString& linkNumber) const;
 

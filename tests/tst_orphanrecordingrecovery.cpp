@@ -5,6 +5,7 @@
 #include "calls/CallRecordWriter.h"
 #include "calls/LinkNumberJournal.h"
 #include "calls/OrphanRecordingRecovery.h"
+#include "calls/RecordingFileName.h"
 #include "core/CallState.h"
 #include "core/OperationsLog.h"
 #include "core/StartupSettings.h"
@@ -15,10 +16,10 @@
 
 namespace {
 
-QByteArray waveOfSeconds(int seconds)
+QByteArray waveOfSeconds(int seconds, char sample = '\x05')
 {
     const quint32 bytes = static_cast<quint32>(seconds * 16000);
-    return PcmWaveFile::header(PcmWaveFile::Format{}, bytes) + QByteArray(bytes, '\x05');
+    return PcmWaveFile::header(PcmWaveFile::Format{}, bytes) + QByteArray(bytes, sample);
 }
 
 struct Fixture : CallStoringHome
@@ -30,6 +31,27 @@ struct Fixture : CallStoringHome
         db.exec(QStringLiteral("insert into 电话通道表(关联编号,时间,对方号码) values(?,?,?)"),
                 {link, time, remoteNumber});
         db.exec(QStringLiteral("insert into 电话录音表(关联编号,录音文件) values(?,?)"), {link, recording});
+    }
+    // The call a recording of the desk's name was stored as, whose recording was deleted afterwards.
+    void storeCallOfRecording(const QString& link, const QString& name, int seconds) const
+    {
+        const std::optional<RecordingFileName::NameParts> parts = RecordingFileName::parse(name);
+        QVERIFY(parts);
+        QVERIFY(db.exec(
+            QStringLiteral("insert into 电话通道表(关联编号,设备序列号,通道号,对方号码,呼叫,时长,时间) "
+                           "values(?,?,1,?,'呼入',?,?)"),
+            {link, parts->serial, parts->number, QString::number(seconds),
+             parts->startedAt.addSecs(seconds).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))}));
+    }
+    // The numbers of the calls stored since the rows of links were, in order.
+    QStringList numbersStoredBesides(const QStringList& links) const
+    {
+        QStringList numbers;
+        for (const QVariantList& row : db.rows(QStringLiteral("select 关联编号, 对方号码 from 电话通道表")))
+            if (!links.contains(row[0].toString()))
+                numbers.append(row[1].toString());
+        numbers.sort();
+        return numbers;
     }
 };
 
@@ -50,6 +72,9 @@ private slots:
     void storedAndOlderFilesAreLeftAlone();
     void recordingsOfTheSameBytesAreToldApart_data();
     void recordingsOfTheSameBytesAreToldApart();
+    void manyRecordingsOfTheSameBytes_data();
+    void manyRecordingsOfTheSameBytes();
+    void callsStoredTogetherTakeNumbersInTurn();
 };
 
 void TestOrphanRecordingRecovery::unstoredRecordingsBecomeCalls_data()
@@ -264,6 +289,124 @@ void TestOrphanRecordingRecovery::recordingsOfTheSameBytesAreToldApart()
 
     QCOMPARE(desk.recover(), 0);
     QCOMPARE(desk.db.rows(QStringLiteral("select count(*) from 电话通道表"))[0][0].toInt(), 2);
+}
+
+// Files of the same bytes (missed calls: a header only) among rows of those bytes: each row stands for one
+// file, a file's own number first, then in the order of the files' names, each taking the row of the
+// lowest link number of its two days that is still free; the files left over are calls never stored,
+// unless their calls are.
+void TestOrphanRecordingRecovery::manyRecordingsOfTheSameBytes_data()
+{
+    QTest::addColumn<QString>("storeAudio");
+    QTest::addColumn<QStringList>("files"); // names; each holds the same bytes
+    // "link number": a recording row of those bytes, its call of that number; "link number other": of
+    // the same length, other bytes; "link number path": the path of the file of that number
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("callsStored"); // files whose calls are stored, their recordings deleted
+    QTest::addColumn<QStringList>("expected");    // numbers of the calls stored
+
+    const QString a = QStringLiteral("S12 1号 2015-11-20  09-00-00 未接 111 0.wav");
+    const QString b = QStringLiteral("S12 1号 2015-11-20  09-01-00 未接 222 0.wav");
+    const QString c = QStringLiteral("S12 1号 2015-11-20  09-02-00 未接 333 0.wav");
+    const QString no = QStringLiteral("否");
+    QTest::newRow("more files than rows")
+        << no << QStringList{a, b, c} << QStringList{"1511200001 111", "1511200002 333"} << QStringList()
+        << QStringList{"222"};
+    QTest::newRow("rows of other numbers, in the files' order")
+        << no << QStringList{a, b} << QStringList{"1511200001 999"} << QStringList() << QStringList{"222"};
+    QTest::newRow("the own number before the order")
+        << no << QStringList{a, b} << QStringList{"1511200001 222"} << QStringList() << QStringList{"111"};
+    QTest::newRow("as many rows as files, none of their numbers")
+        << no << QStringList{a, b, c} << QStringList{"1511200007 888", "1511200003 999", "1511200005 777"}
+        << QStringList() << QStringList();
+    QTest::newRow("the same length, other bytes")
+        << no << QStringList{a, b} << QStringList{"1511200001 111", "1511200002 222 other"} << QStringList()
+        << QStringList{"222"};
+    QTest::newRow("a stored call's file takes a row as well")
+        << no << QStringList{a, b} << QStringList{"1511200001 999"} << QStringList{a} << QStringList{"222"};
+    QTest::newRow("every call of those bytes stored")
+        << no << QStringList{a, b, c} << QStringList{"1511200001 999"} << QStringList{a, b, c}
+        << QStringList();
+    QTest::newRow("the same caller twice in one second, no row: the call is stored once")
+        << no << QStringList{a, a.chopped(4) + QStringLiteral(" (2).wav")} << QStringList() << QStringList()
+        << QStringList{"111"};
+    QTest::newRow("rows holding paths are their files' only")
+        << QStringLiteral("是") << QStringList{a, b, c}
+        << QStringList{"1511200001 111 path", "1511200002 999"} << QStringList() << QStringList{"333"};
+
+    const QString lastMoment = QStringLiteral("S12 1号 2015-11-20  23-59-59 未接 111 0.wav");
+    const QString nextDay = QStringLiteral("S12 1号 2015-11-21  00-00-30 未接 222 0.wav");
+    QTest::newRow("a row of the next day, started in the last moment")
+        << no << QStringList{lastMoment} << QStringList{"1511210001 111"} << QStringList() << QStringList();
+    QTest::newRow("a row of the day before is another call's")
+        << no << QStringList{nextDay} << QStringList{"1511200009 222"} << QStringList() << QStringList{"222"};
+    QTest::newRow("the lower link number of the two days first")
+        << no << QStringList{lastMoment, nextDay} << QStringList{"1511210001 888", "1511200009 999"}
+        << QStringList() << QStringList();
+}
+
+void TestOrphanRecordingRecovery::manyRecordingsOfTheSameBytes()
+{
+    QFETCH(QString, storeAudio);
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, callsStored);
+    QFETCH(QStringList, expected);
+
+    Fixture desk(storeAudio);
+    const QByteArray audio = waveOfSeconds(1);
+    for (const QString& name : std::as_const(files))
+        QVERIFY(writeFileBytes(desk.wave(name), audio));
+    QStringList links;
+    for (const QString& row : std::as_const(rows)) {
+        const QStringList parts = row.split(u' ');
+        QByteArray recording = audio;
+        if (parts.value(2) == QStringLiteral("other"))
+            recording = waveOfSeconds(1, '\x06');
+        for (const QString& name : std::as_const(files))
+            if (parts.value(2) == QStringLiteral("path") && name.contains(u' ' + parts[1] + u' '))
+                recording = desk.wave(name).toUtf8();
+        desk.storeCall(parts[0], QStringLiteral("2015-11-20 09:05:10"), recording, parts[1]);
+        links.append(parts[0]);
+    }
+    for (qsizetype i = 0; i < callsStored.size(); ++i) {
+        const QString link = QStringLiteral("15112000%1").arg(20 + i);
+        desk.storeCallOfRecording(link, callsStored[i], 1);
+        links.append(link);
+    }
+
+    QCOMPARE(desk.recover(), int(expected.size()));
+    QCOMPARE(desk.numbersStoredBesides(links), expected);
+    QCOMPARE(desk.recover(), 0);
+    QCOMPARE(desk.numbersStoredBesides(links), expected);
+}
+
+// Each call stored takes the number it was shown with while that is free, else the next after those
+// stored and journaled, the calls stored before it in this run included.
+void TestOrphanRecordingRecovery::callsStoredTogetherTakeNumbersInTurn()
+{
+    Fixture desk(QStringLiteral("否"));
+    desk.storeCall(QStringLiteral("1511200005"), QStringLiteral("2015-11-20 08:00:00"), "RIFF");
+    const QStringList names = {QStringLiteral("S12 1号 2015-11-20  09-00-00 来电 111 1.wav"),
+                               QStringLiteral("S12 1号 2015-11-20  09-10-00 来电 222 1.wav"),
+                               QStringLiteral("S12 1号 2015-11-20  09-20-00 来电 333 1.wav"),
+                               QStringLiteral("S12 1号 2015-11-20  09-30-00 来电 444 1.wav")};
+    const QStringList journaled = {QStringLiteral("1511200005"), QStringLiteral("1511200002"), QString(),
+                                   QStringLiteral("1511200009")};
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        QVERIFY(writeFileBytes(desk.wave(names[i]), waveOfSeconds(1, char(i + 1))));
+        if (!journaled[i].isEmpty())
+            QVERIFY(LinkNumberJournal::record(desk.wave(names[i]), journaled[i]));
+    }
+
+    QCOMPARE(desk.recover(), 4);
+    const QList<QVariantList> rows = desk.db.rows(
+        QStringLiteral("select 对方号码, 关联编号 from 电话通道表 where 对方号码 <> '' order by 对方号码"));
+    QStringList numbers;
+    for (const QVariantList& row : rows)
+        numbers.append(row[0].toString() + u' ' + row[1].toString());
+    QCOMPARE(numbers, (QStringList{"111 1511200010", "222 1511200002", "333 1511200011", "444 1511200009"}));
+    QCOMPARE(LinkNumberJournal::read(desk.wave(QString())), (QHash<QString, QString>()));
 }
 
 QTEST_MAIN(TestOrphanRecordingRecovery)

@@ -19,6 +19,8 @@ private slots:
     void missingWaveDirectoryIsCreated();
     void foreignNamesAreNotRead_data();
     void foreignNamesAreNotRead();
+    void startsAroundClockChanges_data();
+    void startsAroundClockChanges();
     void takenNamesGetASuffix();
 };
 
@@ -120,6 +122,47 @@ void TestRecordingFileName::foreignNamesAreNotRead()
 {
     QFETCH(QString, name);
     QVERIFY(!RecordingFileName::parse(name));
+}
+
+// A name's start is the time QDateTime::fromString reads from its stamp, also in the hours a clock goes
+// back (read twice) or forward (never were), minute by minute.
+void TestRecordingFileName::startsAroundClockChanges_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QDate>("day");
+
+    QTest::newRow("Berlin, back") << QByteArray("Europe/Berlin") << QDate(2023, 10, 29);
+    QTest::newRow("Berlin, forward") << QByteArray("Europe/Berlin") << QDate(2023, 3, 26);
+    QTest::newRow("Lord Howe, half an hour back") << QByteArray("Australia/Lord_Howe") << QDate(2023, 4, 2);
+    QTest::newRow("Moscow, two hours back") << QByteArray("Europe/Moscow") << QDate(2014, 10, 26);
+    QTest::newRow("Santiago, forward at midnight") << QByteArray("America/Santiago") << QDate(2023, 9, 3);
+    QTest::newRow("Shanghai") << QByteArray("Asia/Shanghai") << QDate(2015, 11, 20);
+}
+
+void TestRecordingFileName::startsAroundClockChanges()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QDate, day);
+
+    const bool hadZone = qEnvironmentVariableIsSet("TZ");
+    const QByteArray previous = qgetenv("TZ");
+    qputenv("TZ", zone);
+    QStringList differing;
+    for (int minute = 0; minute < 4 * 60; minute += 5) {
+        const QString stamp = day.toString(QStringLiteral("yyyy-MM-dd")) +
+                              QTime(minute / 60, minute % 60, 30).toString(QStringLiteral("  HH-mm-ss"));
+        const std::optional<RecordingFileName::NameParts> parts =
+            RecordingFileName::parse(QStringLiteral("S12 1号 %1 来电 888 2.wav").arg(stamp));
+        const QDateTime read = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd  HH-mm-ss"));
+        if (bool(parts) != read.isValid() ||
+            (parts && parts->startedAt.toMSecsSinceEpoch() != read.toMSecsSinceEpoch()))
+            differing.append(stamp);
+    }
+    if (hadZone)
+        qputenv("TZ", previous);
+    else
+        qunsetenv("TZ");
+    QCOMPARE(differing, QStringList());
 }
 
 void TestRecordingFileName::takenNamesGetASuffix()
