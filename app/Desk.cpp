@@ -197,8 +197,14 @@ void Desk::readStartupSettings()
 bool Desk::checkCallStorage()
 {
     const QStringList problems = CallStorageCheck::problems(m_database.connection());
-    for (const QString& problem : problems)
+    for (const QString& problem : problems) {
         Prompt::show(problem, QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning, &m_mainWindow);
+        // One damage, one message: the lists that read the call table next keep quiet about it.
+        if (problem.startsWith(CallStorageCheck::kDamaged)) {
+            m_callLog.damageToldAtStart();
+            recordingQueryPage().query().damageToldAtStart();
+        }
+    }
     return m_database.isOpen() && problems.isEmpty();
 }
 

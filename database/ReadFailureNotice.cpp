@@ -20,6 +20,13 @@ void ReadFailureNotice::readFailed(const QSqlError& error)
         QTimer::singleShot(0, &m_request, [this] { m_told = false; });
 }
 
+void ReadFailureNotice::toldElsewhere()
+{
+    m_told = true;
+    if (m_repeat == Repeat::OncePerRequest)
+        QTimer::singleShot(0, &m_request, [this] { m_told = false; });
+}
+
 void ReadFailureNotice::readSucceeded()
 {
     if (m_repeat == Repeat::OnceUntilRead)

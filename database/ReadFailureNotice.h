@@ -33,6 +33,9 @@ public:
     void readFailed(const QSqlError& error);
     // A read of the list gave all its rows.
     void readSucceeded();
+    // The failure was told in other words (the start-up check names a damaged call table): nothing more
+    // is said in this request, or with OnceUntilRead until a read succeeds.
+    void toldElsewhere();
 
 private:
     Repeat m_repeat;

@@ -57,6 +57,9 @@ public:
     // read then took the memory of the grid, which is left empty. The operator is told of a failed read
     // once, and again only after a read has succeeded: the log is refreshed after every stored call.
     bool refresh();
+    // The start-up check has told the operator that the call table is damaged: the log's own failed
+    // reads say nothing more until one succeeds.
+    void damageToldAtStart() { m_readFailure.toldElsewhere(); }
     // Reads the whole table again, whatever changed.
     bool reload();
 

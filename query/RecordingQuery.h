@@ -103,6 +103,9 @@ public:
     // None when the numbers could not be read (told).
     std::optional<TextList>
     numberFilterItems(std::optional<std::pair<TextList, TextList>> numbersRead = std::nullopt);
+    // The start-up check has told the operator that the call table is damaged: the reads of this
+    // request say nothing more.
+    void damageToldAtStart() { m_readFailure.toldElsewhere(); }
     // Selection changes of the filter boxes.
     void numberFilterChosen(int index, const QString& text);
     void directionChosen(int index);

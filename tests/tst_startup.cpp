@@ -562,6 +562,9 @@ void TestStartup::damagedCallTableIsToldAfterLogin()
     QVERIFY(!prompts.texts().isEmpty());
     QVERIFY2(prompts.texts().first().startsWith(CallStorageCheck::kDamaged),
              qPrintable(prompts.texts().join('\n')));
+    // Told once: the call log's own read of the damaged table says nothing more.
+    const QStringList damaged = prompts.texts().filter(CallStorageCheck::kDamaged);
+    QVERIFY2(damaged.size() == 1, qPrintable(prompts.texts().join('\n')));
     // The desk still starts.
     QVERIFY(desk.mainWindow().isVisible());
     QCOMPARE(desk.channelTable().tileCount(), 1);
