@@ -707,7 +707,8 @@ void TestDeskWiring::listButtonWritesTheQueryGridToAWorkbook()
                            },
                            [](QDialog& dialog) { dialog.accept(); }}); // the offered sheet name
     running.control<QAbstractButton>(QStringLiteral("位图按钮1清单"))->click();
-    QCOMPARE(answers.stayedOpen, QStringList());
+    QVERIFY2(answers.stayedOpen.isEmpty(),
+             qPrintable(QStringLiteral("left open: ") + answers.stayedOpen.join(u", ")));
     QCOMPARE(answers.answered, (QStringList{"QFileDialog", "QInputDialog"}));
     QCOMPARE(running.prompts.texts(), QStringList{QStringLiteral("保存Excel文件成功!")});
     QFile workbook(path);
