@@ -1,3 +1,4 @@
+#include "BoxScript.h"
 #include "CallTablesDatabase.h"
 #include "PromptRecorder.h"
 #include "TempProgramDir.h"
@@ -39,13 +40,6 @@ private slots:
 };
 
 namespace {
-
-// Delivers the box's queued events; the box hands out one per pass of the event loop.
-void deliverEvents(const SimulatedPhoneBox& box)
-{
-    for (int pass = 0; pass < 1000 && box.hasPendingEvents(); ++pass)
-        QCoreApplication::processEvents();
-}
 
 quint32 le32(const QByteArray& bytes, int at)
 {
@@ -127,22 +121,7 @@ struct Road
         return db.exec(QStringLiteral("pragma query_only = %1").arg(on ? 1 : 0));
     }
 
-    // Runs the commands one after another, each followed by the events it raised; "+N" lets N
-    // milliseconds pass.
-    bool play(const QStringList& commands)
-    {
-        for (const QString& command : commands) {
-            if (command.startsWith(u'+')) {
-                nowMs += command.mid(1).toLongLong();
-                box.tick();
-                continue;
-            }
-            if (SimulatedPhoneBox::isRefusal(box.runCommand(command.split(u' '))))
-                return false;
-            deliverEvents(box);
-        }
-        return true;
-    }
+    bool play(const QStringList& commands) { return playScript(box, nowMs, commands); }
 
     // 关联编号|对方号码|时长|时间|是否录音, and the recording row's bytes, by link number.
     QStringList calls() const

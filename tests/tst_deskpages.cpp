@@ -1,3 +1,4 @@
+#include "BoxScript.h"
 #include "Controls.h"
 #include "DeskLogin.h"
 #include "PromptRecorder.h"
@@ -54,8 +55,7 @@ namespace {
 void run(SimulatedPhoneBox& box, const QStringList& command)
 {
     QVERIFY2(!SimulatedPhoneBox::isRefusal(box.runCommand(command)), qPrintable(command.join(u' ')));
-    for (int pass = 0; pass < 1000 && box.hasPendingEvents(); ++pass)
-        QCoreApplication::processEvents();
+    deliverEvents(box);
 }
 
 } // namespace

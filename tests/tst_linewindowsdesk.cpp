@@ -1,3 +1,4 @@
+#include "BoxScript.h"
 #include "Controls.h"
 #include "DeskLogin.h"
 #include "PromptRecorder.h"
@@ -60,11 +61,7 @@ struct StartedDesk
         QVERIFY2(!SimulatedPhoneBox::isRefusal(reply), qPrintable(reply));
         deliver();
     }
-    void deliver()
-    {
-        for (int pass = 0; pass < 1000 && desk.phoneBox().hasPendingEvents(); ++pass)
-            QCoreApplication::processEvents();
-    }
+    void deliver() { deliverEvents(desk.phoneBox()); }
     QList<QStringList> calls()
     {
         QList<QStringList> rows;

@@ -1,3 +1,4 @@
+#include "BoxScript.h"
 #include "Controls.h"
 #include "DeskLogin.h"
 #include "PromptRecorder.h"
@@ -29,12 +30,6 @@ private slots:
 };
 
 namespace {
-
-void deliverEvents(const SimulatedPhoneBox& box)
-{
-    for (int pass = 0; pass < 1000 && box.hasPendingEvents(); ++pass)
-        QCoreApplication::processEvents();
-}
 
 void run(SimulatedPhoneBox& box, const QStringList& command)
 {

@@ -1,3 +1,4 @@
+#include "BoxScript.h"
 #include "Controls.h"
 #include "DatabaseDamage.h"
 #include "DeskLogin.h"
@@ -44,23 +45,12 @@ const char* const kDefaultContent =
     "[录音盒配置]\r\npmqh=是\r\nbfpz=36699\r\nwzpz=44\r\nbfpz1=3\r\nwzpz1=3\r\n"
     "ldpmqh=是\r\nsjpmqh=是\r\nyppmqh=3\r\nbcpmqh=否\r\npfpmqh=E:\\\r\n";
 
-// Runs voicedesk-box commands on the desk's box, each followed by the events it raised; "+N" lets N
-// milliseconds pass on the box's clock.
-bool play(Desk& desk, qint64& nowMs, const QStringList& commands)
+// A desk started and ended on the program directory, as a person's first start leaves it.
+void startOnce()
 {
-    SimulatedPhoneBox& box = desk.phoneBox();
-    for (const QString& command : commands) {
-        if (command.startsWith(u'+')) {
-            nowMs += command.mid(1).toLongLong();
-            box.tick();
-            continue;
-        }
-        if (SimulatedPhoneBox::isRefusal(box.runCommand(command.split(u' '))))
-            return false;
-        for (int pass = 0; pass < 1000 && box.hasPendingEvents(); ++pass)
-            QCoreApplication::processEvents();
-    }
-    return true;
+    Desk first;
+    logInAtOnce(first);
+    first.startApplication();
 }
 
 } // namespace
@@ -583,11 +573,7 @@ void TestStartup::damagedDatabaseIsToldAtLoginAndLeftAsItIs()
     QFETCH(QString, damage);
     TempProgramDir home;
     PromptRecorder prompts;
-    {
-        Desk first;
-        logInAtOnce(first);
-        first.startApplication();
-    }
+    startOnce();
     const QString path = home.file("pkdrm.sj");
     QVERIFY(damageDatabase(path, damage));
     const QByteArray damaged = readFileBytes(path);
@@ -608,11 +594,7 @@ void TestStartup::recordingCutOffByACrashIsStored()
 {
     TempProgramDir home;
     PromptRecorder prompts;
-    {
-        Desk first;
-        logInAtOnce(first);
-        first.startApplication();
-    }
+    startOnce();
     // What the box had written of a call when the desk was killed: a WAVE file no row refers to.
     QDir(home.path()).mkpath("wave");
     const QString today = QDate::currentDate().toString("yyyy-MM-dd");
@@ -641,11 +623,7 @@ void TestStartup::deskStartedReadOnlyStoresOnceTheFileIsWritable()
 {
     TempProgramDir home;
     PromptRecorder prompts;
-    {
-        Desk first;
-        logInAtOnce(first);
-        first.startApplication();
-    }
+    startOnce();
     const QString path = home.file("pkdrm.sj");
     const FileModesBindRoot modesBind;
     const QFile::Permissions writable = QFile::permissions(path);
@@ -672,7 +650,7 @@ void TestStartup::deskStartedReadOnlyStoresOnceTheFileIsWritable()
 
     // The call waits in wave/, as with any database that will not take its rows.
     prompts.clear();
-    QVERIFY(play(desk, nowMs, {"ring 13800000001", "answer", "+1000", "hangup"}));
+    QVERIFY(playScript(desk.phoneBox(), nowMs, {"ring 13800000001", "answer", "+1000", "hangup"}));
     QVERIFY(storedNumbers().isEmpty());
     QCOMPARE(prompts.told.size(), 1);
     QVERIFY2(prompts.told.first().startsWith("电话通道表失败！。"), qPrintable(prompts.told.first()));
@@ -680,7 +658,7 @@ void TestStartup::deskStartedReadOnlyStoresOnceTheFileIsWritable()
     // Writable again: the next call is stored, and the one that waited with it.
     QVERIFY(QFile::setPermissions(path, writable));
     prompts.clear();
-    QVERIFY(play(desk, nowMs, {"+1000", "ring 13800000002", "answer", "+2000", "hangup"}));
+    QVERIFY(playScript(desk.phoneBox(), nowMs, {"+1000", "ring 13800000002", "answer", "+2000", "hangup"}));
     QVERIFY2(prompts.requests.isEmpty(), qPrintable(prompts.texts().join('\n')));
     QCOMPARE(storedNumbers(), (QStringList{"13800000001|1", "13800000002|2"}));
     QVERIFY(desk.mainWindow().log().text().contains(OrphanRecordingRecovery::kLogLabel));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BoxScript.h"
 #include "DeskLogin.h"
 #include "ExitRecorder.h"
 #include "PromptRecorder.h"
@@ -86,11 +87,7 @@ public:
         deliver();
         return true;
     }
-    void deliver()
-    {
-        for (int pass = 0; pass < 1000 && desk.phoneBox().hasPendingEvents(); ++pass)
-            QCoreApplication::processEvents();
-    }
+    void deliver() { deliverEvents(desk.phoneBox()); }
 
     template <typename T = QWidget> T* control(const QString& name)
     {
