@@ -23,6 +23,8 @@ public:
     const QString& path() const { return m_ini.path(); }
     bool exists() const { return m_ini.exists(); }
     QString read(const QString& key) const { return m_ini.read(section(), key); }
+    // The section's values as the file holds them now, read once.
+    IniFile::Section readAll() const { return m_ini.readSection(section()); }
     bool write(const QString& key, const QString& value) { return m_ini.write(section(), key, value); }
     // For a value from outside the program (a version text, a drive path): a write that is refused or
     // fails is shown to the operator, warning icon, and false returned.

@@ -10,9 +10,11 @@
 
 #include <algorithm>
 
+SettingsReader::SettingsReader(const SettingsFile& file) : m_values(file.readAll()) {}
+
 QString SettingsReader::read(const QString& key) const
 {
-    return m_file.read(key);
+    return m_values.value(key);
 }
 
 QString SettingsReader::installedVersion() const

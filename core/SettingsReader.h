@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/StartupSettings.h"
+#include "platform/IniFile.h"
 
 #include <QString>
 
@@ -8,14 +9,14 @@
 
 class SettingsFile;
 
-// Reads ovtq.ini's values as what they mean: every rule for reading a value is here. Each function
-// reads its key from the file as it is now; start-up takes its copies into StartupSettings, and the
-// readers that follow the file while the desk runs (the settings page, the hot key, the volume window,
-// the location lookup) ask again each time.
+// Reads ovtq.ini's values as what they mean: every rule for reading a value is here. A reader holds the
+// file as it was when the reader was made, read once; start-up takes its copies into StartupSettings,
+// and the readers that follow the file while the desk runs (the settings page, the hot key, the volume
+// window, the location lookup) make a new reader each time.
 class SettingsReader
 {
 public:
-    explicit SettingsReader(const SettingsFile& file) : m_file(file) {}
+    explicit SettingsReader(const SettingsFile& file);
 
     QString installedVersion() const;
     bool screenPickup() const;
@@ -51,5 +52,5 @@ private:
 
     QString read(const QString& key) const;
 
-    const SettingsFile& m_file;
+    IniFile::Section m_values;
 };

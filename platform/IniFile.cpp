@@ -138,6 +138,12 @@ bool IniFile::exists() const
 
 QString IniFile::read(const QString& section, const QString& key) const
 {
+    return readSection(section).value(key);
+}
+
+IniFile::Section IniFile::readSection(const QString& section) const
+{
+    Section found;
     bool inSection = false;
     for (const Line& line : splitLines(readFile(m_path).bytes)) {
         if (const auto name = sectionOf(line.bytes)) {
@@ -146,8 +152,17 @@ QString IniFile::read(const QString& section, const QString& key) const
         }
         if (!inSection)
             continue;
-        if (const auto kv = keyValueOf(line.bytes); kv && sameName(kv->key, key))
-            return kv->value;
+        if (auto kv = keyValueOf(line.bytes))
+            found.m_values.append({std::move(kv->key), std::move(kv->value)});
+    }
+    return found;
+}
+
+QString IniFile::Section::value(const QString& key) const
+{
+    for (const auto& [name, value] : m_values) {
+        if (sameName(name, key))
+            return value;
     }
     return {};
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 // An INI file with the semantics of the Windows profile-string routines, which the program's settings
 // files were written with: GBK text, CRLF line ends, section and key names compared without regard to
@@ -28,6 +31,19 @@ public:
     bool exists() const;
 
     QString read(const QString& section, const QString& key) const;
+
+    // The keys and values of a section as the file holds them now, read once; value() answers as
+    // read() would have.
+    class Section
+    {
+    public:
+        QString value(const QString& key) const;
+
+    private:
+        friend class IniFile;
+        QList<std::pair<QString, QString>> m_values; // in file order; the first of a key counts
+    };
+    Section readSection(const QString& section) const;
     bool write(const QString& section, const QString& key, const QString& value);
 
     bool hasSection(const QString& section) const;

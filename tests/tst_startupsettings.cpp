@@ -27,14 +27,13 @@ QByteArray settingsFile(const QString& lines)
 // A program directory holding ovtq.ini with the given bytes, and the reader over it.
 struct Fixture
 {
-    explicit Fixture(const QByteArray& bytes)
+    explicit Fixture(const QByteArray& bytes) : written(bytes.isNull() || writeFileBytes(file.path(), bytes))
     {
-        if (!bytes.isNull())
-            writeFileBytes(file.path(), bytes);
     }
     TempProgramDir home;
     SettingsFile file{home.file(QStringLiteral("ovtq.ini"))};
-    SettingsReader reader{file};
+    bool written;
+    SettingsReader reader{file}; // made once the file holds its bytes: a reader reads the file once
 };
 
 const QHash<QString, std::function<bool(const SettingsReader&)>> kYesNoKeys{
