@@ -2,6 +2,7 @@
 
 #include "contacts/ContactListModel.h"
 #include "database/SqliteStatement.h"
+#include "database/StoredText.h"
 #include "platform/GridCells.h"
 
 #include <QSqlQuery>
@@ -30,12 +31,6 @@ QString textColumnNames()
     return names.join(QLatin1Char(','));
 }
 
-// The text columns are never NULL: an empty text is bound as ''.
-QVariant bound(const QString& value)
-{
-    return value.isNull() ? QVariant(QStringLiteral("")) : QVariant(value);
-}
-
 QVariant boundPhoto(const QByteArray& photo)
 {
     return photo.isEmpty() ? QVariant(QMetaType(QMetaType::QByteArray)) : QVariant(photo);
@@ -59,7 +54,7 @@ void prepareInsert(QSqlQuery& query)
 bool insertRow(QSqlQuery& query, const ContactRecord& contact)
 {
     for (const auto& column : ContactRecord::textColumns())
-        query.addBindValue(bound(contact.*column.member));
+        query.addBindValue(storedText(contact.*column.member));
     query.addBindValue(boundPhoto(contact.photo));
     return query.exec();
 }
@@ -103,11 +98,11 @@ bool ContactTable::readList(Find find, const QString& text, int listColumns, Gri
     }
     case Find::LinkNumberIs:
         where = QStringLiteral("编号 = ?");
-        values = {bound(text)};
+        values = {storedText(text)};
         break;
     case Find::UnitIs:
         where = QStringLiteral("单位 = ?");
-        values = {bound(text)};
+        values = {storedText(text)};
         break;
     case Find::All:
         break;
@@ -207,7 +202,7 @@ std::optional<int> ContactTable::modify(qint64 id, const ContactRecord& contact,
         if (column.member == &ContactRecord::linkNumber)
             continue; // a contact keeps the call it was recorded from
         sets << QString::fromUtf16(column.column) + QStringLiteral(" = ?");
-        values << bound(contact.*column.member);
+        values << storedText(contact.*column.member);
     }
     QSqlQuery query(m_database);
     query.prepare(QStringLiteral("update 人员信息 set ") + sets.join(QLatin1Char(',')) +

@@ -20,8 +20,6 @@ class ContactTable
 public:
     explicit ContactTable(QSqlDatabase database);
 
-    bool isOpen() const { return m_database.isOpen(); }
-
     // Which contacts a list reading gives, by the text it is given.
     enum class Find
     {

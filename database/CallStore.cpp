@@ -2,6 +2,7 @@
 
 #include "database/GridLoader.h"
 #include "database/SqliteStatement.h"
+#include "database/StoredText.h"
 #include "database/TableChanges.h"
 #include "platform/Grid.h"
 #include "platform/TextList.h"
@@ -95,12 +96,6 @@ const QString LinkNumberHeld = QStringLiteral("select 1 from 电话通道表 whe
 constexpr int SqliteBusy = 5;
 constexpr int SqliteLocked = 6;
 
-// Empty texts are stored as '', never NULL: a null QString would bind as NULL.
-QVariant textValue(const QString& text)
-{
-    return text.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(text);
-}
-
 QString contains(const QString& text)
 {
     return QLatin1Char('%') + text + QLatin1Char('%');
@@ -144,18 +139,18 @@ CallStore::WriteResult CallStore::insertCall(const CallRecord& call)
 
     QSqlQuery row(m_database);
     row.prepare(Sql::InsertCall);
-    row.addBindValue(textValue(call.deviceSerial));
+    row.addBindValue(storedText(call.deviceSerial));
     row.addBindValue(call.moduleId);
-    row.addBindValue(textValue(call.localNumber));
-    row.addBindValue(textValue(call.remoteNumber));
-    row.addBindValue(textValue(call.direction));
-    row.addBindValue(textValue(call.lineStatus));
-    row.addBindValue(textValue(QString()));
+    row.addBindValue(storedText(call.localNumber));
+    row.addBindValue(storedText(call.remoteNumber));
+    row.addBindValue(storedText(call.direction));
+    row.addBindValue(storedText(call.lineStatus));
+    row.addBindValue(storedText(QString()));
     row.addBindValue(QString::number(call.seconds));
-    row.addBindValue(textValue(call.time));
+    row.addBindValue(storedText(call.time));
     // 记录情况 is stored empty: notes are added from the query page.
-    row.addBindValue(textValue(QString()));
-    row.addBindValue(textValue(QString()));
+    row.addBindValue(storedText(QString()));
+    row.addBindValue(storedText(QString()));
     row.addBindValue(call.isRecorded() ? QStringLiteral("是") : QStringLiteral("否"));
     row.addBindValue(call.linkNumber);
     if (!row.exec()) {
@@ -171,7 +166,7 @@ CallStore::WriteResult CallStore::insertCall(const CallRecord& call)
         audio = QByteArray("", 0);
 
     row.prepare(Sql::InsertRecording);
-    row.addBindValue(textValue(call.deviceSerial));
+    row.addBindValue(storedText(call.deviceSerial));
     row.addBindValue(call.moduleId);
     row.addBindValue(call.linkNumber);
     row.addBindValue(audio);

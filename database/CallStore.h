@@ -42,9 +42,6 @@ public:
 
     explicit CallStore(QSqlDatabase database);
 
-    QSqlDatabase database() const { return m_database; }
-    bool isOpen() const { return m_database.isOpen(); }
-
     // Whether 电话通道表 holds a call; false also when that cannot be read.
     bool hasCalls() const;
 

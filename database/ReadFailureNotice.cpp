@@ -12,17 +12,15 @@ void ReadFailureNotice::readFailed(const QSqlError& error)
 {
     if (m_told)
         return;
-    m_told = true;
+    toldElsewhere();
     Prompt::tell(Database::readProblem(error), QString(), Prompt::Icon::Warning,
                  m_window ? m_window() : nullptr);
-    // The request ends when the event loop next runs: what the operator asks for then is told again.
-    if (m_repeat == Repeat::OncePerRequest)
-        QTimer::singleShot(0, &m_request, [this] { m_told = false; });
 }
 
 void ReadFailureNotice::toldElsewhere()
 {
     m_told = true;
+    // The request ends when the event loop next runs: what the operator asks for then is told again.
     if (m_repeat == Repeat::OncePerRequest)
         QTimer::singleShot(0, &m_request, [this] { m_told = false; });
 }

@@ -4,7 +4,6 @@
 #include "core/SettingsKeys.h"
 #include "core/SettingsReader.h"
 #include "platform/SoundMixer.h"
-#include "platform/TextNumber.h"
 
 #include <algorithm>
 

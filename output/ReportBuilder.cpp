@@ -1,6 +1,5 @@
 #include "output/ReportBuilder.h"
 
-#include "platform/FontSubstitutes.h"
 #include "platform/Grid.h"
 #include "platform/Prompt.h"
 #include "platform/TextNumber.h"
@@ -50,7 +49,6 @@ ReportBuilder::ReportBuilder(const Grid& grid, const ReportSettings& settings)
     : m_grid(grid), m_settings(settings), m_templatePath(ReportTemplate::defaultPath()),
       m_today(QDate::currentDate())
 {
-    FontSubstitutes::install(); // the report measures and prints the same lines under any locale
 }
 
 double ReportBuilder::numberIn(const QString& text)

@@ -21,7 +21,7 @@ public:
     TerminationSignals(const TerminationSignals&) = delete;
     TerminationSignals& operator=(const TerminationSignals&) = delete;
 
-    // False when the pipe could not be made or the handlers not put in place.
+    // False when the pipe could not be made (or another object listens already).
     bool isListening() const { return m_notifier != nullptr; }
 
 signals:
@@ -33,6 +33,7 @@ private:
     int m_readEnd = -1;
     int m_writeEnd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    struct sigaction m_previous[3] = {};
-    bool m_installed[3] = {};
+    static constexpr int kSignalCount = 3; // SIGTERM, SIGINT, SIGHUP
+    struct sigaction m_previous[kSignalCount] = {};
+    bool m_installed[kSignalCount] = {};
 };

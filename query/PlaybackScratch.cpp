@@ -35,17 +35,15 @@ std::unique_ptr<PlaybackScratch> PlaybackScratch::create(const QString& dir, con
     return nullptr;
 }
 
-int PlaybackScratch::removeLeftBehind(const QString& dir)
+void PlaybackScratch::removeLeftBehind(const QString& dir)
 {
-    int removed = 0;
     const QDir folder(dir);
     for (const QString& name : folder.entryList({kPrefix + kPattern}, QDir::Files)) {
         const QString path = folder.filePath(name);
         QFile file(path);
         // Removed while this lock holds it, so that a desk making the file just now cannot take it
         // until it is gone, and then makes another.
-        if (file.open(QIODevice::ReadOnly) && FileLock::tryLock(int(file.handle())) && QFile::remove(path))
-            ++removed;
+        if (file.open(QIODevice::ReadOnly) && FileLock::tryLock(int(file.handle())))
+            QFile::remove(path);
     }
-    return removed;
 }

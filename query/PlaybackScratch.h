@@ -15,8 +15,8 @@ class PlaybackScratch
 public:
     // A new file in `dir` holding `bytes`; nothing when it cannot be made or written.
     static std::unique_ptr<PlaybackScratch> create(const QString& dir, const QByteArray& bytes);
-    // Removes the playback files in `dir` that no running desk holds; how many.
-    static int removeLeftBehind(const QString& dir);
+    // Removes the playback files in `dir` that no running desk holds.
+    static void removeLeftBehind(const QString& dir);
 
     QString path() const { return m_file.fileName(); }
 

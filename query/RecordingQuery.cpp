@@ -155,7 +155,6 @@ RecordingQuery::Outcome RecordingQuery::run(const Input& input)
 
 bool RecordingQuery::list(const CallStore::RecordingFilter& filter)
 {
-    Grid::BulkUpdate bulk(m_grid);
     if (!m_calls.fillRecordings(filter, m_loader, m_grid)) {
         if (m_grid.rows() == 0)
             m_callRows = 0;

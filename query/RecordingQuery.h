@@ -130,7 +130,8 @@ public:
     static QString rangeEndText(const QDate& date);
 
 private:
-    // Lists the calls of the statement with its colours and totals; false when it could not be read.
+    // Lists the calls the filter finds with their colours and totals, inside the caller's bulk update
+    // of the grid; false when they could not be read.
     bool list(const CallStore::RecordingFilter& filter);
     bool readNumbers(std::optional<std::pair<TextList, TextList>>& numbers);
 

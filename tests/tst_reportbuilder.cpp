@@ -1,6 +1,7 @@
 #include "output/ReportBuilder.h"
 #include "output/ReportPainter.h"
 #include "output/ReportSettingsWindow.h"
+#include "platform/FontSubstitutes.h"
 #include "platform/Grid.h"
 
 #include "support/Controls.h"
@@ -173,6 +174,7 @@ private slots:
     {
         QVERIFY2(!QStandardPaths::findExecutable(u"pdftotext"_qs).isEmpty(),
                  "pdftotext (poppler-utils) is needed");
+        FontSubstitutes::install(); // as the desk does: the same printed lines under any locale
     }
 
     void queryGridGivesTitleCaptionsAndOneRowPerGridRow()
