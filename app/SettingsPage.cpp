@@ -6,6 +6,7 @@
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
 #include "platform/StartAtLogin.h"
+#include "platform/TextNumber.h"
 #include "ui_SettingsPage.h"
 #include "widgets/PlainText.h"
 
@@ -86,12 +87,7 @@ void SettingsPage::setBoxQuietly(QCheckBox* box, bool checked)
 
 QString SettingsPage::gigabytesText(double megabytes)
 {
-    QString text = QString::number(std::round(megabytes / 1024 * 100) / 100, 'f', 2);
-    while (text.endsWith(QLatin1Char('0')))
-        text.chop(1);
-    if (text.endsWith(QLatin1Char('.')))
-        text.chop(1);
-    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+    return TextNumber::twoDecimals(megabytes / 1024);
 }
 
 void SettingsPage::pageShown()

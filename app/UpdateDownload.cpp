@@ -3,6 +3,7 @@
 #include "app/UpdateInstaller.h"
 #include "app/VersionFile.h"
 #include "platform/Prompt.h"
+#include "platform/TextNumber.h"
 
 #include <QFile>
 
@@ -84,12 +85,8 @@ void UpdateDownload::startDownload()
 QString UpdateDownload::tooLargeText(qint64 maxBytes)
 {
     constexpr qint64 kMb = 1024 * 1024;
-    QString megabytes = QString::number(double(maxBytes) / kMb, 'f', 2);
-    while (megabytes.endsWith(u'0'))
-        megabytes.chop(1);
-    if (megabytes.endsWith(u'.'))
-        megabytes.chop(1);
-    return QStringLiteral("更新文件超过了允许的大小（%1 MB），已删除！").arg(megabytes);
+    return QStringLiteral("更新文件超过了允许的大小（%1 MB），已删除！")
+        .arg(TextNumber::twoDecimals(double(maxBytes) / kMb));
 }
 
 double UpdateDownload::percent() const
@@ -117,11 +114,7 @@ void UpdateDownload::onFetched(const HttpFetch::Result& result)
     if (!saved) {
         // Nothing to check, nothing to start: an oversized body (its part is removed above), an error
         // page, a broken connection or a file that could not be written.
-        if (result.tooLarge)
-            Prompt::show(tooLargeText(m_limits.maxDownloadBytes), QStringLiteral("失败"), Prompt::Buttons::Ok,
-                         Prompt::Icon::Error);
-        else
-            m_installer.refuse();
+        m_installer.refuse(result.tooLarge ? tooLargeText(m_limits.maxDownloadBytes) : QString());
         emit finished(false);
         return;
     }

@@ -45,10 +45,11 @@ bool UpdateInstaller::isExeName(const QString& name)
     return name == kSoftwareName || name == kSystemName;
 }
 
-void UpdateInstaller::refuse()
+void UpdateInstaller::refuse(const QString& why)
 {
     QFile::remove(downloadPath());
-    Prompt::show(kRefusedMessage, QStringLiteral("失败"), Prompt::Buttons::Ok, Prompt::Icon::Error);
+    Prompt::show(why.isEmpty() ? kRefusedMessage : why, QStringLiteral("失败"), Prompt::Buttons::Ok,
+                 Prompt::Icon::Error);
 }
 
 bool UpdateInstaller::install(const QByteArray& signature, const QString& newVersion)

@@ -28,8 +28,9 @@ public:
     // to delete and newVersion as the installed version, and starts the new program.
     // Tells the operator either way; true when the new program was put in place and started.
     bool install(const QByteArray& signature, const QString& newVersion);
-    // A download that could not be completed: nothing is put in place, the operator is told.
-    void refuse();
+    // A download that could not be completed: nothing is put in place, the operator is told why (by
+    // default that the file did not check).
+    void refuse(const QString& why = QString());
 
 private:
     SettingsFile& m_settings;

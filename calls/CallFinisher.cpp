@@ -6,6 +6,7 @@
 #include "core/OperationsLog.h"
 #include "core/StartupSettings.h"
 #include "platform/Prompt.h"
+#include "platform/TextNumber.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,13 +28,6 @@ constexpr qint64 kWaveHeaderBytes = 44;
 QString numberText(double value)
 {
     return QString::number(value, 'g', 15);
-}
-
-// The row stores whole seconds, within the range of its number.
-int wholeSeconds(double seconds)
-{
-    return int(std::clamp(std::trunc(seconds), double(std::numeric_limits<int>::min()),
-                          double(std::numeric_limits<int>::max())));
 }
 
 const QString& labelOf(const QString& callKind)
@@ -128,7 +122,7 @@ void CallFinisher::finish(const CallState::OpenRecording& recording, bool closes
     call.direction = recording.callDirection;
     call.lineStatus = m_state.lineStatus; // 挂断: the line as the recording ends
     call.time = CallState::eventTimeTextOf(endedAt);
-    call.seconds = wholeSeconds(seconds);
+    call.seconds = TextNumber::wholeInt(seconds);
     call.audioWritten = written;
     if (!written && recording.startedAt.isValid())
         call.seconds =

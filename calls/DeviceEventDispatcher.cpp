@@ -145,10 +145,10 @@ void DeviceEventDispatcher::unanswered()
     m_state.callDirection = CallState::Missed;
     m_state.lineStatus = CallState::Idle;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.callerIdValue = m_box.callerNumber();
+    const QString boxCallerNumber = m_box.callerNumber();
     m_state.tileNumberText = m_state.callerNumber;
     if (m_state.callerNumber.isEmpty())
-        m_state.callerNumber = m_state.callerIdValue;
+        m_state.callerNumber = boxCallerNumber;
     // Without a caller-ID event the stored 对方号码 is the number the box reported, not the last caller's.
     m_state.remoteNumber = m_state.callerNumber;
     emit callUnanswered();
@@ -170,12 +170,12 @@ void DeviceEventDispatcher::softDial()
 
 void DeviceEventDispatcher::dialledDigits()
 {
-    m_state.dialledDigitsValue = m_box.dialledDigits();
+    const QString digits = m_box.dialledDigits();
     m_state.callKind = CallState::Outgoing;
     m_state.callDirection = CallState::Outbound;
     m_state.lineStatus = CallState::Outgoing;
     m_state.tileTimeText = m_state.shortTimeText;
-    m_state.tileNumberText = m_state.dialledDigitsValue;
+    m_state.tileNumberText = digits;
     m_state.localNumber = m_state.tileNumberText;
     emit digitsDialled(m_state.localNumber);
 }

@@ -6,6 +6,7 @@
 #include "platform/Prompt.h"
 
 #include <QFileDialog>
+#include <QHash>
 #include <QSqlError>
 
 #include <algorithm>
@@ -83,6 +84,7 @@ ContactImport::Result ContactImport::importWorkbook(const QString& path)
     }
 
     UnitTable units(m_database);
+    QHash<QString, QString> unitOfName; // a sheet names few units, each on many rows: asked once each
     QList<ContactRecord> contacts;
     // Row 0 holds the column titles.
     for (qsizetype r = 1; r < sheet.rows.size(); ++r) {
@@ -94,13 +96,16 @@ ContactImport::Result ContactImport::importWorkbook(const QString& path)
         // Only a name that exactly one unit has gives its id; a missing or doubled name gives "0".
         contact.unit = kNoUnit;
         if (!unitName.isEmpty()) {
-            const std::optional<QStringList> found = units.unitIdsNamed(unitName, 2);
-            if (!found) {
-                result.error = kNotStored.arg(units.lastError());
-                return result;
+            auto known = unitOfName.constFind(unitName);
+            if (known == unitOfName.cend()) {
+                const std::optional<QStringList> found = units.unitIdsNamed(unitName, 2);
+                if (!found) {
+                    result.error = kNotStored.arg(units.lastError());
+                    return result;
+                }
+                known = unitOfName.insert(unitName, found->size() == 1 ? found->constFirst() : kNoUnit);
             }
-            if (found->size() == 1)
-                contact.unit = found->constFirst();
+            contact.unit = *known;
         }
         for (qsizetype c = 1; c < qsizetype(kContactColumns.size()); ++c)
             contact.*kContactColumns[size_t(c)] = row.value(c);

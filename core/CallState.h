@@ -35,8 +35,6 @@ struct CallState
 
     QString ringValue; // the box's ring value, read at the ring; it ends incoming and missed recording names
     QString ringValueText; // the same, emptied when a call is stored: a lift without a ring reads it as 0
-    QString dialledDigitsValue; // the box's digits, read at the dialled-digits event
-    QString callerIdValue;      // the box's caller number, read at an unanswered call
 
     QString eventTimeText; // "YYYY-MM-DD HH:MM:SS" of the current event; column 时间
     QString fileTimeStamp; // "YYYY-MM-DD  HH-MM-SS" (two blanks): part of recording file names

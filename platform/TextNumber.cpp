@@ -65,9 +65,23 @@ double value(QStringView text)
 
 int toInt(QStringView text)
 {
-    const double whole = std::trunc(value(text));
-    return int(
-        std::clamp(whole, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return wholeInt(value(text));
+}
+
+QString twoDecimals(double number)
+{
+    QString text = QString::number(std::round(number * 100) / 100, 'f', 2);
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text == QLatin1String("-0") ? QStringLiteral("0") : text;
+}
+
+int wholeInt(double number)
+{
+    return int(std::clamp(std::trunc(number), double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 } // namespace TextNumber

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QStringView>
 
 #include <array>
@@ -12,6 +13,10 @@ namespace TextNumber {
 double value(QStringView text);
 // The whole-number part of value(), kept within the range of int.
 int toInt(QStringView text);
+// The number with at most two decimals, without trailing zeros ("0.5", "512", never "-0").
+QString twoDecimals(double number);
+// A number's whole part, within the range of int.
+int wholeInt(double number);
 
 // Room for any qint64 written in decimal.
 using DecimalBuffer = std::array<char16_t, 24>;
