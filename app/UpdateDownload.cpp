@@ -2,7 +2,6 @@
 
 #include "app/UpdateInstaller.h"
 #include "app/VersionFile.h"
-#include "platform/Prompt.h"
 #include "platform/TextNumber.h"
 
 #include <QFile>

@@ -1,20 +1,12 @@
 #include "database/CallStorageCheck.h"
 
+#include "database/SqliteResult.h"
+
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
-
-// SQLite's primary result codes for a file that cannot be written or its journal not made.
-constexpr int kSqliteReadOnly = 8;
-constexpr int kSqliteCannotOpen = 14;
-constexpr int kSqliteIoError = 10;
-
-int primaryCode(const QSqlError& error)
-{
-    return error.nativeErrorCode().toInt() & 0xff;
-}
 
 // A write that is taken back: it needs the file and a journal beside it, as storing a call does.
 QString writeProblem(QSqlDatabase& db)
@@ -28,8 +20,8 @@ QString writeProblem(QSqlDatabase& db)
     db.rollback();
     if (written)
         return {};
-    const int code = primaryCode(error);
-    const bool readOnly = code == kSqliteReadOnly || code == kSqliteCannotOpen || code == kSqliteIoError;
+    const int code = sqliteResult(error);
+    const bool readOnly = code == SQLITE_READONLY || code == SQLITE_CANTOPEN || code == SQLITE_IOERR;
     return (readOnly ? CallStorageCheck::kReadOnly : CallStorageCheck::kNotWritable) + QLatin1Char('\n') +
            error.text();
 }

@@ -1,6 +1,7 @@
 #include "database/CallStore.h"
 
 #include "database/GridLoader.h"
+#include "database/SqliteResult.h"
 #include "database/SqliteStatement.h"
 #include "database/StoredText.h"
 #include "database/TableChanges.h"
@@ -91,10 +92,6 @@ const QString CallsBetween =
 const QString LinkNumberHeld = QStringLiteral("select 1 from 电话通道表 where 关联编号 = ? union all "
                                               "select 1 from 电话录音表 where 关联编号 = ? limit 1");
 } // namespace Sql
-
-// SQLite's result codes for a lock another connection holds.
-constexpr int SqliteBusy = 5;
-constexpr int SqliteLocked = 6;
 
 QString contains(const QString& text)
 {
@@ -207,8 +204,8 @@ std::optional<QString> CallStore::highestLinkNumber(Table table, const LinkNumbe
     const QSqlError error = query.lastError();
     if (!error.isValid())
         return found;
-    const int code = error.nativeErrorCode().toInt() & 0xff;
-    locked = code == SqliteBusy || code == SqliteLocked;
+    const int code = sqliteResult(error); // a lock another connection holds
+    locked = code == SQLITE_BUSY || code == SQLITE_LOCKED;
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 #include "database/Database.h"
 
 #include "database/CallStorageCheck.h"
+#include "database/SqliteResult.h"
 #include "database/SqliteStatement.h"
 #include "platform/ProgramDir.h"
 #include "platform/Prompt.h"
@@ -21,16 +22,11 @@ const QString kCannotOpen = QStringLiteral("无法打开数据库文件：\n%1\n
 const QString kCannotRead = QStringLiteral("无法读取数据库文件：\n%1\n%2");
 const QString kMissing = QStringLiteral("数据库文件不存在：%1");
 
-// SQLite's primary result codes for a file whose content is broken or is no database at all, and for a
-// write to a connection or file that is read-only.
-constexpr int kSqliteCorrupt = 11;
-constexpr int kSqliteNotADatabase = 26;
-constexpr int kSqliteReadOnly = 8;
-
+// A file whose content is broken or is no database at all.
 bool isDamage(const QSqlError& error)
 {
-    const int code = error.nativeErrorCode().toInt() & 0xff;
-    return code == kSqliteCorrupt || code == kSqliteNotADatabase;
+    const int code = sqliteResult(error);
+    return code == SQLITE_CORRUPT || code == SQLITE_NOTADB;
 }
 
 QString damaged(const QString& file, const QSqlError& error)
@@ -131,7 +127,7 @@ QString Database::readProblem(const QSqlError& error)
 
 bool Database::reopenWritable(QSqlDatabase db, const QSqlError& refused)
 {
-    if ((refused.nativeErrorCode().toInt() & 0xff) != kSqliteReadOnly)
+    if (sqliteResult(refused) != SQLITE_READONLY)
         return false;
     sqlite3* handle = SqliteStatement(db.driver()).connection();
     if (!handle || sqlite3_db_readonly(handle, "main") != 1)
