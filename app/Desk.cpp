@@ -196,16 +196,16 @@ void Desk::readStartupSettings()
 
 bool Desk::checkCallStorage()
 {
-    const QStringList problems = CallStorageCheck::problems(m_database.connection());
-    for (const QString& problem : problems) {
+    const CallStorageCheck::Problems problems = CallStorageCheck::problems(m_database.connection());
+    const QStringList texts = problems.texts();
+    for (const QString& problem : texts)
         Prompt::show(problem, QString(), Prompt::Buttons::Ok, Prompt::Icon::Warning, &m_mainWindow);
-        // One damage, one message: the lists that read the call table next keep quiet about it.
-        if (problem.startsWith(CallStorageCheck::kDamaged)) {
-            m_callLog.damageToldAtStart();
-            recordingQueryPage().query().damageToldAtStart();
-        }
+    // One damage, one message: the lists that read the call table next keep quiet about it.
+    if (!problems.damage.isEmpty()) {
+        m_callLog.damageToldAtStart();
+        recordingQueryPage().query().damageToldAtStart();
     }
-    return m_database.isOpen() && problems.isEmpty();
+    return m_database.isOpen() && texts.isEmpty();
 }
 
 void Desk::recoverUnstoredRecordings()

@@ -49,16 +49,21 @@ const QString kReadOnly =
 const QString kDamaged = QStringLiteral("数据库已损坏，通话可能无法保存！请修复数据库或恢复备份。");
 const QString kNotWritable = QStringLiteral("数据库无法写入，通话将无法保存！");
 
-QStringList problems(QSqlDatabase db)
+QStringList Problems::texts() const
+{
+    QStringList found;
+    for (const QString& problem : {writing, damage}) {
+        if (!problem.isEmpty())
+            found.append(problem);
+    }
+    return found;
+}
+
+Problems problems(QSqlDatabase db)
 {
     if (!db.isOpen())
         return {};
-    QStringList found;
-    if (const QString problem = writeProblem(db); !problem.isEmpty())
-        found.append(problem);
-    if (const QString problem = damage(db); !problem.isEmpty())
-        found.append(problem);
-    return found;
+    return {writeProblem(db), damage(db)};
 }
 
 } // namespace CallStorageCheck

@@ -12,8 +12,17 @@ extern const QString kReadOnly;
 extern const QString kDamaged;
 extern const QString kNotWritable;
 
-// The problems found, each as a text for the operator; empty when calls can be stored. A database that
-// is not open has been reported by its open already and gives nothing here.
-QStringList problems(QSqlDatabase db);
+// What was found, each as a text for the operator; empty when calls can be stored.
+struct Problems
+{
+    QString writing; // the file or its directory cannot be written
+    QString damage;  // the call table is damaged
+
+    // In the order the operator is told them.
+    QStringList texts() const;
+};
+
+// A database that is not open has been reported by its open already and gives no problem here.
+Problems problems(QSqlDatabase db);
 
 } // namespace CallStorageCheck

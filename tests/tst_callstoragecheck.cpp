@@ -85,7 +85,7 @@ void TestCallStorageCheck::findsWhatLosesCalls()
     Connection connection(path, readOnly);
     QVERIFY(connection.handle().isOpen());
 
-    const QStringList problems = CallStorageCheck::problems(connection.handle());
+    const QStringList problems = CallStorageCheck::problems(connection.handle()).texts();
     QCOMPARE(problems.size(), starts.size());
     for (int i = 0; i < starts.size(); ++i)
         QVERIFY2(problems[i].startsWith(starts[i]), qPrintable(problems[i]));
