@@ -24,28 +24,17 @@ CallRecordWriter::Outcome CallRecordWriter::store(const CallRecord& call)
         // is stored at the next start.
         return fail(Outcome::CallRowFailed, kCallRowFailed + kNoLinkNumber);
     }
-    Attempt attempt = write(call);
+    CallStore calls(m_database);
+    CallStore::WriteResult written = calls.insertCall(call);
     // A desk started while the file could not be written holds a read-only connection: once the file
     // can be written it is opened again, and this call and those that wait are stored.
-    if (attempt.outcome != Outcome::Stored && Database::reopenWritable(m_database, attempt.error))
-        attempt = write(call);
-    if (attempt.outcome != Outcome::Stored)
-        return fail(attempt.outcome, attempt.text);
+    if (written.outcome != Outcome::Stored && Database::reopenWritable(m_database, written.error))
+        written = calls.insertCall(call);
+    if (written.outcome == Outcome::CallRowFailed)
+        return fail(written.outcome, kCallRowFailed + written.error.text());
+    if (written.outcome == Outcome::RecordingRowFailed)
+        return fail(written.outcome, kRecordingRowFailed);
     return Outcome::Stored;
-}
-
-CallRecordWriter::Attempt CallRecordWriter::write(const CallRecord& call)
-{
-    const CallStore::WriteResult written = CallStore(m_database).insertCall(call);
-    switch (written.outcome) {
-    case CallStore::Write::Stored:
-        return {Outcome::Stored, QString(), QSqlError()};
-    case CallStore::Write::CallRowFailed:
-        return {Outcome::CallRowFailed, kCallRowFailed + written.error.text(), written.error};
-    case CallStore::Write::RecordingRowFailed:
-        break;
-    }
-    return {Outcome::RecordingRowFailed, kRecordingRowFailed, written.error};
 }
 
 CallRecordWriter::Outcome CallRecordWriter::fail(Outcome outcome, const QString& text)

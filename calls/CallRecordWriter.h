@@ -1,10 +1,9 @@
 #pragma once
 
 #include "database/CallRecord.h"
+#include "database/CallStore.h"
 
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QString>
 
 // Stores a finished call: one row in 电话通道表 and one in 电话录音表, in one transaction, so that a
 // call row never stands without its recording row or the other way round, whatever stops the program
@@ -13,12 +12,7 @@
 class CallRecordWriter
 {
 public:
-    enum class Outcome
-    {
-        Stored,
-        CallRowFailed,
-        RecordingRowFailed
-    };
+    using Outcome = CallStore::Write;
 
     explicit CallRecordWriter(QSqlDatabase database);
 
@@ -30,14 +24,6 @@ public:
     QSqlDatabase database() const { return m_database; }
 
 private:
-    // One try at both rows: what came of it, the text the operator is told and SQLite's error.
-    struct Attempt
-    {
-        Outcome outcome;
-        QString text;
-        QSqlError error;
-    };
-    Attempt write(const CallRecord& call);
     Outcome fail(Outcome outcome, const QString& text);
 
     QSqlDatabase m_database;
